@@ -1,0 +1,100 @@
+#include "app/CalcSpec.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "common/UpDown.h"
+#include "fractal/Manderu2.h"
+#include "fractal/Manderu3.h"
+
+TfrmCalcSpec* frmCalcSpec = nullptr;
+
+TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
+{
+    SetupDialog(this, QStringLiteral("frmCalcSpec"), QStringLiteral("集合の選択"), 531, 282);
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(16, 16, 497, 137);
+    auto radio = [this](const char* name, const QString& caption, int y) {
+        auto* r = new QRadioButton(caption, GroupBox1);
+        r->setObjectName(QString::fromLatin1(name));
+        r->setGeometry(8, y, 480, 17);
+        return r;
+    };
+    RadioButton1 = radio("RadioButton1", QStringLiteral("マンデルブロー集合＆ジュリア集合"), 24);
+    RadioButton2 = radio("RadioButton2", QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"), 48);
+    RadioButton3 = radio("RadioButton3", QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）"), 72);
+    RadioButton1->setChecked(true);
+
+    Label1 = new QLabel(QStringLiteral("幅"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(24, 176);
+    const TEditUpDown width = MakeEditUpDown(this, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 80, 176,
+                                             121, 20, 100, 1200, 10, 200);
+    edtWidth = width.Edit;
+    UpDown1 = width.UpDown;
+    Label3 = new QLabel(QStringLiteral("スレッド数"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->move(24, 200);
+    const TEditUpDown threads = MakeEditUpDown(this, QStringLiteral("edtThread"), QStringLiteral("UpDown3"), 80,
+                                               200, 121, 20, 1, 8, 1, 1);
+    edtThread = threads.Edit;
+    UpDown3 = threads.UpDown;
+
+    BitBtn2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(448, 216, 75, 25);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(448, 248, 75, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        accept();  // the dialog closes with OK whatever the handler meets
+        Guarded([this] { BitBtn1Click(); });
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(GroupBox1, edtWidth);
+    setTabOrder(edtWidth, edtThread);
+    setTabOrder(edtThread, UpDown1);
+    setTabOrder(UpDown1, UpDown3);
+    setTabOrder(UpDown3, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+}
+
+TfrmManderu* TfrmCalcSpec::BitBtn1Click()
+{
+    // Every text is converted and checked before a window exists, so an
+    // error leaves no stray window behind.
+    const int32_t width = StrToInt(edtWidth->text());
+    const int32_t threads = StrToInt(edtThread->text());
+    if (width < 1 || width > kMaxWidth)
+        throw EFractalError(QStringLiteral("幅は 1 から %1 までの整数で指定してください（%2 は扱えません）")
+                                .arg(kMaxWidth)
+                                .arg(width));
+    if (threads < 1 || threads > kMaxThreads)
+        throw EFractalError(QStringLiteral("スレッド数は 1 から %1 までの整数で指定してください（%2 は扱えません）")
+                                .arg(kMaxThreads)
+                                .arg(threads));
+    TfrmManderu* w = nullptr;
+    if (RadioButton1->isChecked()) w = new TfrmManderu(this);
+    else if (RadioButton2->isChecked()) w = new TfrmManderu2(this);
+    else if (RadioButton3->isChecked()) w = new TfrmManderu3(this);
+    if (!w) return nullptr;
+    try {
+        w->SetCalcWidth(width);
+        w->SetCalcHeight(width);
+        w->SetThreadCount(threads);
+    } catch (const EFractalError&) {
+        w->Release();  // the buffer could not be had: no half-made window stays
+        throw;
+    }
+    w->SetImageSize(width, width);
+    w->StartCalc();
+    return w;
+}

@@ -1,0 +1,91 @@
+#include "app/Main.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "app/AboutBox.h"
+#include "app/CalcSpec.h"
+#include "common/Application.h"
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "playback/LoadSequence.h"
+
+TfrmMain* frmMain = nullptr;
+
+TfrmMain::TfrmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Spirelle"));
+    setFont(FormFont());
+    resize(454, 406);
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+    SetMdiHost(MdiArea);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFixedSize(75, 23);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    btnNew = button("btnNew", QStringLiteral("新規"));
+    btnSpecial = button("btnSpecial", QStringLiteral("連続拡大"));
+    btnAni = button("btnAni", QStringLiteral("連続再生"));
+    btnAbout = button("btnAbout", QStringLiteral("about"));
+    setTabOrder(btnNew, btnSpecial);
+    setTabOrder(btnSpecial, btnAbout);
+    setTabOrder(btnAbout, btnAni);
+    connect(btnNew, &QPushButton::clicked, this, [this] { Guarded([this] { btnNewClick(); }); });
+    connect(btnSpecial, &QPushButton::clicked, this, [this] { Guarded([this] { btnSpecialClick(); }); });
+    connect(btnAni, &QPushButton::clicked, this, [this] { Guarded([this] { btnAniClick(); }); });
+    connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::btnNewClick()
+{
+    if (frmCalcSpec) frmCalcSpec->exec();
+}
+
+void TfrmMain::btnAniClick()
+{
+    if (frmLoadSequence) frmLoadSequence->exec();
+}
+
+void TfrmMain::btnAboutClick()
+{
+    if (frmAboutBox) frmAboutBox->exec();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // Children are asked most recently focused first; the first refusal
+    // stops the asking and keeps the frame open.
+    for (QWidget* child : ChildForms()) {
+        if (!CloseChildForm(child)) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The frame: a multiple-document window with a toolbar of four buttons.
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QMdiArea;
+class QPushButton;
+class QToolBar;
+class TfrmManderu;
+class TfrmSequenceProgress;
+
+class TfrmMain : public QMainWindow {
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    QToolBar* ToolBar1;
+    QPushButton* btnNew;
+    QPushButton* btnSpecial;
+    QPushButton* btnAni;
+    QPushButton* btnAbout;
+    QMdiArea* MdiArea;
+
+    int32_t FPicCnt = 0;
+    // Windows waiting for their batch sequence; a window closed while it
+    // waits drops out of the list by itself.
+    std::unique_ptr<QList<QPointer<TfrmManderu>>> FPending;
+
+    void btnNewClick();
+    void btnSpecialClick();
+    void btnAniClick();
+    void btnAboutClick();
+    void StartNextSequence();
+    void BatchSequenceDone(TfrmSequenceProgress* sender);
+    bool BatchRunning() const { return !FBatchSequence.isNull(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<TfrmSequenceProgress> FBatchSequence;
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,43 @@
+#include "app/Startup.h"
+
+#include "app/AboutBox.h"
+#include "app/CalcSpec.h"
+#include "app/Main.h"
+#include "color/ColorDialog.h"
+#include "color/UniColorDialog.h"
+#include "playback/LoadSequence.h"
+#include "sequence/PicCntDialog.h"
+#include "sequence/PicCntDialog2.h"
+#include "sequence/SequenceProgress.h"
+
+void CreateForms()
+{
+    frmMain = new TfrmMain();
+    frmCalcSpec = new TfrmCalcSpec();
+    frmColorDialog = new TfrmColorDialog();
+    frmUniColorDialog = new TfrmUniColorDialog();
+    frmPicCntDialog = new TfrmPicCntDialog();
+    frmPicCntDialog2 = new TfrmPicCntDialog2();
+    frmAboutBox = new TfrmAboutBox();
+    frmLoadSequence = new TfrmLoadSequence();
+    InstallSequenceStarter();
+}
+
+void DestroyForms()
+{
+    delete frmLoadSequence;
+    frmLoadSequence = nullptr;
+    delete frmAboutBox;
+    frmAboutBox = nullptr;
+    delete frmPicCntDialog2;
+    frmPicCntDialog2 = nullptr;
+    delete frmPicCntDialog;
+    frmPicCntDialog = nullptr;
+    delete frmUniColorDialog;
+    frmUniColorDialog = nullptr;
+    delete frmColorDialog;
+    frmColorDialog = nullptr;
+    delete frmCalcSpec;
+    frmCalcSpec = nullptr;
+    delete frmMain;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The colour adjustment dialog: previews of the three channels and of the
+// palette they make, with a button per channel to edit its curve.
+
+#include <QDialog>
+
+#include "color/ColorChannel.h"
+
+class QPushButton;
+class TStripBox;
+
+class TfrmColorDialog : public QDialog {
+public:
+    explicit TfrmColorDialog(QWidget* parent = nullptr);
+
+    TColorChannel FRed{0x0000FF, 1, false, 0, 100, 1};
+    TColorChannel FGreen{0x00FF00, 1, false, 0, 100, 1};
+    TColorChannel FBlue{0xFF0000, 1, false, 0, 100, 1};
+
+    int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue);
+
+    TStripBox* pbRed;
+    TStripBox* pbGreen;
+    TStripBox* pbBlue;
+    TStripBox* pbColor;
+    QPushButton* btnRed;
+    QPushButton* btnGreen;
+    QPushButton* btnBlue;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void btnRedClick();
+    void btnGreenClick();
+    void btnBlueClick();
+    void RepaintStrips();
+};
+
+extern TfrmColorDialog* frmColorDialog;

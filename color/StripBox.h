@@ -1,0 +1,20 @@
+#pragma once
+// A preview strip: column i shows the colour of level i / width.
+
+#include <QWidget>
+#include <functional>
+
+#include "color/ColorChannel.h"
+
+class TStripBox : public QWidget {
+public:
+    TStripBox(const QString& name, QWidget* parent, std::function<TColor(long double)> colourAt);
+    // Colour of column i, as the strip paints it.
+    TColor ColumnColor(int i) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<TColor(long double)> FColourAt;
+};

@@ -1,0 +1,44 @@
+#include "common/Application.h"
+
+#include <QFont>
+#include <QThread>
+
+#include "common/Errors.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Spirelle"));
+    InstallFormFonts();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EFractalError& e) {
+        // Only the main thread may show a box; a throwing paint would fire on
+        // every repaint, so a second error while one is shown is dropped.
+        if (QThread::currentThread() == thread() && !FReporting) {
+            FReporting = true;
+            ShowError(e.Message());
+            FReporting = false;
+        }
+        return false;
+    }
+}
+
+void InstallFormFonts()
+{
+    const QStringList japanese{QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                               QStringLiteral("Noto Sans CJK JP")};
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), japanese);
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), japanese);
+}
+
+QFont FormFont(int pixelHeight, bool bold)
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    return f;
+}

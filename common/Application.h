@@ -1,0 +1,18 @@
+#pragma once
+// The application object. Its notify() is the default error handler: an
+// EFractalError that reaches the event loop is shown and the program goes on.
+
+#include <QApplication>
+
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    bool FReporting = false;
+};
+
+// Font substitutions for the form font, and the font itself.
+void InstallFormFonts();
+QFont FormFont(int pixelHeight = 12, bool bold = false);

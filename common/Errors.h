@@ -1,0 +1,45 @@
+#pragma once
+// The program's one error type: it carries the Japanese message that the
+// application's default handler shows in a message box.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class EFractalError : public std::exception {
+public:
+    explicit EFractalError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// Integer conversion of text: decimal digits with an optional minus sign,
+// within 32 bits; anything else fails with the conversion error.
+int32_t StrToInt(const QString& text);
+// The same without the error: false for a text that is not an integer.
+bool TryStrToInt(const QString& text, int32_t& value);
+
+// How errors and warnings reach the user. Tests replace these to record
+// the messages instead of showing modal boxes.
+using TMessageSink = std::function<void(const QString& text, const QString& caption)>;
+void ShowError(const QString& message);
+void ShowWarning(const QString& text, const QString& caption);
+void SetErrorSink(TMessageSink sink);    // empty restores the message box
+void SetWarningSink(TMessageSink sink);  // empty restores the message box
+
+// Runs a handler as the default error handler would: an EFractalError is
+// shown and the program goes on. Used at the top of every event handler so
+// that no exception has to unwind through the toolkit.
+template <typename F>
+void Guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const EFractalError& e) {
+        ShowError(e.Message());
+    }
+}

@@ -1,0 +1,99 @@
+#include "common/Forms.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+
+#include "common/Application.h"
+
+namespace {
+QPointer<QMdiArea> g_mdiArea;
+}
+
+void SetMdiHost(QMdiArea* area) { g_mdiArea = area; }
+QMdiArea* MdiHost() { return g_mdiArea; }
+
+QList<QWidget*> ChildForms()
+{
+    QList<QWidget*> forms;
+    if (!g_mdiArea) return forms;
+    QList<QMdiSubWindow*> subs = g_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(subs.begin(), subs.end());
+    for (QMdiSubWindow* sub : subs) {
+        QWidget* w = sub->widget();
+        // A sub-window whose close was accepted waits for its deferred delete.
+        if (w && !sub->property("spirelleClosed").toBool()) forms.append(w);
+    }
+    return forms;
+}
+
+QMdiSubWindow* AddChildForm(QWidget* form)
+{
+    if (!g_mdiArea) return nullptr;
+    QMdiSubWindow* sub = g_mdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(form->windowTitle());
+    QObject::connect(form, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    return sub;
+}
+
+void SetClientSize(QWidget* form, int w, int h)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!sub) {
+        form->resize(w, h);
+        return;
+    }
+    const QSize frame = sub->size() - form->size();
+    form->resize(w, h);
+    sub->resize(QSize(w, h) + frame);
+    form->resize(w, h);
+}
+
+bool CloseChildForm(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        const bool closed = sub->close();
+        if (closed) sub->setProperty("spirelleClosed", true);
+        return closed;
+    }
+    return form->close();
+}
+
+QString UniqueFormName(const QString& designName)
+{
+    const QWidgetList all = QApplication::allWidgets();
+    auto taken = [&](const QString& name) {
+        for (QWidget* w : all) {
+            if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+                if (!sub || !sub->property("spirelleClosed").toBool()) return true;
+            }
+        }
+        return false;
+    };
+    if (!taken(designName)) return designName;
+    for (int n = 1;; ++n) {
+        const QString candidate = designName + QLatin1Char('_') + QString::number(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW,
+                 int clientH)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setFont(FormFont());
+    dialog->setFixedSize(clientW, clientH);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        dialog->move(r.center() - QPoint(clientW / 2, clientH / 2));
+    }
+}

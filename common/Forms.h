@@ -1,0 +1,42 @@
+#pragma once
+// Form plumbing shared by every window: the frame's MDI area, unique form
+// names, dialog set-up and the base-name interface of child windows.
+
+#include <QList>
+#include <QString>
+
+class QDialog;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// The frame registers its MDI area here; child windows are added to it.
+void SetMdiHost(QMdiArea* area);
+QMdiArea* MdiHost();
+
+// The child forms, most recently focused first.
+QList<QWidget*> ChildForms();
+
+// Adds a form to the MDI area as a sub-window that deletes itself on close.
+QMdiSubWindow* AddChildForm(QWidget* form);
+
+// Resizes the form (and its sub-window) so that its client area is w x h.
+void SetClientSize(QWidget* form, int w, int h);
+
+// Closes a child form through its sub-window (the close may be refused).
+bool CloseChildForm(QWidget* form);
+
+// The design name made unique among open forms, compared without case:
+// name, name_1, name_2, ...
+QString UniqueFormName(const QString& designName);
+
+// Child windows with a base name (fractal and sequence windows).
+class IBaseNamed {
+public:
+    virtual ~IBaseNamed() = default;
+    virtual QString BaseName() const = 0;
+};
+
+// Fixed-border dialog with the form font, centred on the screen.
+void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW,
+                 int clientH);

@@ -1,0 +1,72 @@
+#include "common/ImageFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "common/Bmp.h"
+#include "common/Errors.h"
+
+void SaveBitmap(const QImage& source, const QString& fileName)
+{
+    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
+    QSaveFile file(fileName);
+    const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
+    const bool written = WriteBmp24(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
+                                    image.height(), size_t(image.bytesPerLine() / 4),
+                                    [&file](const void* data, size_t n) {
+                                        return file.write(static_cast<const char*>(data), qint64(n)) == qint64(n);
+                                    });
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EFractalError(failed + QStringLiteral("\n") + reason);
+    }
+    if (!file.commit()) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
+}
+
+QImage AllocateImage(int width, int height)
+{
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
+        throw EFractalError(QStringLiteral("%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height));
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage LoadBitmap(const QString& fileName)
+{
+    const QString prefix = QStringLiteral("'%1' はビットマップとして読み込めません: ").arg(fileName);
+    QFileInfo info(fileName);
+    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
+    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw EFractalError(prefix + file.errorString());
+    const qint64 size = file.size();
+    if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
+    const uchar* data = file.map(0, size);
+    QByteArray buffer;
+    if (!data) {  // not mappable (a pipe, say): read it instead
+        buffer = file.readAll();
+        data = reinterpret_cast<const uchar*>(buffer.constData());
+    }
+    TBmpInfo bmp;
+    switch (ParseBmp(data, size_t(size), bmp)) {
+    case TBmpStatus::Ok: break;
+    case TBmpStatus::NotBmp: throw EFractalError(prefix + QStringLiteral("BMP 形式ではありません"));
+    case TBmpStatus::Unsupported: throw EFractalError(prefix + QStringLiteral("対応していない BMP 形式です"));
+    case TBmpStatus::BadHeader: throw EFractalError(prefix + QStringLiteral("ヘッダーが壊れています"));
+    case TBmpStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));
+    case TBmpStatus::TooLarge: throw EFractalError(prefix + QStringLiteral("画像が大きすぎます"));
+    }
+    QImage image(bmp.Width, bmp.Height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EFractalError(prefix + QStringLiteral("メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
+    DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));
+    return image;
+}

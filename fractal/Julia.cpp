@@ -1,0 +1,68 @@
+#include "fractal/Julia.h"
+
+#include <QPushButton>
+
+#include "common/Errors.h"
+#include "fractal/EscapeTime.h"
+
+TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia")) {}
+
+TfrmJulia::TfrmJulia(QObject* source, const QString& formName) : TfrmManderu(source, formName)
+{
+    btnMig->hide();
+    if (auto* julia = dynamic_cast<TfrmJulia*>(source)) {
+        FJuliaC = julia->FJuliaC;
+    } else {
+        FJuliaC = MakeComplex(0.0L, 0.0L);
+        SetDefaultView(MakeComplex(-1.5L, -1.5L), 1.5L, 1.5L);
+    }
+}
+
+void TfrmJulia::SetJuliaC(TComplex c)
+{
+    if (FCalcThreads) throw EFractalError(QStringLiteral("計算中のプロパティ変更は許可されません"));
+    FJuliaC = c;
+}
+
+TfrmManderu* TfrmJulia::NewSameKind(QObject* source) { return new TfrmJulia(source); }
+TManderuThread* TfrmJulia::NewCalcThread() { return new TJuliaThread(true, this); }
+TfrmManderu* TfrmJulia2::NewSameKind(QObject* source) { return new TfrmJulia2(source); }
+TManderuThread* TfrmJulia2::NewCalcThread() { return new TJuliaThread2(true, this); }
+TfrmManderu* TfrmJulia3::NewSameKind(QObject* source) { return new TfrmJulia3(source); }
+TManderuThread* TfrmJulia3::NewCalcThread() { return new TJuliaThread3(true, this); }
+
+namespace {
+TComplex JuliaConstantOf(const TfrmManderu* owner) { return static_cast<const TfrmJulia*>(owner)->FJuliaC; }
+}  // namespace
+
+void TJuliaThread::Execute()
+{
+    const TComplex c = JuliaConstantOf(FOwner);
+    RunBand([c](TComplex z) { return JuliaValue<2>(z, c); });
+}
+
+void TJuliaThread2::Execute()
+{
+    const TComplex c = JuliaConstantOf(FOwner);
+    RunBand([c](TComplex z) { return JuliaValue<3>(z, c); });
+}
+
+void TJuliaThread3::Execute()
+{
+    const TComplex c = JuliaConstantOf(FOwner);
+    RunBand([c](TComplex z) { return JuliaValue<4>(z, c); });
+}
+
+// Migration: the selection's centre becomes the constant of a new Julia
+// window of this window's power.
+void TfrmManderu::MigrateTo(TfrmJulia* julia)
+{
+    julia->SetJuliaC(PixelToPlane(FSelX, FSelY));
+    julia->StartCalc();
+}
+
+void TfrmManderu::btnMigClick()
+{
+    if (FSelSize <= 0.0L) return;
+    MigrateTo(new TfrmJulia(this));
+}

@@ -1,0 +1,472 @@
+#include "fractal/Manderu.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <new>
+
+#include "common/Application.h"
+#include "common/Errors.h"
+#include "fractal/EscapeTime.h"
+#include "fractal/FileCheck.h"
+#include "common/ImageFile.h"
+#include "fractal/Julia.h"
+#include "color/ColorDialog.h"
+
+namespace {
+const QString kBusyMessage = QStringLiteral("計算中のプロパティ変更は許可されません");
+std::function<void(TfrmManderu*)> g_sequenceStarter;
+
+// Colours are 0x00BBGGRR; the backing image wants 0xAARRGGBB.
+inline uint32_t ToQRgb(TColor c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- paint box
+
+TFractalPaintBox::TFractalPaintBox(TfrmManderu* form, QWidget* parent) : QWidget(parent), FForm(form)
+{
+    setObjectName(QStringLiteral("PaintBox1"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TFractalPaintBox::SetImageSize(int w, int h)
+{
+    setFixedSize(w, h);
+    if (FImage.width() != w || FImage.height() != h) {
+        FImage = QImage(w, h, QImage::Format_RGB32);
+        FImage.fill(palette().color(QPalette::Window));
+    }
+}
+
+void TFractalPaintBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), FImage, event->rect());
+    FForm->DrawSelection(painter);
+}
+
+void TFractalPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    FForm->PaintBox1MouseDown(event->buttons(), p.x(), p.y());
+}
+
+void TFractalPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    FForm->PaintBox1MouseMove(event->buttons(), p.x(), p.y());
+}
+
+void TFractalPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    FForm->PaintBox1MouseUp(event->buttons(), p.x(), p.y());
+}
+
+void TFractalPaintBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Posted, so that a creator can still switch painting off first.
+    TfrmManderu* form = FForm;
+    QMetaObject::invokeMethod(form, [form] { form->PaintBox1Paint(); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- status bar
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StatusBar1"));
+    setFixedHeight(TfrmManderu::kStatusHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (int i = 0; i < 2; ++i) {
+        FPanels[i] = new QLabel(this);
+        FPanels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        FPanels[i]->setFrameShape(QFrame::Panel);
+        FPanels[i]->setFrameShadow(QFrame::Sunken);
+        FPanels[i]->setMinimumWidth(100);
+        layout->addWidget(FPanels[i], i == 1 ? 1 : 0);
+    }
+    FPanels[0]->setFixedWidth(100);
+}
+
+QString TStatusBar::PanelText(int i) const { return FPanels[i]->text(); }
+void TStatusBar::SetPanelText(int i, const QString& text) { FPanels[i]->setText(text); }
+
+// ---------------------------------------------------------------- window
+
+TfrmManderu::TfrmManderu(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu")) {}
+
+TfrmManderu::TfrmManderu(QObject* source, const QString& formName) : QWidget(nullptr)
+{
+    Construct(source, formName);
+}
+
+void TfrmManderu::Construct(QObject* source, const QString& formName)
+{
+    setObjectName(UniqueFormName(formName));
+    setFont(FormFont());
+    BuildForm();
+    if (QMdiSubWindow* sub = AddChildForm(this)) sub->installEventFilter(this);
+
+    FNameTaken = true;
+    SetBaseName(objectName());
+    for (int n = 1; FNameTaken; ++n) SetBaseName(objectName() + QLatin1Char('_') + QString::number(n));
+
+    FBottomLeft = MakeComplex(-2.2L, -1.35L);
+    FBottomRight = MakeComplex(0.5L, -1.35L);
+    FTopLeft = MakeComplex(-2.2L, 1.35L);
+
+    if (auto* src = dynamic_cast<TfrmManderu*>(source)) {
+        SetCalcWidth(src->FCalcWidth);
+        SetCalcHeight(src->FCalcHeight);
+        SetThreadCount(src->FThreadCount);
+        SetRed(src->FRed);
+        SetGreen(src->FGreen);
+        SetBlue(src->FBlue);
+        SetImageSize(FCalcWidth, FCalcHeight);
+    }
+    if (QWidget* sub = parentWidget()) sub->show(); else show();
+}
+
+void TfrmManderu::BuildForm()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanelHeight);
+    auto button = [this](const char* name, const QString& caption, int x, int y, int w, bool enabled) {
+        auto* b = new QPushButton(caption, Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, w, 25);
+        b->setEnabled(enabled);
+        return b;
+    };
+    btnKakudai = button("btnKakudai", QStringLiteral("拡大"), 0, 0, 57, false);
+    btnMig = button("btnMig", QStringLiteral("ジュリア集合へ移行"), 56, 0, 129, false);
+    btnColoring = button("btnColoring", QStringLiteral("配色"), 0, 24, 57, true);
+    btnSequence = button("btnSequence", QStringLiteral("連続拡大"), 56, 24, 73, false);
+    btnSave = button("btnSave", QStringLiteral("ｾｰﾌﾞ"), 128, 24, 57, false);
+    connect(btnKakudai, &QPushButton::clicked, this, [this] { Guarded([this] { btnKakudaiClick(); }); });
+    connect(btnMig, &QPushButton::clicked, this, [this] { Guarded([this] { btnMigClick(); }); });
+    connect(btnColoring, &QPushButton::clicked, this, [this] { Guarded([this] { btnColoringClick(); }); });
+    connect(btnSequence, &QPushButton::clicked, this, [this] { Guarded([this] { btnSequenceClick(); }); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
+    layout->addWidget(Panel1);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PaintBox1 = new TFractalPaintBox(this, nullptr);
+    PaintBox1->SetImageSize(1200, 1200);
+    ScrollBox1->setWidget(PaintBox1);
+    layout->addWidget(ScrollBox1, 1);
+
+    StatusBar1 = new TStatusBar(this);
+    layout->addWidget(StatusBar1);
+}
+
+TfrmManderu::~TfrmManderu()
+{
+    // The close protocol and the sub-window guard keep busy windows alive;
+    // reaching here with threads would leave them writing freed memory.
+    Q_ASSERT(!Busy());
+}
+
+void TfrmManderu::SetBaseName(const QString& s)
+{
+    if (s == FBaseName) return;
+    FBaseName = s;
+    FNameTaken = NameInUse(this, s);
+    setWindowTitle(s);
+}
+
+void TfrmManderu::CheckNotCalculating() const
+{
+    if (FCalcThreads) throw EFractalError(kBusyMessage);
+}
+
+void TfrmManderu::SetCalcWidth(int32_t value)
+{
+    CheckNotCalculating();
+    FCalcWidth = value;
+    AllocValues();
+    UpdateMaxIter();
+}
+
+void TfrmManderu::SetCalcHeight(int32_t value)
+{
+    CheckNotCalculating();
+    std::atomic_ref<int32_t>(FCalcHeight).store(value, std::memory_order_relaxed);
+    AllocValues();
+    UpdateMaxIter();
+}
+
+void TfrmManderu::SetThreadCount(int32_t value)
+{
+    CheckNotCalculating();
+    FThreadCount = value;
+}
+
+void TfrmManderu::SetBottomLeft(TComplex corner)
+{
+    CheckNotCalculating();
+    FBottomLeft = corner;
+    UpdateMaxIter();
+}
+
+void TfrmManderu::SetBottomRight(TComplex corner)
+{
+    CheckNotCalculating();
+    FBottomRight = corner;
+    UpdateMaxIter();
+}
+
+void TfrmManderu::SetTopLeft(TComplex corner)
+{
+    CheckNotCalculating();
+    FTopLeft = corner;
+    UpdateMaxIter();
+}
+
+void TfrmManderu::SetDefaultView(TComplex bottomLeft, long double right, long double top)
+{
+    SetBottomLeft(bottomLeft);
+    SetBottomRight(MakeComplex(right, FBottomLeft.Im));
+    SetTopLeft(MakeComplex(FBottomLeft.Re, top));
+}
+
+void TfrmManderu::SetRed(const TColorChannel& channel)
+{
+    FRed = channel;
+    InvalidatePalette();
+}
+
+void TfrmManderu::SetGreen(const TColorChannel& channel)
+{
+    FGreen = channel;
+    InvalidatePalette();
+}
+
+void TfrmManderu::SetBlue(const TColorChannel& channel)
+{
+    FBlue = channel;
+    InvalidatePalette();
+}
+
+void TfrmManderu::InvalidatePalette()
+{
+    FPalette.clear();
+    update();
+}
+
+void TfrmManderu::AllocValues()
+{
+    FValues.reset();
+    if (FCalcWidth != 0 && FCalcHeight != 0) {
+        const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
+        if (FCalcWidth < 0 || FCalcHeight < 0 || count > (int64_t(1) << 32))
+            throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FCalcWidth).arg(FCalcHeight));
+        uint32_t* cells = new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
+        if (!cells)
+            throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight));
+        FValues.reset(cells);
+    }
+}
+
+void TfrmManderu::UpdateMaxIter() { FMaxIter = ComputeMaxIter(View(), FCalcWidth, FCalcHeight); }
+
+long double TfrmManderu::GetValue(int32_t x, int32_t y) const
+{
+    return std::atomic_ref<uint32_t>(FValues[int64_t(y) * FCalcWidth + x]).load(std::memory_order_relaxed);
+}
+
+void TfrmManderu::SetValue(int32_t x, int32_t y, long double value)
+{
+    std::atomic_ref<uint32_t>(FValues[int64_t(y) * FCalcWidth + x])
+        .store(static_cast<uint32_t>(value), std::memory_order_relaxed);
+}
+
+TComplex TfrmManderu::PixelToPlane(long double x, long double y) const
+{
+    return PixelToPlaneOf(View(), FCalcWidth, FCalcHeight, x, y);
+}
+
+TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(source); }
+
+TManderuThread* TfrmManderu::NewCalcThread() { return new TManderuThread(true, this); }
+
+void TfrmManderu::StartCalc()
+{
+    if (FCalcThreads) return;
+    if (FThreadCount < 1)
+        throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(FThreadCount));
+    FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
+    for (int32_t i = 0; i < FThreadCount; ++i) {
+        TManderuThread* thread = NewCalcThread();
+        FCalcThreads->push_back(thread);
+        connect(thread, &QThread::finished, this, [this, thread] { CalcThreadDone(thread); });
+        const TBand band = BandOf(FCalcHeight, FThreadCount, i);
+        thread->FFirstRow = band.first;
+        thread->FLastRow = band.last;
+        thread->Resume();
+    }
+}
+
+void TfrmManderu::StopCalc()
+{
+    if (!FCalcThreads) return;
+    for (TManderuThread* t : *FCalcThreads) t->Terminate();
+}
+
+void TfrmManderu::CalcThreadDone(TManderuThread* thread)
+{
+    thread->deleteLater();
+    if (!FCalcThreads) return;
+    auto& list = *FCalcThreads;
+    list.erase(std::remove(list.begin(), list.end(), thread), list.end());
+    if (!list.empty()) return;
+    FCalcThreads.reset();
+    btnSave->setEnabled(true);
+    if (FOnCalcDone) {
+        auto onDone = FOnCalcDone;  // the handler may clear the field
+        onDone(this);
+    }
+    if (FCloseWhenIdle && !FPaintThread) Close();
+}
+
+void TfrmManderu::ShowThreadProgress()
+{
+    QString text;
+    if (FCalcThreads) {
+        const auto& list = *FCalcThreads;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int32_t p = list[i]->FProgress.load(std::memory_order_relaxed);
+            if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
+        }
+    }
+    StatusBar1->SetPanelText(1, text);
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TfrmManderu::Close() { return CloseChildForm(this); }
+
+void TfrmManderu::FormCloseQuery(bool& canClose)
+{
+    canClose = true;
+    if (FOnCalcDone) {
+        ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"), QStringLiteral("警告"));
+        canClose = false;
+    }
+    if (FCalcThreads) {
+        FCloseWhenIdle = true;
+        StopCalc();
+        canClose = false;
+    }
+    if (FPaintThread) {
+        FCloseWhenIdle = true;
+        FPaintThread->Terminate();
+        canClose = false;
+    }
+}
+
+void TfrmManderu::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
+}
+
+void TfrmManderu::Release()
+{
+    if (FCalcThreads) throw EFractalError(QStringLiteral("計算中です。ウインドウを閉じてはいけません"));
+    if (FPaintThread) throw EFractalError(QStringLiteral("再描画中です。ウインドウを閉じてはいけません"));
+    if (QWidget* sub = parentWidget()) {
+        sub->setProperty("spirelleClosed", true);
+        sub->deleteLater();
+    } else {
+        deleteLater();
+    }
+}
+
+bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The sub-window's deferred delete would take this window with it.
+    if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && Busy()) {
+        throw EFractalError(FCalcThreads ? QStringLiteral("計算中です。ウインドウを閉じてはいけません")
+                                         : QStringLiteral("再描画中です。ウインドウを閉じてはいけません"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- threads
+
+TManderuThread::TManderuThread(bool, TfrmManderu* owner) : FOwner(owner) {}
+
+void TManderuThread::Execute()
+{
+    const int32_t maxIter = FOwner->FMaxIter;
+    RunBand([maxIter](TComplex c) { return MandelbrotValue<2>(c, maxIter); });
+}
+
+void TManderuThread::ReportProgress()
+{
+    TfrmManderu* owner = FOwner;
+    QMetaObject::invokeMethod(owner, [owner] { owner->ShowThreadProgress(); }, Qt::BlockingQueuedConnection);
+}
+
+void TManderuThread::RequestRepaint()
+{
+    TfrmManderu* owner = FOwner;
+    QMetaObject::invokeMethod(owner, [owner] { owner->PaintBox1Paint(); }, Qt::QueuedConnection);
+}
+
+void TfrmManderu::SetSequenceStarter(std::function<void(TfrmManderu*)> starter)
+{
+    g_sequenceStarter = std::move(starter);
+}
+
+void TfrmManderu::btnSequenceClick()
+{
+    if (g_sequenceStarter) g_sequenceStarter(this);
+}
+
+void TfrmManderu::btnColoringClick()
+{
+    TColorChannel red = FRed, green = FGreen, blue = FBlue;
+    if (frmColorDialog && frmColorDialog->Execute(red, green, blue) == 1) {
+        SetRed(red);
+        SetGreen(green);
+        SetBlue(blue);
+    }
+    PaintBox1Paint();
+}
+
+void TfrmManderu::SetImageSize(int w, int h)
+{
+    SetClientSize(this, w, h + kStatusHeight + kPanelHeight);
+    PaintBox1->SetImageSize(w, h);
+}

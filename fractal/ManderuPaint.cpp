@@ -1,0 +1,140 @@
+// Painting and image output of the fractal window.
+#include <QFileDialog>
+#include <QPainter>
+#include <QPushButton>
+
+#include "common/Errors.h"
+#include "common/ImageFile.h"
+#include "fractal/Manderu.h"
+
+namespace {
+inline uint32_t ToQRgb(TColor c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr int kRowsPerBatch = 10;
+}  // namespace
+
+TColor TfrmManderu::ValueToColor(long double value) const
+{
+    return ValueToColorOf(TChannels{FRed, FGreen, FBlue}, value);
+}
+
+const uint32_t* TfrmManderu::Palette() const
+{
+    if (FPalette.empty()) {
+        FPalette.resize(65536);
+        const TChannels channels{FRed, FGreen, FBlue};
+        for (uint32_t v = 0; v < 65536; ++v) FPalette[v] = ToQRgb(ValueToColorOf(channels, v));
+    }
+    return FPalette.data();
+}
+
+void TfrmManderu::PaintBox1Paint()
+{
+    if (!FValues || !FPaintEnabled) return;
+    if (FPaintThread) {
+        FPaintThread->Restart();
+        return;
+    }
+    FPaintThread = new TPaintThread(true, this);
+    TPaintThread* thread = FPaintThread;
+    connect(thread, &QThread::finished, this, [this, thread] { PaintThreadDone(thread); });
+    thread->Resume();
+}
+
+void TfrmManderu::PaintThreadDone(TPaintThread* thread)
+{
+    // A restart that came after the pass had left its loop was never served.
+    const bool missed = thread->FRestart.load(std::memory_order_relaxed);
+    thread->deleteLater();
+    if (FPaintThread == thread) FPaintThread = nullptr;
+    if (FCloseWhenIdle) {
+        if (!FCalcThreads) Close();
+        return;
+    }
+    if (missed) PaintBox1Paint();
+}
+
+void TfrmManderu::PaintRows(TPaintThread* thread)
+{
+    if (thread->FRestart.load(std::memory_order_relaxed)) return;
+    if (!FValues) return;
+    QImage& image = PaintBox1->Image();
+    if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
+    const uint32_t* palette = Palette();
+    const uint32_t* cells = FValues.get();
+    const int32_t first = thread->FRow.load(std::memory_order_relaxed);
+    int32_t row = first;
+    for (int count = 0; row < FCalcHeight && count < kRowsPerBatch; ++count, ++row) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(row));
+        const uint32_t* src = cells + int64_t(row) * FCalcWidth;
+        for (int32_t x = 0; x < FCalcWidth; ++x)
+            line[x] = palette[std::atomic_ref<const uint32_t>(src[x]).load(std::memory_order_relaxed) & 0xFFFFu];
+    }
+    thread->FRow.store(row, std::memory_order_relaxed);
+    if (row > first) PaintBox1->update(0, first, FCalcWidth, row - first);
+}
+
+void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const
+{
+    if (!FValues) return;
+    const uint32_t* palette = Palette();
+    const QRect target = QRect(left, top, FCalcWidth, FCalcHeight).intersected(canvas.rect());
+    for (int32_t y = target.top(); y <= target.bottom(); ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
+        const uint32_t* src = FValues.get() + int64_t(y - top) * FCalcWidth;
+        for (int32_t x = target.left(); x <= target.right(); ++x)
+            line[x] = palette[std::atomic_ref<const uint32_t>(src[x - left]).load(std::memory_order_relaxed) & 0xFFFFu];
+    }
+}
+
+void TfrmManderu::SaveImage(const QString& fileName) const
+{
+    QImage bitmap(PaintBox1->width(), PaintBox1->height(), QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    RenderTo(bitmap, 0, 0);
+    SaveBitmap(bitmap, fileName);
+}
+
+void TfrmManderu::btnSaveClick()
+{
+    QFileDialog dialog(this, QString(), FBaseName + QStringLiteral(".bmp"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"),
+                           QStringLiteral("ｱｲｺﾝ (*.ico)"), QStringLiteral("ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)"),
+                           QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SaveImage(dialog.selectedFiles().constFirst());
+}
+
+// ---------------------------------------------------------------- paint thread
+
+TPaintThread::TPaintThread(bool, TfrmManderu* owner) : FOwner(owner) {}
+
+void TPaintThread::Restart()
+{
+    FRow.store(0, std::memory_order_relaxed);
+    FRestart.store(true, std::memory_order_relaxed);
+}
+
+void TPaintThread::Execute()
+{
+    FRow.store(0, std::memory_order_relaxed);
+    TfrmManderu* owner = FOwner;
+    while (FRow.load(std::memory_order_relaxed) <
+           std::atomic_ref<int32_t>(owner->FCalcHeight).load(std::memory_order_relaxed)) {
+        if (Terminated()) return;
+        if (FRestart.load(std::memory_order_relaxed)) {
+            for (int i = 0; i < 20; ++i) {
+                if (Terminated()) return;
+                msleep(100);
+            }
+            FRestart.store(false, std::memory_order_relaxed);
+        }
+        QMetaObject::invokeMethod(owner, [owner, this] { owner->PaintRows(this); }, Qt::BlockingQueuedConnection);
+    }
+}

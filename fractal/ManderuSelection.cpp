@@ -1,0 +1,105 @@
+// Selection square, pointer position and zoom of the fractal window.
+#include <QPainter>
+#include <QPushButton>
+
+#include "fractal/Manderu.h"
+
+void TfrmManderu::UpdateSelectionArea()
+{
+    // The square is an overlay of the paint box; a repaint shows it anew.
+    PaintBox1->update();
+}
+
+void TfrmManderu::SetSelX(long double v)
+{
+    FSelX = v;
+    UpdateSelectionArea();
+}
+
+void TfrmManderu::SetSelY(long double v)
+{
+    FSelY = v;
+    UpdateSelectionArea();
+}
+
+void TfrmManderu::SetSelSize(long double v)
+{
+    FSelSize = v;
+    UpdateSelectionArea();
+}
+
+void TfrmManderu::SetSelAngle(long double v)
+{
+    FSelAngle = v;
+    UpdateSelectionArea();
+}
+
+namespace {
+QPoint TruncPoint(TPointL p)
+{
+    auto clampTrunc = [](long double v) {
+        const long double t = std::trunc(v);
+        if (!(t > -1e9L)) return -1000000000;
+        if (!(t < 1e9L)) return 1000000000;
+        return static_cast<int>(t);
+    };
+    return QPoint(clampTrunc(p.X), clampTrunc(p.Y));
+}
+}  // namespace
+
+void TfrmManderu::DrawSelection(QPainter& painter) const
+{
+    if (FSelSize < 0.0L) return;
+    const TSelection s = Selection();
+    const QPoint bl = TruncPoint(SelBottomLeft(s));
+    const QPoint br = TruncPoint(SelBottomRight(s));
+    const QPoint tl = TruncPoint(SelTopLeft(s));
+    const QPoint tr = TruncPoint(SelTopRight(s));
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    // Wide sides become the zoomed view's left and top edges.
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolyline(QList<QPoint>{bl, tl, tr});
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolyline(QList<QPoint>{tr, br, bl});
+    painter.restore();
+}
+
+void TfrmManderu::PaintBox1MouseDown(Qt::MouseButtons buttons, int x, int y)
+{
+    if (!(buttons & Qt::LeftButton)) return;
+    SetSelX(x);
+    SetSelY(y);
+    SetSelAngle(0.0L);
+    SetSelSize(0.0L);
+}
+
+void TfrmManderu::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    const TComplex p = PixelToPlane(x, y);
+    StatusBar1->SetPanelText(0, QString::asprintf("r:%.2Lg i:%.2Lg", p.Re, p.Im));
+    if (FSelSize >= 0.0L && (buttons & Qt::LeftButton)) {
+        const long double dx = static_cast<long double>(x) - FSelX;
+        const long double dy = static_cast<long double>(y) - FSelY;
+        SetSelSize(std::fabs(dx));
+        SetSelAngle(DragAngle(dx, dy, FSelSize));
+    }
+}
+
+void TfrmManderu::PaintBox1MouseUp(Qt::MouseButtons buttons, int x, int y)
+{
+    PaintBox1MouseMove(buttons, x, y);
+    btnKakudai->setEnabled(true);
+    btnMig->setEnabled(true);
+    btnSequence->setEnabled(true);
+}
+
+void TfrmManderu::btnKakudaiClick()
+{
+    if (FSelSize <= 0.0L) return;
+    TfrmManderu* w = NewSameKind(this);
+    w->SetBottomLeft(PixelToPlane(GetSelBottomLeft().X, GetSelBottomLeft().Y));
+    w->SetBottomRight(PixelToPlane(GetSelBottomRight().X, GetSelBottomRight().Y));
+    w->SetTopLeft(PixelToPlane(GetSelTopLeft().X, GetSelTopLeft().Y));
+    w->StartCalc();
+}

@@ -1,0 +1,45 @@
+#include "sequence/PicCntDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "common/UpDown.h"
+
+TfrmPicCntDialog* frmPicCntDialog = nullptr;
+
+TfrmPicCntDialog::TfrmPicCntDialog(QWidget* parent)
+    : TfrmPicCntDialog(parent, QStringLiteral("frmPicCntDialog"), QStringLiteral("連続拡大設定"), 182, 96)
+{
+}
+
+TfrmPicCntDialog::TfrmPicCntDialog(QWidget* parent, const QString& name, const QString& caption, int w, int h)
+    : QDialog(parent)
+{
+    SetupDialog(this, name, caption, w, h);
+    Label1 = new QLabel(QStringLiteral("コマ数の指定"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(16, 16);
+    const TEditUpDown count = MakeEditUpDown(this, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown1"), 16, 32,
+                                             121, 20, 10, 300, 1, 49);
+    edtPicCnt = count.Edit;
+    UpDown1 = count.UpDown;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(96, 64, 75, 25);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(16, 64, 75, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int AskPicCnt(TfrmPicCntDialog* dialog, int32_t& count)
+{
+    const int result = dialog->exec();
+    if (result == QDialog::Accepted) count = StrToInt(dialog->edtPicCnt->text());
+    return result;
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "sequence/PicCntDialog.h"
+
+// The frame count dialog of the batch sequence zoom, with its warning text.
+class TfrmPicCntDialog2 : public TfrmPicCntDialog {
+public:
+    explicit TfrmPicCntDialog2(QWidget* parent = nullptr);
+    QLabel* Label2;
+};
+
+extern TfrmPicCntDialog2* frmPicCntDialog2;

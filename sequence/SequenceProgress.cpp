@@ -1,0 +1,3 @@
+#include "sequence/SequenceProgress.h"
+
+void InstallSequenceStarter() {}

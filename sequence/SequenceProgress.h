@@ -1,0 +1,3 @@
+#pragma once
+// Connects the fractal windows' sequence button to the sequence window.
+void InstallSequenceStarter();

@@ -1,0 +1,113 @@
+#include "tests/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "fractal/Manderu.h"
+
+void AppTest::SetUp()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    oldDir = QDir::currentPath();
+    QDir::setCurrent(dir->path());
+    SetErrorSink([this](const QString& text, const QString&) { errors << text; });
+    SetWarningSink([this](const QString& text, const QString& caption) { warnings << caption + QStringLiteral("|") + text; });
+    CreateForms();
+    frmMain->resize(1400, 1000);
+    frmMain->show();
+}
+
+void AppTest::TearDown()
+{
+    CloseAllChildren();
+    DestroyForms();
+    QApplication::processEvents();
+    QDir::setCurrent(oldDir);
+    SetErrorSink({});
+    SetWarningSink({});
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) { return QTest::qWaitFor(pred, timeoutMs); }
+
+void CloseAllChildren()
+{
+    for (int round = 0; round < 600 && MdiHost() && !MdiHost()->subWindowList().isEmpty(); ++round) {
+        for (QWidget* child : ChildForms()) {
+            if (auto* f = dynamic_cast<TfrmManderu*>(child)) f->FOnCalcDone = nullptr;
+            CloseChildForm(child);
+        }
+        QTest::qWait(50);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void WhenDialogShows(const QString& objectName, std::function<void(QWidget*)> fn)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, objectName, fn] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == objectName && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(modal);
+        }
+    });
+    timer->start();
+}
+
+namespace {
+TComplex Pixel(const TView& v, int w, int h, int x, int y)
+{
+    const TComplex dx = CSub(v.BottomRight, v.BottomLeft);
+    const TComplex dy = CSub(v.TopLeft, v.BottomLeft);
+    const long double W = w, H = h, X = x, HY = h - y;
+    return MakeComplex(((dx.Re * X) / W + (HY * dy.Re) / H) + v.BottomLeft.Re,
+                       ((dx.Im * X) / W + (HY * dy.Im) / H) + v.BottomLeft.Im);
+}
+
+TComplex Power(TComplex z, int n)
+{
+    TComplex w = CMul(z, z);
+    for (int k = 2; k < n; ++k) w = CMul(z, w);
+    return w;
+}
+}  // namespace
+
+std::vector<uint32_t> ReferenceValues(Kind kind, const TView& view, int w, int h, TComplex juliaC)
+{
+    const int maxIter = ComputeMaxIter(view, w, h);
+    const bool julia = kind >= Kind::Julia2;
+    const int power = 2 + (int(kind) % 3);
+    std::vector<uint32_t> values(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TComplex p = Pixel(view, w, h, x, y);
+            TComplex z = julia ? p : MakeComplex(0, 0);
+            const TComplex c = julia ? juliaC : p;
+            const int limit = julia ? 65535 : maxIter;
+            int i = 0;
+            bool escaped = false;
+            while (i <= limit && !escaped) {
+                z = CAdd(Power(z, power), c);
+                if (CNorm(z) > 4) escaped = true;
+                else ++i;
+            }
+            values[size_t(y) * w + x] = escaped ? uint32_t(i) : 0;
+        }
+    return values;
+}
+
+std::vector<uint32_t> WindowValues(const TfrmManderu* w)
+{
+    std::vector<uint32_t> values(size_t(w->FCalcWidth) * w->FCalcHeight);
+    for (int y = 0; y < w->FCalcHeight; ++y)
+        for (int x = 0; x < w->FCalcWidth; ++x) values[size_t(y) * w->FCalcWidth + x] = uint32_t(w->GetValue(x, y));
+    return values;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Shared fixture for widget tests: a fresh frame and dialogs per test, run in
+// an empty temporary directory, with error and warning boxes recorded.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "complex/ComplexType.h"
+#include "fractal/View.h"
+
+class TfrmManderu;
+class QWidget;
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QStringList errors;
+    QStringList warnings;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString oldDir;
+};
+
+// Waits, running the event loop, until pred holds or the time is up.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 60000);
+
+// Closes every child window and waits until they are gone.
+void CloseAllChildren();
+
+// Runs fn from the event loop as soon as a modal dialog of that name shows.
+void WhenDialogShows(const QString& objectName, std::function<void(QWidget*)> fn);
+
+template <typename T>
+T* Child(QObject* parent, const QString& name)
+{
+    T* c = parent->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+// Straightforward reference loops, written out here on purpose rather than
+// taken from the program.
+enum class Kind { Mandel2, Mandel3, Mandel4, Julia2, Julia3, Julia4 };
+std::vector<uint32_t> ReferenceValues(Kind kind, const TView& view, int w, int h, TComplex juliaC = {0, 0});
+std::vector<uint32_t> WindowValues(const TfrmManderu* w);
+
+// Plain 0x00RRGGBB pixel of an image.
+inline uint32_t Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
+// 0x00BBGGRR colour to 0x00RRGGBB.
+inline uint32_t ToRgb(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
