@@ -119,7 +119,12 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     setObjectName(UniqueFormName(formName));
     setFont(FormFont());
     BuildForm();
-    if (QMdiSubWindow* sub = AddChildForm(this)) sub->installEventFilter(this);
+    if (QMdiSubWindow* sub = AddChildForm(this)) {
+        sub->installEventFilter(this);
+        sub->show();
+    } else {
+        show();
+    }
 
     FNameTaken = true;
     SetBaseName(objectName());
@@ -138,7 +143,6 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
         SetBlue(src->FBlue);
         SetImageSize(FCalcWidth, FCalcHeight);
     }
-    if (QWidget* sub = parentWidget()) sub->show(); else show();
 }
 
 void TfrmManderu::BuildForm()
@@ -350,6 +354,15 @@ void TfrmManderu::CalcThreadDone(TManderuThread* thread)
         onDone(this);
     }
     if (FCloseWhenIdle && !FPaintThread) Close();
+    DeleteIfIdle();
+}
+
+void TfrmManderu::DeleteIfIdle()
+{
+    if (FDeleteWhenIdle && !Busy()) {
+        FDeleteWhenIdle = false;
+        if (QWidget* sub = parentWidget()) sub->deleteLater();
+    }
 }
 
 void TfrmManderu::ShowThreadProgress()
@@ -397,6 +410,7 @@ void TfrmManderu::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    FClosed = true;
     if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
 }
 
@@ -416,6 +430,7 @@ bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
 {
     // The sub-window's deferred delete would take this window with it.
     if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && Busy()) {
+        FDeleteWhenIdle = true;
         throw EFractalError(FCalcThreads ? QStringLiteral("計算中です。ウインドウを閉じてはいけません")
                                          : QStringLiteral("再描画中です。ウインドウを閉じてはいけません"));
     }

@@ -187,7 +187,11 @@ private:
     void InvalidatePalette();
     void UpdateSelectionArea();
 
+    void DeleteIfIdle();
+
     bool FPaintEnabled = true;
+    bool FClosed = false;          // the close was accepted; the delete is on its way
+    bool FDeleteWhenIdle = false;  // a delete came while threads ran
     mutable std::vector<uint32_t> FPalette;
 };
 

@@ -32,7 +32,7 @@ const uint32_t* TfrmManderu::Palette() const
 
 void TfrmManderu::PaintBox1Paint()
 {
-    if (!FValues || !FPaintEnabled) return;
+    if (!FValues || !FPaintEnabled || FClosed) return;
     if (FPaintThread) {
         FPaintThread->Restart();
         return;
@@ -51,9 +51,10 @@ void TfrmManderu::PaintThreadDone(TPaintThread* thread)
     if (FPaintThread == thread) FPaintThread = nullptr;
     if (FCloseWhenIdle) {
         if (!FCalcThreads) Close();
-        return;
+    } else if (missed) {
+        PaintBox1Paint();
     }
-    if (missed) PaintBox1Paint();
+    DeleteIfIdle();
 }
 
 void TfrmManderu::PaintRows(TPaintThread* thread)

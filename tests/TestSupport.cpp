@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/Main.h"
@@ -110,4 +111,20 @@ std::vector<uint32_t> WindowValues(const TfrmManderu* w)
     for (int y = 0; y < w->FCalcHeight; ++y)
         for (int x = 0; x < w->FCalcWidth; ++x) values[size_t(y) * w->FCalcWidth + x] = uint32_t(w->GetValue(x, y));
     return values;
+}
+
+TfrmManderu* NewMandelWindow(int w, int threads)
+{
+    auto* f = new TfrmManderu(nullptr);
+    f->SetCalcWidth(w);
+    f->SetCalcHeight(w);
+    f->SetThreadCount(threads);
+    f->SetImageSize(w, w);
+    return f;
+}
+
+bool WaitIdle(TfrmManderu* w, int timeoutMs)
+{
+    QPointer<TfrmManderu> p(w);
+    return WaitUntil([p] { return !p || !p->Busy(); }, timeoutMs);
 }

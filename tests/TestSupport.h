@@ -55,3 +55,8 @@ std::vector<uint32_t> WindowValues(const TfrmManderu* w);
 inline uint32_t Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
 // 0x00BBGGRR colour to 0x00RRGGBB.
 inline uint32_t ToRgb(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+// A z^2 window of w x w pixels set up as the new fractal dialog does, not started.
+TfrmManderu* NewMandelWindow(int w, int threads);
+// Waits until the window's calculation and painting have ended.
+bool WaitIdle(TfrmManderu* w, int timeoutMs = 120000);
