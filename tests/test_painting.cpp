@@ -1,0 +1,183 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Bmp.h"
+#include "common/Errors.h"
+#include "common/ImageFile.h"
+#include "fractal/Manderu.h"
+#include "tests/TestSupport.h"
+
+using PaintingTest = AppTest;
+
+namespace {
+constexpr QRgb kSentinel = 0xFFFF00FF;
+
+TfrmManderu* ComputedWindow(int w)
+{
+    TfrmManderu* f = NewMandelWindow(w, 2);
+    f->StartCalc();
+    EXPECT_TRUE(WaitIdle(f));
+    return f;
+}
+
+// Rows of the backing image that no longer hold the sentinel colour.
+int PaintedRows(TfrmManderu* w)
+{
+    const QImage& img = w->PaintBox1->Image();
+    int rows = 0;
+    for (int y = 0; y < img.height(); ++y)
+        if (img.pixel(0, y) != kSentinel) ++rows;
+    return rows;
+}
+
+bool ImageShowsValues(TfrmManderu* w, const QImage& img, int left = 0, int top = 0)
+{
+    for (int y = 0; y < w->FCalcHeight; ++y)
+        for (int x = 0; x < w->FCalcWidth; ++x)
+            if (Rgb(img, left + x, top + y) != ToRgb(w->ValueToColor(w->GetValue(x, y)))) return false;
+    return true;
+}
+}  // namespace
+
+TEST_F(PaintingTest, PassFromIdlePaintsAtOnceTopDown)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    w->PaintBox1->Image().fill(kSentinel);
+    QElapsedTimer t;
+    t.start();
+    w->PaintBox1Paint();
+    ASSERT_NE(w->FPaintThread, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 200; }, 5000));
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_TRUE(ImageShowsValues(w, w->PaintBox1->Image()));
+    EXPECT_TRUE(WaitIdle(w));
+}
+
+TEST_F(PaintingTest, RestartPausesTwoSecondsThenPaintsFromRowZero)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    ASSERT_TRUE(WaitIdle(w));
+    w->PaintBox1->Image().fill(kSentinel);
+    // The first request starts a pass; its first batch is still waiting when
+    // the second request restarts it, so that batch paints nothing.
+    w->PaintBox1Paint();
+    w->PaintBox1Paint();
+    QElapsedTimer t;
+    t.start();
+    QTest::qWait(1500);
+    EXPECT_EQ(PaintedRows(w), 0);
+    ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 200; }, 5000));
+    EXPECT_GE(t.elapsed(), 1800);
+    EXPECT_LT(t.elapsed(), 3500);
+}
+
+TEST_F(PaintingTest, RequestAfterThePassLeftItsLoopStillPaints)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    ASSERT_TRUE(WaitIdle(w));
+    // A pass whose thread has ended but whose done handler has not run yet
+    // when a restart reaches it.
+    auto* finished = new TPaintThread(true, w);
+    w->FPaintThread = finished;
+    w->PaintBox1Paint();  // only marks the restart on the finished thread
+    EXPECT_EQ(w->FPaintThread, finished);
+    w->PaintBox1->Image().fill(kSentinel);
+    w->PaintThreadDone(finished);
+    ASSERT_NE(w->FPaintThread, nullptr);
+    EXPECT_NE(w->FPaintThread, finished);
+    ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 200; }, 1500));
+}
+
+TEST_F(PaintingTest, CloseDuringThePauseEndsPromptly)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    ASSERT_TRUE(WaitIdle(w));
+    QPointer<TfrmManderu> alive(w);
+    w->PaintBox1Paint();
+    w->PaintBox1Paint();
+    QTest::qWait(400);
+    ASSERT_NE(w->FPaintThread, nullptr);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(w->Close());
+    ASSERT_TRUE(WaitUntil([&] { return alive.isNull(); }, 3000));
+    EXPECT_LT(t.elapsed(), 400);
+}
+
+TEST_F(PaintingTest, RecolouringACalculatingWindowRepaints)
+{
+    TfrmManderu* w = NewMandelWindow(600, 1);
+    w->StartCalc();
+    TColorChannel blue = kDefaultBlue;
+    blue.Shape = 2;
+    w->SetBlue(blue);
+    w->PaintBox1Paint();
+    ASSERT_TRUE(WaitIdle(w));
+    w->PaintBox1->Image().fill(kSentinel);
+    w->PaintBox1Paint();
+    ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 600; }, 5000));
+    EXPECT_TRUE(ImageShowsValues(w, w->PaintBox1->Image()));
+}
+
+TEST_F(PaintingTest, SavedFileHoldsEveryPixelColourTopRowFirst)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    for (const char* name : {"out.bmp", "out.ico"}) {
+        w->SaveImage(QString::fromLatin1(name));
+        QFile f(QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        TBmpInfo info;
+        ASSERT_EQ(ParseBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), info), TBmpStatus::Ok);
+        EXPECT_EQ(info.BitCount, 24);
+        EXPECT_EQ(info.Width, 200);
+        EXPECT_EQ(info.Height, 200);
+        EXPECT_FALSE(info.TopDown);
+        const QImage img = LoadBitmap(QString::fromLatin1(name));
+        EXPECT_TRUE(ImageShowsValues(w, img)) << name;
+        // Qt's own reader agrees on the orientation.
+        EXPECT_EQ(QImage(QString::fromLatin1(name), "BMP").pixel(3, 7), img.pixel(3, 7));
+    }
+}
+
+TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
+{
+    TfrmManderu* w = ComputedWindow(100);
+    QString offered;
+    QStringList filters;
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&](QWidget* d) {
+        auto* dialog = static_cast<QFileDialog*>(d);
+        offered = dialog->selectedFiles().value(0);
+        filters = dialog->nameFilters();
+        Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("chosen.ico"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("/frmManderu.bmp"))) << offered.toStdString();
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("すべてのﾌｧｲﾙ")));
+    EXPECT_TRUE(filters[4].startsWith(QStringLiteral("ﾒﾀﾌｧｲﾙ")));
+    EXPECT_TRUE(ImageShowsValues(w, LoadBitmap(QStringLiteral("chosen.ico"))));
+}
+
+TEST_F(PaintingTest, UnwritableFileIsReportedAndNothingIsLeft)
+{
+    TfrmManderu* w = ComputedWindow(100);
+    QDir().mkdir(QStringLiteral("ro"));
+    QFile::setPermissions(QStringLiteral("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    const bool root = QFile(QStringLiteral("ro/probe")).open(QIODevice::WriteOnly);
+    const QString target = root ? QStringLiteral("missing-dir/x.bmp") : QStringLiteral("ro/x.bmp");
+    try {
+        w->SaveImage(target);
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const EFractalError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ファイル '%1' を保存できませんでした").arg(target)));
+    }
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(w->btnSave->isEnabled());
+}
