@@ -1,0 +1,164 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "color/ColorDialog.h"
+#include "color/StripBox.h"
+#include "color/UniColorDialog.h"
+#include "common/ImageFile.h"
+#include "common/UpDown.h"
+#include "fractal/Manderu.h"
+#include "tests/TestSupport.h"
+
+using ColorDialogTest = AppTest;
+
+namespace {
+TfrmManderu* ComputedWindow()
+{
+    TfrmManderu* w = NewMandelWindow(120, 2);
+    w->StartCalc();
+    EXPECT_TRUE(WaitIdle(w));
+    return w;
+}
+
+void Click(QWidget* parent, const char* name) { QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton); }
+
+void Retype(QWidget* d, const char* name, const QString& text)
+{
+    auto* e = Child<QLineEdit>(d, QString::fromLatin1(name));
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+// Every column of a strip, and its painted pixels, in the colours fn allows.
+void ExpectStrip(TStripBox* strip, const std::function<bool(TColor)>& fn)
+{
+    const QImage shot = strip->grab().toImage();
+    for (int i = 0; i < strip->width(); ++i) {
+        const TColor c = strip->ColumnColor(i);
+        ASSERT_TRUE(fn(c)) << strip->objectName().toStdString() << " column " << i;
+        ASSERT_EQ(Rgb(shot, i, strip->height() / 2), ToRgb(c)) << strip->objectName().toStdString() << " column " << i;
+    }
+}
+}  // namespace
+
+TEST_F(ColorDialogTest, EditedRedChannelIsAppliedAndRepainted)
+{
+    TfrmManderu* w = ComputedWindow();
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
+        WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
+            Click(ud, "rbRight5");
+            Retype(ud, "edtFreq", QStringLiteral("7"));
+            Retype(ud, "edtMax", QStringLiteral("80"));
+            Click(ud, "BitBtn1");
+        });
+        Click(cd, "btnRed");
+        EXPECT_EQ(frmColorDialog->FRed, (TColorChannel{0x0000FF, 5, true, 0, 80, 7}));
+        Click(cd, "BitBtn1");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    EXPECT_EQ(w->FRed, (TColorChannel{0x0000FF, 5, true, 0, 80, 7}));
+    EXPECT_EQ(w->FGreen, kDefaultGreen);
+    ASSERT_NE(w->FPaintThread, nullptr);  // the image is being repainted
+    ASSERT_TRUE(WaitIdle(w));
+    const QImage shown = w->PaintBox1->Image();
+    w->SaveImage(QStringLiteral("recoloured.bmp"));
+    const QImage saved = LoadBitmap(QStringLiteral("recoloured.bmp"));
+    const TChannels channels{{0x0000FF, 5, true, 0, 80, 7}, kDefaultGreen, kDefaultBlue};
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const uint32_t expected = ToRgb(ValueToColorOf(channels, w->GetValue(x, y)));
+            ASSERT_EQ(Rgb(saved, x, y), expected) << x << "," << y;
+            ASSERT_EQ(Rgb(shown, x, y), expected) << x << "," << y;
+        }
+}
+
+TEST_F(ColorDialogTest, CancelAtEitherLevelLeavesTheWindowAlone)
+{
+    TfrmManderu* w = ComputedWindow();
+    for (bool cancelInner : {true, false}) {
+        WhenDialogShows(QStringLiteral("frmColorDialog"), [cancelInner](QWidget* cd) {
+            WhenDialogShows(QStringLiteral("frmUniColorDialog"), [cancelInner](QWidget* ud) {
+                Click(ud, "rbLeft6");
+                Click(ud, cancelInner ? "BitBtn2" : "BitBtn1");
+            });
+            Click(cd, "btnGreen");
+            Click(cd, "BitBtn2");
+        });
+        QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+        EXPECT_EQ(w->FGreen, kDefaultGreen);
+        EXPECT_EQ(frmColorDialog->FGreen, kDefaultGreen);  // the next run starts from the window's
+    }
+    // The next opening shows the window's channels again.
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
+        EXPECT_EQ(frmColorDialog->FGreen, kDefaultGreen);
+        // With a new window's channels the palette starts black.
+        ExpectStrip(frmColorDialog->pbColor, [](TColor) { return true; });
+        EXPECT_EQ(frmColorDialog->pbColor->ColumnColor(0), 0u);
+        ExpectStrip(frmColorDialog->pbGreen, [](TColor c) { return (c & ~0x00FF00u) == 0; });
+        Click(cd, "BitBtn2");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+}
+
+TEST_F(ColorDialogTest, EditorShowsTheChannelItIsOpenedOn)
+{
+    TColorChannel ch{0x00FF00, 4, true, 10, 90, 7};
+    WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
+        EXPECT_TRUE(Child<QRadioButton>(ud, QStringLiteral("rbRight4"))->isChecked());
+        EXPECT_EQ(Child<QLineEdit>(ud, QStringLiteral("edtMax"))->text(), QStringLiteral("90"));
+        EXPECT_EQ(Child<QLineEdit>(ud, QStringLiteral("edtMin"))->text(), QStringLiteral("10"));
+        EXPECT_EQ(Child<QLineEdit>(ud, QStringLiteral("edtFreq"))->text(), QStringLiteral("7"));
+        EXPECT_EQ(frmUniColorDialog->FChannel, (TColorChannel{0x00FF00, 4, true, 10, 90, 7}));
+        // Every picture of a green channel is in shades of green.
+        for (int n = 0; n < 6; ++n) {
+            ExpectStrip(frmUniColorDialog->pbLeft[n], [](TColor c) { return (c & ~0x00FF00u) == 0; });
+            ExpectStrip(frmUniColorDialog->pbRight[n], [](TColor c) { return (c & ~0x00FF00u) == 0; });
+        }
+        ExpectStrip(frmUniColorDialog->PaintBox1, [](TColor c) { return (c & ~0x00FF00u) == 0; });
+        // Constant reversed: one flat colour, the lower bound's (10 % of 255).
+        Click(ud, "rbRight2");
+        ExpectStrip(frmUniColorDialog->PaintBox1, [](TColor c) { return c == 0x001900u; });
+        Click(ud, "BitBtn2");
+    });
+    EXPECT_NE(frmUniColorDialog->Execute(ch), QDialog::Accepted);
+    EXPECT_EQ(ch, (TColorChannel{0x00FF00, 4, true, 10, 90, 7}));
+}
+
+TEST_F(ColorDialogTest, CombinedStripTakesTheOtherChannelsFromTheColourDialog)
+{
+    frmColorDialog->FGreen = {0x00FF00, 2, false, 0, 100, 1};
+    frmColorDialog->FBlue = {0xFF0000, 2, false, 0, 50, 1};
+    frmColorDialog->FRed = {0x0000FF, 2, false, 0, 100, 1};  // replaced by the edited channel
+    TColorChannel red{0x0000FF, 2, true, 0, 100, 1};         // reversed constant: red byte 0
+    WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
+        ExpectStrip(frmUniColorDialog->PaintBox2, [](TColor c) { return c == 0x7FFF00u; });
+        Click(ud, "BitBtn1");
+    });
+    EXPECT_EQ(frmUniColorDialog->Execute(red), QDialog::Accepted);
+}
+
+TEST_F(ColorDialogTest, BadTextsAndTheEndsOfTheArrowRanges)
+{
+    TColorChannel ch{0x0000FF, 1, false, 0, 100, 1};
+    WhenDialogShows(QStringLiteral("frmUniColorDialog"), [this](QWidget* ud) {
+        Retype(ud, "edtMax", QString());
+        EXPECT_EQ(errors, QStringList{QStringLiteral("'' は整数ではありません")});
+        EXPECT_EQ(frmUniColorDialog->FChannel.Upper, 100);
+        Retype(ud, "edtMax", QStringLiteral("100"));
+        QTest::mouseClick(Child<TUpDown>(ud, QStringLiteral("UpDown1"))->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(Child<QLineEdit>(ud, QStringLiteral("edtMax"))->text(), QStringLiteral("100"));
+        QTest::mouseClick(Child<TUpDown>(ud, QStringLiteral("UpDown3"))->DownButton(), Qt::LeftButton);
+        EXPECT_EQ(Child<QLineEdit>(ud, QStringLiteral("edtFreq"))->text(), QStringLiteral("1"));
+        QTest::mouseClick(Child<TUpDown>(ud, QStringLiteral("UpDown2"))->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(frmUniColorDialog->FChannel.Lower, 10);
+        // Typed values outside the arrow ranges are stored as typed.
+        Retype(ud, "edtMax", QStringLiteral("150"));
+        EXPECT_EQ(frmUniColorDialog->FChannel.Upper, 150);
+        Click(ud, "BitBtn1");
+    });
+    frmUniColorDialog->Execute(ch);
+    EXPECT_EQ(ch, (TColorChannel{0x0000FF, 1, false, 10, 150, 1}));
+}
