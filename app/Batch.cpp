@@ -1,6 +1,55 @@
-// The batch sequence zoom of the frame.
-#include "app/Main.h"
+// The batch sequence zoom: one sequence after the other for every window
+// with a selection, each sheet saved under its generated name.
+#include <QPushButton>
 
-void TfrmMain::btnSpecialClick() {}
-void TfrmMain::StartNextSequence() {}
-void TfrmMain::BatchSequenceDone(TfrmSequenceProgress*) {}
+#include "app/Main.h"
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "fractal/Manderu.h"
+#include "sequence/PicCntDialog2.h"
+#include "sequence/SequenceProgress.h"
+
+void TfrmMain::btnSpecialClick()
+{
+    if (AskPicCnt(frmPicCntDialog2, FPicCnt) != QDialog::Accepted) return;
+    for (QWidget* child : ChildForms()) {
+        auto* w = dynamic_cast<TfrmManderu*>(child);
+        if (!w || !w->btnSequence->isEnabled()) continue;
+        if (!FPending) FPending = std::make_unique<QList<QPointer<TfrmManderu>>>();
+        if (!FPending->contains(w)) FPending->append(w);
+    }
+    // A second press while a batch runs only adds to the waiting list: one
+    // chain at a time, so no window is the source of two sequences.
+    if (!BatchRunning()) StartNextSequence();
+}
+
+void TfrmMain::StartNextSequence()
+{
+    while (FPending) {
+        QPointer<TfrmManderu> w = FPending->takeFirst();
+        if (FPending->isEmpty()) FPending.reset();
+        // Windows closed while they waited, windows already feeding a
+        // sequence and selections the zoom law cannot follow are skipped.
+        if (!w || w->FOnCalcDone) continue;
+        QImage sheet;
+        try {
+            sheet = TfrmSequenceProgress::PrepareSheet(w, FPicCnt);
+        } catch (const EFractalError&) {
+            continue;
+        }
+        auto* sequence = new TfrmSequenceProgress();
+        sequence->FOnDone = [this](TfrmSequenceProgress* s) { BatchSequenceDone(s); };
+        FBatchSequence = sequence;
+        sequence->StartSequence(w, FPicCnt, std::move(sheet));
+        return;
+    }
+}
+
+void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
+{
+    // A failed save is reported and the batch goes on with the next window.
+    Guarded([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
+    sender->Close();
+    FBatchSequence = nullptr;
+    StartNextSequence();
+}

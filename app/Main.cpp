@@ -12,7 +12,9 @@
 #include "common/Application.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
+#include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
+#include "sequence/SequenceProgress.h"
 
 TfrmMain* frmMain = nullptr;
 

@@ -380,7 +380,11 @@ void TfrmManderu::ShowThreadProgress()
 
 // ---------------------------------------------------------------- closing
 
-bool TfrmManderu::Close() { return CloseChildForm(this); }
+bool TfrmManderu::Close()
+{
+    if (FClosed) return true;  // already on its way out
+    return CloseChildForm(this);
+}
 
 void TfrmManderu::FormCloseQuery(bool& canClose)
 {

@@ -1,3 +1,255 @@
 #include "sequence/SequenceProgress.h"
 
-void InstallSequenceStarter() {}
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/Application.h"
+#include "common/Errors.h"
+#include "common/ImageFile.h"
+#include "fractal/FileCheck.h"
+#include "fractal/Manderu.h"
+#include "sequence/PicCntDialog.h"
+#include "sequence/SequenceMath.h"
+
+TImageBox::TImageBox(const QString& name, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImageBox::SetImage(QImage image)
+{
+    FImage = std::move(image);
+    resize(FImage.size());
+    update();
+}
+
+void TImageBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    painter.drawImage(event->rect().topLeft(), FImage, event->rect());
+}
+
+TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
+{
+    setObjectName(UniqueFormName(QStringLiteral("frmSequenceProgress")));
+    setFont(FormFont());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1 = new TImageBox(QStringLiteral("Image1"), nullptr);
+    Image1->resize(57, 57);
+    ScrollBox1->setWidget(Image1);
+    PaintBox1 = new TImageBox(QStringLiteral("PaintBox1"), Image1);
+    PaintBox1->resize(65, 65);
+    PaintBox1->hide();
+    layout->addWidget(ScrollBox1, 1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(41);
+    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(8, 8, 321, 25);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    btnSave = new QPushButton(QStringLiteral("セーブ"), Panel1);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setGeometry(344, 8, 75, 25);
+    btnSave->setEnabled(false);
+    btnAni = new QPushButton(QStringLiteral("アニメーション開始"), Panel1);
+    btnAni->setObjectName(QStringLiteral("btnAni"));
+    btnAni->setGeometry(424, 8, 129, 25);
+    layout->addWidget(Panel1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(btnAni, &QPushButton::clicked, this, [this] { Guarded([this] { btnAniClick(); }); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
+
+    if (QWidget* sub = AddChildForm(this)) sub->resize(578, 405);
+    FNameTaken = true;
+    SetBaseName(objectName());
+    for (int i = 1; FNameTaken; ++i) SetBaseName(objectName() + QLatin1Char('_') + QString::number(i));
+}
+
+void TfrmSequenceProgress::SetBaseName(const QString& s)
+{
+    if (s == FBaseName) return;
+    FBaseName = s;
+    FNameTaken = NameInUse(this, s);
+    setWindowTitle(s);
+}
+
+QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
+{
+    if (count < 2)
+        throw EFractalError(QStringLiteral("コマ数は 2 以上を指定してください（%1 は扱えません）").arg(count));
+    if (!(source->FSelSize > 0.0L))
+        throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
+    if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
+        throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
+    if (count > 100000) throw EFractalError(QStringLiteral("コマ数 %1 は多すぎます").arg(count));
+    const TSheetLayout layout = SheetLayout(count);
+    return AllocateImage(layout.Columns * source->FCalcWidth, layout.Rows * source->FCalcHeight);
+}
+
+void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, QImage sheet)
+{
+    if (sheet.isNull()) sheet = PrepareSheet(source, count);
+    if (FSource) FSource->FOnCalcDone = nullptr;
+    FSource = source;
+    source->FOnCalcDone = [this](TfrmManderu* w) { FrameDone(w); };
+    FPicCnt = count;
+    FNextPic = 0;
+    FDone = false;
+    FFrameWidth = source->FCalcWidth;
+    FFrameHeight = source->FCalcHeight;
+    FColumns = SheetLayout(count).Columns;
+    Image1->SetImage(std::move(sheet));
+    if (QWidget* sub = parentWidget()) sub->show(); else show();
+    NextFrame();
+}
+
+void TfrmSequenceProgress::NextFrame()
+{
+    TfrmManderu* source = FSource;
+    if (!source) return;
+    if (FNextPic >= FPicCnt) {
+        FDone = true;
+        btnSave->setEnabled(true);
+        source->FOnCalcDone = nullptr;
+        if (FOnDone) {
+            auto onDone = FOnDone;
+            onDone(this);
+        }
+        return;
+    }
+    const int32_t k = FNextPic;
+    const long double x = source->FSelX, y = source->FSelY, s = source->FSelSize, a = source->FSelAngle;
+    if (!SequencePossible(source->FCalcWidth, s, FPicCnt)) {
+        // The selection was changed into one the law cannot follow.
+        Detach();
+        throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
+    }
+    const TFrameSquare f = FrameSquare(source->FCalcWidth, source->FCalcHeight, x, y, s, a, FPicCnt, k);
+    source->SetSelX(f.X);
+    source->SetSelY(f.Y);
+    source->SetSelSize(f.Size);
+    source->SetSelAngle(f.Angle);
+    TfrmManderu* frame = source->NewSameKind(source);
+    frame->SetPaintEnabled(false);
+    const TPointL bl = source->GetSelBottomLeft();
+    const TPointL br = source->GetSelBottomRight();
+    const TPointL tl = source->GetSelTopLeft();
+    frame->SetBottomLeft(source->PixelToPlane(bl.X, bl.Y));
+    frame->SetBottomRight(source->PixelToPlane(br.X, br.Y));
+    frame->SetTopLeft(source->PixelToPlane(tl.X, tl.Y));
+    frame->FOnCalcDone = [this](TfrmManderu* w) { FrameDone(w); };
+    FFrame = frame;
+    frame->StartCalc();
+    source->SetSelX(x);
+    source->SetSelY(y);
+    source->SetSelSize(s);
+    source->SetSelAngle(a);
+    ++FNextPic;
+}
+
+void TfrmSequenceProgress::FrameDone(TfrmManderu* sender)
+{
+    ProgressBar1->setMaximum(FPicCnt);
+    ProgressBar1->setValue(FNextPic);
+    if (sender == FSource) return;
+    const int32_t i = FNextPic - 1;
+    sender->RenderTo(Image1->Image(), (i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight);
+    Image1->update((i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight, FFrameWidth, FFrameHeight);
+    sender->FOnCalcDone = nullptr;
+    sender->Close();
+    FFrame = nullptr;
+    NextFrame();
+}
+
+void TfrmSequenceProgress::btnAniClick()
+{
+    if (Timer1->isActive()) {
+        btnAni->setText(QStringLiteral("アニメーション開始"));
+        PaintBox1->hide();
+        Timer1->stop();
+    } else {
+        btnAni->setText(QStringLiteral("アニメーション終了"));
+        PaintBox1->move(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value());
+        PaintBox1->show();
+        PaintBox1->raise();
+        Timer1->start();
+    }
+}
+
+void TfrmSequenceProgress::Timer1Timer()
+{
+    if (FPicCnt <= 0 || FFrameWidth <= 0) return;
+    const QRect cell((FAniIndex % FColumns) * FFrameWidth, (FAniIndex / FColumns) * FFrameHeight, FFrameWidth,
+                     FFrameHeight);
+    PaintBox1->SetImage(Image1->Image().copy(cell));
+    FAniIndex = (FAniIndex + 1) % FPicCnt;
+}
+
+void TfrmSequenceProgress::btnSaveClick()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SaveSheet(dialog.selectedFiles().constFirst());
+}
+
+void TfrmSequenceProgress::SaveSheet(const QString& fileName) { SaveBitmap(Image1->Image(), fileName); }
+
+void TfrmSequenceProgress::Detach()
+{
+    // Neither the source nor the frame window may call back into a closed window.
+    if (FSource && FSource->FOnCalcDone) FSource->FOnCalcDone = nullptr;
+    if (TfrmManderu* frame = FFrame) {
+        frame->FOnCalcDone = nullptr;
+        frame->Close();
+    }
+    FFrame = nullptr;
+    FDone = true;
+}
+
+void TfrmSequenceProgress::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    if (!FDone) Detach();
+    event->accept();
+    if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
+}
+
+void InstallSequenceStarter()
+{
+    TfrmManderu::SetSequenceStarter([](TfrmManderu* source) {
+        int32_t count = 0;
+        if (AskPicCnt(frmPicCntDialog, count) != QDialog::Accepted) return;
+        QImage sheet = TfrmSequenceProgress::PrepareSheet(source, count);
+        auto* window = new TfrmSequenceProgress();
+        window->StartSequence(source, count, std::move(sheet));
+    });
+}

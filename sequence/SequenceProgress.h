@@ -1,3 +1,83 @@
 #pragma once
-// Connects the fractal windows' sequence button to the sequence window.
+// The sequence zoom window: computes N frames closing in on a selection,
+// one frame window at a time, lays them into one frame sheet, animates and
+// saves it.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "common/Forms.h"
+
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class TfrmManderu;
+
+// Shows a part of a (possibly very large) image at natural size.
+class TImageBox : public QWidget {
+public:
+    TImageBox(const QString& name, QWidget* parent);
+    QImage& Image() { return FImage; }
+    void SetImage(QImage image);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage FImage;
+};
+
+class TfrmSequenceProgress : public QWidget, public IBaseNamed {
+public:
+    TfrmSequenceProgress();
+
+    QScrollArea* ScrollBox1;
+    TImageBox* Image1;
+    TImageBox* PaintBox1;
+    QWidget* Panel1;
+    QProgressBar* ProgressBar1;
+    QPushButton* btnSave;
+    QPushButton* btnAni;
+    QTimer* Timer1;
+
+    QPointer<TfrmManderu> FSource;
+    int32_t FPicCnt = 0;
+    int32_t FNextPic = 0;
+    std::function<void(TfrmSequenceProgress*)> FOnDone;
+    bool FNameTaken = false;
+    QString FBaseName;
+    int32_t FAniIndex = 0;
+    int32_t FColumns = 1;
+    int32_t FFrameWidth = 0;   // the source's image size, kept for after
+    int32_t FFrameHeight = 0;  // the source has gone
+    QPointer<TfrmManderu> FFrame;  // the frame window being computed
+
+    QString BaseName() const override { return FBaseName; }
+    void SetBaseName(const QString& s);
+
+    // Refuses a request the geometry cannot serve, and allocates the sheet;
+    // throws a Japanese message, before any window exists.
+    static QImage PrepareSheet(const TfrmManderu* source, int32_t count);
+    void StartSequence(TfrmManderu* source, int32_t count, QImage sheet = QImage());
+    void NextFrame();
+    void FrameDone(TfrmManderu* sender);
+    void btnAniClick();
+    void Timer1Timer();
+    void btnSaveClick();
+    void SaveSheet(const QString& fileName);
+    bool Generating() const { return !FDone && !FSource.isNull(); }
+    bool Close() { return CloseChildForm(this); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Detach();
+    bool FDone = false;
+};
+
+// Connects the fractal windows' sequence button to this window.
 void InstallSequenceStarter();

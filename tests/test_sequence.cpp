@@ -1,0 +1,206 @@
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/Main.h"
+#include "common/Forms.h"
+#include "common/ImageFile.h"
+#include "fractal/Manderu.h"
+#include "sequence/SequenceMath.h"
+#include "sequence/PicCntDialog.h"
+#include "sequence/SequenceProgress.h"
+#include "tests/TestSupport.h"
+
+TEST(SequenceMath, SheetLayouts)
+{
+    const std::tuple<int, int, int> cases[] = {{10, 3, 4}, {12, 3, 4}, {49, 7, 7}, {50, 7, 8}, {300, 17, 18}, {2, 1, 2}};
+    for (const auto& [n, c, r] : cases) {
+        EXPECT_EQ(SheetLayout(n).Columns, c) << n;
+        EXPECT_EQ(SheetLayout(n).Rows, r) << n;
+    }
+}
+
+TEST(SequenceMath, FramesCloseInByAConstantFactor)
+{
+    const int w = 200, n = 10;
+    const long double x = 130, y = 70, s = 17, a = 0.7L;
+    const TFrameSquare first = FrameSquare(w, w, x, y, s, a, n, 0);
+    EXPECT_NEAR(double(first.Size), 100.0, 1e-12);
+    EXPECT_NEAR(double(first.X), 100.0, 1e-12);
+    EXPECT_NEAR(double(first.Y), 100.0, 1e-12);
+    EXPECT_EQ(first.Angle, 0.0L);
+    const TFrameSquare last = FrameSquare(w, w, x, y, s, a, n, n - 1);
+    EXPECT_EQ(last.Size, s);
+    EXPECT_EQ(last.X, x);
+    EXPECT_EQ(last.Y, y);
+    EXPECT_EQ(last.Angle, a);
+    const long double r = FrameSquare(w, w, x, y, s, a, n, 0).Size / FrameSquare(w, w, x, y, s, a, n, 1).Size;
+    for (int k = 1; k + 1 < n; ++k)
+        EXPECT_NEAR(double(FrameSquare(w, w, x, y, s, a, n, k).Size / FrameSquare(w, w, x, y, s, a, n, k + 1).Size),
+                    double(r), 1e-15);
+    EXPECT_FALSE(SequencePossible(200, 100, 10));  // S = W/2
+    EXPECT_FALSE(SequencePossible(200, 0, 10));
+    EXPECT_FALSE(SequencePossible(200, 17, 1));
+    EXPECT_TRUE(SequencePossible(200, 150, 10));   // zooming outwards is allowed
+}
+
+using SequenceTest = AppTest;
+
+namespace {
+TfrmManderu* ComputedWindow(int size)
+{
+    TfrmManderu* w = NewMandelWindow(size, 2);
+    w->StartCalc();
+    EXPECT_TRUE(WaitIdle(w));
+    return w;
+}
+
+void Drag(TfrmManderu* w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w->PaintBox1, to);
+    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
+}
+
+void AnswerCount(const QString& dialog, const QString& count)
+{
+    WhenDialogShows(dialog, [count](QWidget* d) {
+        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(count);
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+}
+
+TfrmSequenceProgress* SequenceWindow()
+{
+    for (QWidget* f : ChildForms())
+        if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f)) return s;
+    return nullptr;
+}
+
+// Expected sheet: every cell the straightforward image of its frame's view.
+void ExpectSheet(const QImage& sheet, TfrmManderu* src, const TSelection& sel, int n)
+{
+    const int w = src->FCalcWidth;
+    const TSheetLayout layout = SheetLayout(n);
+    ASSERT_EQ(sheet.size(), QSize(layout.Columns * w, layout.Rows * w));
+    const TChannels ch{src->FRed, src->FGreen, src->FBlue};
+    for (int k = 0; k < layout.Columns * layout.Rows; ++k) {
+        const int left = (k % layout.Columns) * w, top = (k / layout.Columns) * w;
+        if (k >= n) {
+            for (int y = 0; y < w; ++y)
+                for (int x = 0; x < w; ++x) ASSERT_EQ(Rgb(sheet, left + x, top + y), 0xFFFFFFu) << "cell " << k;
+            continue;
+        }
+        const TFrameSquare f = FrameSquare(w, w, sel.X, sel.Y, sel.Size, sel.Angle, n, k);
+        const TSelection fs{f.X, f.Y, f.Size, f.Angle};
+        const TPointL bl = SelBottomLeft(fs), br = SelBottomRight(fs), tl = SelTopLeft(fs);
+        const TView view{src->PixelToPlane(bl.X, bl.Y), src->PixelToPlane(br.X, br.Y), src->PixelToPlane(tl.X, tl.Y)};
+        const auto values = ReferenceValues(Kind::Mandel2, view, w, w);
+        for (int y = 0; y < w; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(Rgb(sheet, left + x, top + y), ToRgb(ValueToColorOf(ch, values[size_t(y) * w + x])))
+                    << "cell " << k << " at " << x << "," << y;
+    }
+}
+}  // namespace
+
+TEST_F(SequenceTest, TenFramesOfATurnedSelection)
+{
+    TfrmManderu* src = ComputedWindow(60);
+    Drag(src, QPoint(34, 26), QPoint(40, 30));
+    const TSelection sel = src->Selection();
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    TfrmSequenceProgress* seq = SequenceWindow();
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->FBaseName, QStringLiteral("frmSequenceProgress"));
+    // The source refuses to close while it feeds the sequence.
+    EXPECT_FALSE(src->Close());
+    EXPECT_EQ(warnings.size(), 1);
+    ASSERT_TRUE(WaitUntil([seq] { return seq->btnSave->isEnabled(); }));
+    EXPECT_EQ(seq->ProgressBar1->maximum(), 10);
+    EXPECT_EQ(seq->ProgressBar1->value(), 10);
+    EXPECT_EQ(src->Selection().Size, sel.Size);  // the source's square is put back
+    ExpectSheet(seq->Image1->Image(), src, sel, 10);
+    seq->SaveSheet(QStringLiteral("sheet.bmp"));
+    ExpectSheet(LoadBitmap(QStringLiteral("sheet.bmp")), src, sel, 10);
+
+    // The animation cycles through the ten frames.
+    QTest::mouseClick(seq->btnAni, Qt::LeftButton);
+    EXPECT_EQ(seq->btnAni->text(), QStringLiteral("アニメーション終了"));
+    for (int k = 0; k < 12; ++k) {
+        seq->Timer1Timer();
+        const int shown = k % 10;
+        EXPECT_EQ(seq->PaintBox1->Image(), seq->Image1->Image().copy((shown % 3) * 60, (shown / 3) * 60, 60, 60)) << k;
+    }
+    QPointer<TfrmManderu> alive(src);
+    EXPECT_TRUE(src->Close());  // free again once the sequence is complete
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    seq->Timer1Timer();  // the frame size outlives the source
+}
+
+TEST_F(SequenceTest, RequestsTheLawCannotServeAreRefusedBeforeAnyWindow)
+{
+    TfrmManderu* src = ComputedWindow(60);
+    QTest::mouseClick(src->PaintBox1, Qt::LeftButton, {}, QPoint(30, 30));  // size 0
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    Drag(src, QPoint(30, 30), QPoint(60, 30));  // S = W/2
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    Drag(src, QPoint(30, 30), QPoint(40, 30));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("1"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("x"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_EQ(errors.value(3), QStringLiteral("'x' は整数ではありません"));
+    EXPECT_EQ(SequenceWindow(), nullptr);
+    EXPECT_FALSE(src->FOnCalcDone);
+}
+
+TEST_F(SequenceTest, ClosingTheSequenceWhileFramesComputeDetachesEverything)
+{
+    TfrmManderu* src = NewMandelWindow(400, 1);
+    src->StartCalc();
+    ASSERT_TRUE(WaitIdle(src));
+    Drag(src, QPoint(200, 200), QPoint(203, 200));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    TfrmSequenceProgress* seq = SequenceWindow();
+    ASSERT_NE(seq, nullptr);
+    EXPECT_TRUE(seq->Close());
+    EXPECT_FALSE(src->FOnCalcDone);
+    ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 1; }, 20000));
+    EXPECT_EQ(ChildForms()[0], src);
+}
+
+TEST_F(SequenceTest, BatchSavesOneSheetPerSelectedWindow)
+{
+    QFile existing(QStringLiteral("frmSequenceProgress.bmp"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    TfrmManderu* a = ComputedWindow(40);
+    TfrmManderu* b = ComputedWindow(40);
+    TfrmManderu* c = ComputedWindow(40);
+    Drag(a, QPoint(20, 20), QPoint(25, 22));
+    Drag(c, QPoint(10, 20), QPoint(14, 18));
+    (void)b;
+    AnswerCount(QStringLiteral("frmPicCntDialog2"), QStringLiteral("10"));
+    QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
+    EXPECT_EQ(frmMain->FPicCnt, 10);
+    ASSERT_TRUE(WaitUntil([] { return QFile::exists(QStringLiteral("frmSequenceProgress_2.bmp")) && !frmMain->BatchRunning(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress_1.bmp")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("frmSequenceProgress_3.bmp")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
+    EXPECT_EQ(LoadBitmap(QStringLiteral("frmSequenceProgress_1.bmp")).size(), QSize(120, 160));
+    EXPECT_EQ(SequenceWindow(), nullptr);  // each sequence window closed after its save
+    EXPECT_TRUE(errors.isEmpty());
+    // The per-window dialog keeps its own count.
+    EXPECT_EQ(frmPicCntDialog->edtPicCnt->text(), QStringLiteral("49"));
+}
