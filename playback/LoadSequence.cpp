@@ -1,10 +1,161 @@
 #include "playback/LoadSequence.h"
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/Errors.h"
 #include "common/Forms.h"
+#include "common/ImageFile.h"
+#include "common/UpDown.h"
+#include "sequence/SequenceProgress.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 
 TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
 {
     SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), 465, 339);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PaintBox1 = new TImageBox(QStringLiteral("PaintBox1"), nullptr);
+    PaintBox1->resize(105, 105);
+    ScrollBox1->setWidget(PaintBox1);
+    layout->addWidget(ScrollBox1, 1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(76);
+    layout->addWidget(panel);
+    auto button = [panel](const char* name, const QString& caption, int x, int y) {
+        auto* b = new QPushButton(caption, panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, 121, 25);
+        return b;
+    };
+    btnLoad = button("btnLoad", QStringLiteral("ロード"), 0, 8);
+    btnStartStop = button("btnStartStop", QStringLiteral("アニメーション開始"), 272, 8);
+    btnClose = button("btnClose", QStringLiteral("閉じる"), 272, 40);
+    auto label = [panel](const char* name, const QString& caption, int y) {
+        auto* l = new QLabel(caption, panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->move(128, y);
+    };
+    label("Label1", QStringLiteral("幅"), 8);
+    label("Label2", QStringLiteral("コマ数"), 32);
+    label("Label3", QStringLiteral("コマ送りミリ秒"), 56);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    const TEditUpDown width = MakeEditUpDown(panel, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 216, 8, 40, 20, 100, 1200, 10, 200);
+    const TEditUpDown count = MakeEditUpDown(panel, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown2"), 216, 32, 40, 20, 10, 300, 1, 49);
+    const TEditUpDown sec = MakeEditUpDown(panel, QStringLiteral("edtSec"), QStringLiteral("UpDown3"), 216, 56, 40, 20, 10, 1000, 10, 100);
+    edtWidth = width.Edit;
+    UpDown1 = width.UpDown;
+    edtPicCnt = count.Edit;
+    UpDown2 = count.UpDown;
+    edtSec = sec.Edit;
+    UpDown3 = sec.UpDown;
+    connect(edtWidth, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtWidthChange(); }); });
+    connect(edtPicCnt, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtPicCntChange(); }); });
+    connect(edtSec, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtSecChange(); }); });
+    connect(btnLoad, &QPushButton::clicked, this, [this] { Guarded([this] { btnLoadClick(); }); });
+    connect(btnStartStop, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartStopClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    edtWidthChange();
+    edtPicCntChange();
+    edtSecChange();
+}
+
+void TfrmLoadSequence::btnLoadClick()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    LoadSheet(dialog.selectedFiles().constFirst());
+}
+
+void TfrmLoadSequence::LoadSheet(const QString& fileName)
+{
+    Image1 = LoadBitmap(fileName);  // on an error the sheet before stays
+    FColumns = Image1.width() / FPicWidth;
+    FAniIndex = 0;
+    if (FColumns <= 0) FColumns = 1;
+}
+
+void TfrmLoadSequence::edtWidthChange()
+{
+    int32_t w = 1;
+    if (!TryStrToInt(edtWidth->text(), w)) w = 1;
+    FPicWidth = w <= 0 ? 1 : w;
+    FColumns = Image1.width() / FPicWidth;
+    const QString text = QString::number(FPicWidth);
+    if (edtWidth->text() != text) edtWidth->setText(text);
+    PaintBox1->resize(FPicWidth, FPicWidth);
+    FAniIndex = 0;
+    if (FColumns <= 0) FColumns = 1;
+    ScrollBox1->update();
+}
+
+void TfrmLoadSequence::edtPicCntChange()
+{
+    int32_t n = 1;
+    if (!TryStrToInt(edtPicCnt->text(), n)) n = 1;
+    FColumns = Image1.width() / FPicWidth;
+    if (n <= 0) n = 1;
+    const QString text = QString::number(n);
+    if (edtPicCnt->text() != text) edtPicCnt->setText(text);
+    if (FColumns <= 0) FColumns = 1;
+    FAniIndex = 0;
+}
+
+void TfrmLoadSequence::edtSecChange()
+{
+    FAniIndex = 0;
+    Timer1->setInterval(std::max(StrToInt(edtSec->text()), kMinInterval));
+}
+
+void TfrmLoadSequence::btnStartStopClick()
+{
+    if (Timer1->isActive()) {
+        btnStartStop->setText(QStringLiteral("アニメーション開始"));
+        PaintBox1->hide();
+        Timer1->stop();
+    } else {
+        btnStartStop->setText(QStringLiteral("アニメーション終了"));
+        PaintBox1->resize(FPicWidth, FPicWidth);
+        PaintBox1->move(0, 0);
+        PaintBox1->show();
+        Timer1->start();
+    }
+}
+
+void TfrmLoadSequence::Timer1Timer()
+{
+    // Parts of the square outside the sheet show white.
+    QImage frame(FPicWidth, FPicWidth, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    const QRect cell((FAniIndex % FColumns) * FPicWidth, (FAniIndex / FColumns) * FPicWidth, FPicWidth, FPicWidth);
+    const QRect inside = cell.intersected(Image1.rect());
+    if (!inside.isEmpty()) {
+        QPainter painter(&frame);
+        painter.drawImage(inside.topLeft() - cell.topLeft(), Image1, inside);
+    }
+    PaintBox1->SetImage(std::move(frame));
+    int32_t n = 1;
+    if (!TryStrToInt(edtPicCnt->text(), n) || n <= 0) n = 1;
+    FAniIndex = (FAniIndex + 1) % n;
 }

@@ -2,10 +2,48 @@
 // The playback dialog: loads a frame sheet and plays its frames in a loop.
 
 #include <QDialog>
+#include <QImage>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class TImageBox;
+class TUpDown;
 
 class TfrmLoadSequence : public QDialog {
 public:
     explicit TfrmLoadSequence(QWidget* parent = nullptr);
+
+    // Intervals below this are raised to it, so that no interval can spin.
+    static constexpr int kMinInterval = 10;
+
+    QScrollArea* ScrollBox1;
+    TImageBox* PaintBox1;
+    QImage Image1;  // the loaded sheet; never shown itself
+    QPushButton* btnLoad;
+    QPushButton* btnStartStop;
+    QPushButton* btnClose;
+    QLineEdit* edtWidth;
+    QLineEdit* edtPicCnt;
+    QLineEdit* edtSec;
+    TUpDown* UpDown1;
+    TUpDown* UpDown2;
+    TUpDown* UpDown3;
+    QTimer* Timer1;
+
+    int32_t FAniIndex = 0;
+    int32_t FPicWidth = 200;
+    int32_t FColumns = 1;
+
+    void btnLoadClick();
+    void LoadSheet(const QString& fileName);
+    void edtWidthChange();
+    void edtPicCntChange();
+    void edtSecChange();
+    void btnStartStopClick();
+    void Timer1Timer();
 };
 
 extern TfrmLoadSequence* frmLoadSequence;

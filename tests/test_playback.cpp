@@ -1,0 +1,121 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "common/Errors.h"
+#include "common/ImageFile.h"
+#include "playback/LoadSequence.h"
+#include "sequence/SequenceProgress.h"
+#include "tests/TestSupport.h"
+
+using PlaybackTest = AppTest;
+
+namespace {
+QRgb CellColour(int k) { return qRgb(k * 5, 255 - k * 5, (k * 37) % 256); }
+
+QString WriteSheet()
+{
+    QImage sheet(1400, 1400, QImage::Format_RGB32);
+    for (int k = 0; k < 49; ++k) {
+        QImage cell(200, 200, QImage::Format_RGB32);
+        cell.fill(CellColour(k));
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) sheet.setPixel((k % 7) * 200 + x, (k / 7) * 200 + y, CellColour(k));
+    }
+    SaveBitmap(sheet, QStringLiteral("sheet.bmp"));
+    return QStringLiteral("sheet.bmp");
+}
+
+void Retype(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(e, text);
+}
+}  // namespace
+
+TEST_F(PlaybackTest, PlaysASevenBySevenSheetInReadingOrder)
+{
+    TfrmLoadSequence* d = frmLoadSequence;
+    EXPECT_EQ(d->FPicWidth, 200);
+    EXPECT_EQ(d->FColumns, 1);
+    d->LoadSheet(WriteSheet());
+    EXPECT_EQ(d->FColumns, 7);
+    for (int k = 0; k < 52; ++k) {
+        d->Timer1Timer();
+        ASSERT_EQ(d->PaintBox1->Image().pixel(100, 100), CellColour(k % 49)) << k;
+    }
+    d->edtWidth->setText(QStringLiteral("100"));
+    EXPECT_EQ(d->FColumns, 14);
+    EXPECT_EQ(d->FAniIndex, 0);
+    Retype(d->edtWidth, QString());
+    EXPECT_EQ(d->edtWidth->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->PaintBox1->size(), QSize(1, 1));
+    Retype(d->edtPicCnt, QString());
+    EXPECT_EQ(d->edtPicCnt->text(), QStringLiteral("1"));
+    EXPECT_TRUE(errors.isEmpty());
+    Retype(d->edtSec, QString());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'' は整数ではありません")});
+    EXPECT_EQ(d->Timer1->interval(), 100);
+    Retype(d->edtSec, QStringLiteral("0"));
+    EXPECT_EQ(d->Timer1->interval(), TfrmLoadSequence::kMinInterval);
+}
+
+TEST_F(PlaybackTest, UnreadableFilesAreReportedAndTheSheetStays)
+{
+    TfrmLoadSequence* d = frmLoadSequence;
+    d->LoadSheet(WriteSheet());
+    QFile(QStringLiteral("empty.bmp")).open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(QStringLiteral("png.bmp"), "PNG");
+    QDir().mkdir(QStringLiteral("dir.bmp"));
+    {
+        QFile whole(QStringLiteral("sheet.bmp"));
+        whole.open(QIODevice::ReadOnly);
+        QFile cut(QStringLiteral("cut.bmp"));
+        cut.open(QIODevice::WriteOnly);
+        cut.write(whole.read(5000));
+        // A header that claims 100000 x 100000 pixels over almost no data.
+        QByteArray huge = whole.read(0);
+        QFile::copy(QStringLiteral("sheet.bmp"), QStringLiteral("huge.bmp"));
+    }
+    {
+        QFile huge(QStringLiteral("huge.bmp"));
+        huge.open(QIODevice::ReadWrite);
+        QByteArray head = huge.read(54);
+        const uint32_t side = 100000;
+        memcpy(head.data() + 18, &side, 4);
+        memcpy(head.data() + 22, &side, 4);
+        huge.resize(0);
+        huge.write(head);
+        huge.write(QByteArray(1000, '\0'));
+    }
+    for (const char* name : {"empty.bmp", "png.bmp", "dir.bmp", "cut.bmp", "huge.bmp", "missing.bmp"}) {
+        try {
+            d->LoadSheet(QString::fromLatin1(name));
+            ADD_FAILURE() << name << " was loaded";
+        } catch (const EFractalError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("ビットマップとして読み込めません"))) << name;
+        }
+        EXPECT_EQ(d->Image1.size(), QSize(1400, 1400)) << name;
+    }
+}
+
+TEST_F(PlaybackTest, RunningAnimationSurvivesClosingAndReopening)
+{
+    TfrmLoadSequence* d = frmLoadSequence;
+    d->LoadSheet(WriteSheet());
+    WhenDialogShows(QStringLiteral("frmLoadSequence"), [](QWidget* w) {
+        QTest::mouseClick(Child<QPushButton>(w, QStringLiteral("btnStartStop")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
+    EXPECT_TRUE(d->Timer1->isActive());
+    EXPECT_EQ(d->btnStartStop->text(), QStringLiteral("アニメーション終了"));
+    QTest::qWait(350);
+    EXPECT_GT(d->FAniIndex, 0);
+    d->btnStartStopClick();
+    EXPECT_FALSE(d->Timer1->isActive());
+}
