@@ -218,9 +218,12 @@ protected:
     template <typename Step>
     void RunBand(Step step);
 
+    // Progress report (waits for the main thread) and repaint request (does
+    // not wait); virtual so that the band loop can be observed on its own.
+    virtual void ReportProgress();
+    virtual void RequestRepaint();
+
 private:
-    void ReportProgress();
-    void RequestRepaint();
     std::atomic<bool> FTerminated{false};
 };
 
