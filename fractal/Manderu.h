@@ -233,12 +233,12 @@ void TManderuThread::RunBand(Step step)
     TfrmManderu* o = FOwner;
     const int32_t w = o->FCalcWidth;
     const int32_t h = o->FCalcHeight;
-    const TViewDelta d = ViewDelta(o->View());
-    const TComplex bottomLeft = o->FBottomLeft;
+    TBandMapper map(o->View(), w, h, FFirstRow, FLastRow);
     uint32_t* cells = o->ValueCells();
     for (int32_t x = 0; x < w; ++x) {
+        map.SetColumn(x);
         for (int32_t y = FFirstRow; y <= FLastRow; ++y) {
-            const uint32_t v = step(MapPixelInt(d, bottomLeft, w, h, x, y));
+            const uint32_t v = step(map.Point(y));
             std::atomic_ref<uint32_t>(cells[int64_t(y) * w + x]).store(v, std::memory_order_relaxed);
             if (Terminated()) return;
         }

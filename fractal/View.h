@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "complex/ComplexType.h"
 
@@ -86,3 +87,40 @@ inline TBand BandOf(int32_t height, int32_t threads, int32_t i)
     const int32_t last = (i == threads - 1) ? height - 1 : (i + 1) * rows - 1;
     return TBand{i * rows, last};
 }
+
+// The plane points of a band's pixels with the terms that depend only on the
+// row or only on the column formed once: the same operations in the same
+// order as MapPixelInt, so the same bits, without four divisions per pixel.
+class TBandMapper {
+public:
+    TBandMapper(const TView& view, int32_t w, int32_t h, int32_t firstRow, int32_t lastRow)
+        : FDelta(ViewDelta(view)), FBottomLeft(view.BottomLeft), FW(w), FFirstRow(firstRow)
+    {
+        const long double H = h;
+        for (int32_t y = firstRow; y <= lastRow; ++y) {
+            const long double hy = static_cast<long double>(int64_t(h) - y);
+            FRows.push_back(TComplex{(hy * FDelta.dy.Re) / H, (hy * FDelta.dy.Im) / H});
+        }
+    }
+
+    void SetColumn(int32_t x)
+    {
+        const long double W = FW;
+        const long double X = x;
+        FColumn = TComplex{(FDelta.dx.Re * X) / W, (FDelta.dx.Im * X) / W};
+    }
+
+    TComplex Point(int32_t y) const
+    {
+        const TComplex& r = FRows[size_t(y - FFirstRow)];
+        return TComplex{(FColumn.Re + r.Re) + FBottomLeft.Re, (FColumn.Im + r.Im) + FBottomLeft.Im};
+    }
+
+private:
+    TViewDelta FDelta;
+    TComplex FBottomLeft;
+    int32_t FW;
+    int32_t FFirstRow;
+    std::vector<TComplex> FRows;
+    TComplex FColumn{0, 0};
+};

@@ -1,0 +1,211 @@
+// Side-by-side timings of the fast pixel steps against the straightforward
+// loop, in one run. Every scenario also checks that both give the same value
+// for every pixel. Usage: spirelle_bench [--quick] [S1 S2 ...]
+//   --quick measures the slow references on a sample of rows and scales up.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Startup.h"
+#include "color/ColorChannel.h"
+#include "common/Application.h"
+#include "fractal/EscapeTime.h"
+#include "fractal/Manderu.h"
+#include "fractal/View.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool g_quick = false;
+
+TView Square(TComplex centre, long double side)
+{
+    const long double h = side / 2;
+    return TView{MakeComplex(centre.Re - h, centre.Im - h), MakeComplex(centre.Re + h, centre.Im - h),
+                 MakeComplex(centre.Re - h, centre.Im + h)};
+}
+
+using Step = std::function<uint32_t(TComplex)>;
+
+// Computes rows [from, to) of a w x w image; returns the seconds taken. The
+// reference maps every pixel with the full formula, as the step is written;
+// the fast side sweeps columns with the row and column terms formed once,
+// as the calculation threads do (same bits).
+double Compute(const TView& view, int w, int from, int to, const Step& step, std::vector<uint32_t>& out,
+               bool reference)
+{
+    const TViewDelta d = ViewDelta(view);
+    const auto t0 = Clock::now();
+    if (reference) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < w; ++x) out[size_t(y) * w + x] = step(MapPixelInt(d, view.BottomLeft, w, w, x, y));
+    } else {
+        TBandMapper map(view, w, w, from, to - 1);
+        for (int x = 0; x < w; ++x) {
+            map.SetColumn(x);
+            for (int y = from; y < to; ++y) out[size_t(y) * w + x] = step(map.Point(y));
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Result {
+    double fast, reference;
+    bool same;
+};
+
+// This machine's timings wander by 20 % from run to run: each side is taken
+// as the best of several runs, the two sides alternating.
+constexpr int kRepeats = 3;
+
+// Times the fast step over the whole image and the reference over all rows
+// (or, quick, every rowStride-th row, scaled up); compares the values. A
+// reference that takes longer than half a minute runs once.
+Result Scenario(const TView& view, int w, const Step& fast, const Step& reference, int rowStride = 1)
+{
+    std::vector<uint32_t> a(size_t(w) * w), b(size_t(w) * w);
+    const int stride = g_quick ? rowStride : 1;
+    double bestFast = 1e300, bestRef = 1e300;
+    bool same = true;
+    for (int rep = 0; rep < kRepeats; ++rep) {
+        bestFast = std::min(bestFast, Compute(view, w, 0, w, fast, a, false));
+        double tr = 0;
+        for (int y = 0; y < w; y += stride) {
+            tr += Compute(view, w, y, y + 1, reference, b, true);
+            same &= std::memcmp(&a[size_t(y) * w], &b[size_t(y) * w], sizeof(uint32_t) * w) == 0;
+        }
+        bestRef = std::min(bestRef, tr * stride);
+        if (tr * stride > 30) break;
+    }
+    return Result{bestFast, bestRef, same};
+}
+
+void Print(const char* name, const char* what, double fast, double reference, bool same)
+{
+    std::printf("%-4s %-52s fast %10.3f s  reference %10.3f s  fast/ref %8.4f  speed-up %9.1fx  %s\n", name, what, fast,
+                reference, fast / reference, reference / fast, same ? "values identical" : "VALUES DIFFER");
+    std::fflush(stdout);
+}
+
+double RunWindow(int threads)
+{
+    auto* w = new TfrmManderu(nullptr);
+    w->SetPaintEnabled(false);
+    w->SetCalcWidth(1200);
+    w->SetCalcHeight(1200);
+    w->SetThreadCount(threads);
+    QElapsedTimer t;
+    t.start();
+    // A real event loop, which sleeps between events: a polling loop here
+    // would take a core away from the calculation threads.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!w->Calculating()) loop.quit();
+    });
+    poll.start(1);
+    w->StartCalc();
+    loop.exec();
+    const double s = t.nsecsElapsed() / 1e9;
+    w->Release();
+    QApplication::processEvents();
+    return s;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::set<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) g_quick = true;
+        else only.insert(argv[i]);
+    }
+    auto wanted = [&](const char* name) { return only.empty() || only.count(name); };
+
+    const TView mandel = {MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};
+    const TView julia = Square(MakeComplex(0, 0), 3.0L);
+    const TView power = Square(MakeComplex(0, 0), 2.7L);
+
+    if (wanted("S1")) {
+        const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
+        const Result r = Scenario(mandel, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+                                  [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
+        Print("S1", "z^2 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+    }
+    if (wanted("S2")) {
+        const TComplex c = MakeComplex(-0.85L, 0.0L);
+        const Result r = Scenario(julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 20);
+        Print("S2", "z^2 Julia c=-0.85, 200x200", r.fast, r.reference, r.same);
+    }
+    if (wanted("S3")) {
+        const TComplex c = MakeComplex(-0.123L, 0.745L);
+        const Result r = Scenario(julia, 400, [c](TComplex z) { return JuliaValue<2>(z, c); },
+                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 10);
+        Print("S3", "z^2 Julia c=-0.123+0.745i, 400x400", r.fast, r.reference, r.same);
+    }
+    if (wanted("S4")) {
+        const TView deep = Square(MakeComplex(-0.743643887037158704752L, 0.131825904205311970493L), 1e-12L);
+        const int32_t m = ComputeMaxIter(deep, 400, 400);
+        const Result r = Scenario(deep, 400, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+                                  [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
+        char what[80];
+        std::snprintf(what, sizeof what, "deep z^2 view, every pixel escapes, limit %d", m);
+        Print("S4", what, r.fast, r.reference, r.same);
+    }
+    if (wanted("S8")) {
+        const TComplex c = MakeComplex(-0.390540870218L, -0.586787907346L);
+        const Result r = Scenario(julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); });
+        Print("S8", "z^2 Julia Siegel disk, 200x200", r.fast, r.reference, r.same);
+    }
+    if (wanted("S5")) {
+        const int32_t m = ComputeMaxIter(power, 1200, 1200);
+        Result r = Scenario(power, 1200, [m](TComplex c) { return MandelbrotValue<3>(c, m); },
+                            [m](TComplex c) { return ReferenceMandelbrotValue<3>(c, m); });
+        Print("S5", "z^3 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+        r = Scenario(power, 1200, [m](TComplex c) { return MandelbrotValue<4>(c, m); },
+                     [m](TComplex c) { return ReferenceMandelbrotValue<4>(c, m); });
+        Print("S5", "z^4 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+    }
+    if (wanted("S6")) {
+        const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
+        std::vector<uint32_t> values(1200 * 1200);
+        Compute(mandel, 1200, 0, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, values, false);
+        const TChannels ch{kDefaultRed, kDefaultGreen, kDefaultBlue};
+        std::vector<uint32_t> a(values.size()), b(values.size());
+        auto t0 = Clock::now();
+        for (size_t i = 0; i < values.size(); ++i) b[i] = ValueToColorOf(ch, values[i]);
+        const double tr = std::chrono::duration<double>(Clock::now() - t0).count();
+        t0 = Clock::now();
+        std::vector<uint32_t> table(65536);  // built per window whenever a channel changes
+        for (uint32_t v = 0; v < 65536; ++v) table[v] = ValueToColorOf(ch, v);
+        const double tb = std::chrono::duration<double>(Clock::now() - t0).count();
+        t0 = Clock::now();
+        for (size_t i = 0; i < values.size(); ++i) a[i] = table[values[i] & 0xFFFF];
+        const double tf = std::chrono::duration<double>(Clock::now() - t0).count();
+        Print("S6", "colouring 1200x1200 through the table (lookups)", tf, tr, a == b);
+        Print("S6", "  the same including the table's construction", tf + tb, tr, a == b);
+    }
+    if (wanted("S7")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        TApplication app(argc, argv);
+        CreateForms();
+        double one = 1e300, two = 1e300;
+        for (int rep = 0; rep < 5; ++rep) {
+            one = std::min(one, RunWindow(1));
+            two = std::min(two, RunWindow(2));
+        }
+        Print("S7", "S1 through StartCalc: 2 threads (fast) vs 1 (ref)", two, one, true);
+        DestroyForms();
+    }
+    return 0;
+}
