@@ -181,3 +181,21 @@ TEST_F(PaintingTest, UnwritableFileIsReportedAndNothingIsLeft)
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(w->btnSave->isEnabled());
 }
+
+TEST_F(PaintingTest, PaletteTableEqualsValueToColorForEveryValue)
+{
+    auto* w = new TfrmManderu(nullptr);
+    auto check = [w](const char* what) {
+        const uint32_t* table = w->Palette();
+        int differ = 0;
+        for (uint32_t v = 0; v < 65536; ++v)
+            if ((table[v] & 0xFFFFFFu) != ToRgb(w->ValueToColor(v))) ++differ;
+        EXPECT_EQ(differ, 0) << what;
+    };
+    check("default channels");
+    w->SetRed({0x0000FF, 5, true, 0, 80, 7});
+    check("edited red");
+    w->SetGreen({0x00FF00, 1, false, 150, -20, -3});
+    w->SetBlue({0xFF0000, 6, true, 30, 30, 0});
+    check("edited green and blue");
+}
