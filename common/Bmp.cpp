@@ -36,9 +36,9 @@ uint32_t Channel(uint32_t pixel, uint32_t mask)
     if (!mask) return 0;
     const int bits = MaskBits(mask);
     const uint32_t v = (pixel & mask) >> MaskShift(mask);
+    // Narrow channels widen by a shift, as Windows and Qt do.
     if (bits >= 8) return v >> (bits - 8);
-    const uint32_t max = (1u << bits) - 1u;
-    return max ? (v * 255u + max / 2) / max : 0;
+    return v << (8 - bits);
 }
 }  // namespace
 
