@@ -12,6 +12,7 @@
 void TfrmMain::btnSpecialClick()
 {
     if (AskPicCnt(frmPicCntDialog2, FPicCnt) != QDialog::Accepted) return;
+    TfrmSequenceProgress::CheckFrameCount(FPicCnt);
     for (QWidget* child : ChildForms()) {
         auto* w = dynamic_cast<TfrmManderu*>(child);
         if (!w || !w->btnSequence->isEnabled()) continue;
@@ -28,13 +29,15 @@ void TfrmMain::StartNextSequence()
     while (FPending) {
         QPointer<TfrmManderu> w = FPending->takeFirst();
         if (FPending->isEmpty()) FPending.reset();
-        // Windows closed while they waited, windows already feeding a
-        // sequence and selections the zoom law cannot follow are skipped.
+        // Windows closed while they waited and windows already feeding a
+        // sequence are skipped; so are selections the zoom law cannot follow
+        // and sheets that cannot be had, with a word why.
         if (!w || w->FOnCalcDone) continue;
         QImage sheet;
         try {
             sheet = TfrmSequenceProgress::PrepareSheet(w, FPicCnt);
-        } catch (const EFractalError&) {
+        } catch (const EFractalError& e) {
+            ShowError(QStringLiteral("%1 の連続拡大を飛ばします: %2").arg(w->FBaseName, e.Message()));
             continue;
         }
         auto* sequence = new TfrmSequenceProgress();

@@ -96,15 +96,20 @@ void TfrmSequenceProgress::SetBaseName(const QString& s)
     setWindowTitle(s);
 }
 
+void TfrmSequenceProgress::CheckFrameCount(int32_t count)
+{
+    if (count < 2 || count > kMaxFrames)
+        throw EFractalError(
+            QStringLiteral("コマ数は 2 から %1 までの整数で指定してください（%2 は扱えません）").arg(kMaxFrames).arg(count));
+}
+
 QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
 {
-    if (count < 2)
-        throw EFractalError(QStringLiteral("コマ数は 2 以上を指定してください（%1 は扱えません）").arg(count));
+    CheckFrameCount(count);
     if (!(source->FSelSize > 0.0L))
         throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
         throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
-    if (count > 100000) throw EFractalError(QStringLiteral("コマ数 %1 は多すぎます").arg(count));
     const TSheetLayout layout = SheetLayout(count);
     return AllocateImage(layout.Columns * source->FCalcWidth, layout.Rows * source->FCalcHeight);
 }

@@ -58,6 +58,11 @@ public:
     QString BaseName() const override { return FBaseName; }
     void SetBaseName(const QString& s);
 
+    // Frame counts the program serves: the law needs two, and beyond this a
+    // sequence would run for days.
+    static constexpr int32_t kMaxFrames = 10000;
+    static void CheckFrameCount(int32_t count);
+
     // Refuses a request the geometry cannot serve, and allocates the sheet;
     // throws a Japanese message, before any window exists.
     static QImage PrepareSheet(const TfrmManderu* source, int32_t count);
