@@ -9,6 +9,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Spirelle"));
     InstallFormFonts();
+    // Every form uses the form font. Setting it as the application font also
+    // drops the per-class fonts a desktop theme installs (push buttons, for
+    // one), which would otherwise draw captions in a Latin-only face.
+    QApplication::setFont(FormFont());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -96,10 +96,12 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
         FPanels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
         FPanels[i]->setFrameShape(QFrame::Panel);
         FPanels[i]->setFrameShadow(QFrame::Sunken);
-        FPanels[i]->setMinimumWidth(100);
         layout->addWidget(FPanels[i], i == 1 ? 1 : 0);
     }
+    // Panel 0 keeps its 100 pixels; panel 1 takes the rest, however narrow.
     FPanels[0]->setFixedWidth(100);
+    FPanels[1]->setMinimumWidth(0);
+    FPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 QString TStatusBar::PanelText(int i) const { return FPanels[i]->text(); }

@@ -1,0 +1,216 @@
+// The real program under a real X server: the same start-up as main(), the
+// xcb platform and the event loop, driven from outside through object names
+// with mouse and key events. Run by CTest under xvfb-run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "common/Errors.h"
+#include "common/Forms.h"
+#include "common/ImageFile.h"
+#include "fractal/Julia.h"
+#include "playback/LoadSequence.h"
+#include "sequence/SequenceMath.h"
+#include "sequence/SequenceProgress.h"
+#include "tests/TestSupport.h"
+
+namespace {
+QStringList g_errors;
+
+void Retype(QWidget* d, const char* name, const QString& text)
+{
+    auto* e = Child<QLineEdit>(d, QString::fromLatin1(name));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);  // typing over the selection replaces it
+}
+
+void Press(QWidget* parent, const char* name) { QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton); }
+
+void Drag(TfrmManderu* w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w->PaintBox1, (from + to) / 2);
+    QTest::mouseMove(w->PaintBox1, to);
+    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
+}
+
+// Answers a file dialog with a name in the current directory.
+void AnswerFileDialog(const QString& fileName)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fileName] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QDir::current().filePath(fileName));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    timer->start();
+}
+
+TfrmManderu* Newest() { return dynamic_cast<TfrmManderu*>(ChildForms().value(0)); }
+
+void ExpectImageOf(const QImage& img, int left, int top, TfrmManderu* like, Kind kind, const TView& view, int w,
+                   TComplex c = {0, 0})
+{
+    const auto values = ReferenceValues(kind, view, w, w, c);
+    const TChannels ch{like->FRed, like->FGreen, like->FBlue};
+    int differ = 0;
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Rgb(img, left + x, top + y) != ToRgb(ValueToColorOf(ch, values[size_t(y) * w + x]))) ++differ;
+    EXPECT_EQ(differ, 0);
+}
+
+void Tour()
+{
+    constexpr int W = 120;
+    // Captions are drawn with a Japanese font, not with boxes.
+    const QFontInfo info(frmMain->btnNew->font());
+    EXPECT_TRUE(info.family().contains(QStringLiteral("IPA")) || info.family().contains(QStringLiteral("Noto")))
+        << info.family().toStdString();
+    const QFontMetrics metrics(frmMain->btnNew->font());
+    for (QChar ch : QStringLiteral("新規連続拡大再生ｾｰﾌﾞ配色")) EXPECT_TRUE(metrics.inFont(ch)) << int(ch.unicode());
+
+    // New image.
+    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
+        Retype(d, "edtWidth", QString::number(W));
+        Retype(d, "edtThread", QStringLiteral("2"));
+        QTest::keyClick(Child<QWidget>(d, QStringLiteral("edtThread")), Qt::Key_Return);  // Enter is OK
+    });
+    Press(frmMain, "btnNew");
+    TfrmManderu* m = Newest();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(WaitIdle(m));
+    const TView mandel{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};
+    EXPECT_EQ(WindowValues(m), ReferenceValues(Kind::Mandel2, mandel, W, W));
+
+    // A turned square, zoomed.
+    Drag(m, QPoint(50, 45), QPoint(62, 36));
+    EXPECT_NE(m->FSelAngle, 0.0L);
+    Press(m, "btnKakudai");
+    TfrmManderu* z = Newest();
+    ASSERT_NE(z, m);
+    ASSERT_TRUE(WaitIdle(z));
+    EXPECT_EQ(WindowValues(z), ReferenceValues(Kind::Mandel2, z->View(), W, W));
+
+    // Migrate from the zoomed window, then recolour the Julia window.
+    Drag(z, QPoint(60, 60), QPoint(64, 60));
+    Press(z, "btnMig");
+    auto* j = dynamic_cast<TfrmJulia*>(Newest());
+    ASSERT_NE(j, nullptr);
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
+        WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
+            Press(ud, "rbRight5");
+            Retype(ud, "edtFreq", QStringLiteral("7"));
+            Press(ud, "BitBtn1");
+        });
+        Press(cd, "btnRed");
+        Press(cd, "BitBtn1");
+    });
+    Press(j, "btnColoring");  // while it still calculates
+    ASSERT_TRUE(WaitIdle(j));
+    EXPECT_EQ(j->FRed.Shape, 5);
+    AnswerFileDialog(QStringLiteral("julia.bmp"));
+    Press(j, "btnSave");
+    ExpectImageOf(LoadBitmap(QStringLiteral("julia.bmp")), 0, 0, j, Kind::Julia2, j->View(), W, j->FJuliaC);
+
+    // A ten-frame sequence of the turned square in the first window.
+    WhenDialogShows(QStringLiteral("frmPicCntDialog"), [](QWidget* d) {
+        Retype(d, "edtPicCnt", QStringLiteral("10"));
+        Press(d, "BitBtn1");
+    });
+    Press(m, "btnSequence");
+    TfrmSequenceProgress* seq = nullptr;
+    for (QWidget* f : ChildForms())
+        if ((seq = dynamic_cast<TfrmSequenceProgress*>(f))) break;
+    ASSERT_NE(seq, nullptr);
+    ASSERT_TRUE(WaitUntil([seq] { return seq->btnSave->isEnabled(); }));
+    AnswerFileDialog(QStringLiteral("sheet.bmp"));
+    Press(seq, "btnSave");
+    const QImage sheet = LoadBitmap(QStringLiteral("sheet.bmp"));
+    ASSERT_EQ(sheet.size(), QSize(3 * W, 4 * W));
+    const TSelection sel = m->Selection();
+    for (int k = 0; k < 10; ++k) {
+        const TFrameSquare f = FrameSquare(W, W, sel.X, sel.Y, sel.Size, sel.Angle, 10, k);
+        const TSelection fs{f.X, f.Y, f.Size, f.Angle};
+        const TPointL bl = SelBottomLeft(fs), br = SelBottomRight(fs), tl = SelTopLeft(fs);
+        const TView view{m->PixelToPlane(bl.X, bl.Y), m->PixelToPlane(br.X, br.Y), m->PixelToPlane(tl.X, tl.Y)};
+        ExpectImageOf(sheet, (k % 3) * W, (k / 3) * W, m, Kind::Mandel2, view, W);
+    }
+    Press(seq, "btnAni");
+    QTest::qWait(300);
+
+    // Keep a picture of the frame with its windows.
+    const QString shot = QStringLiteral(SPIRELLE_ARTIFACTS "/xvfb_tour.png");
+    QDir().mkpath(QStringLiteral(SPIRELLE_ARTIFACTS));
+    frmMain->screen()->grabWindow(0).save(shot);
+
+    // Load the sheet in playback and play it.
+    WhenDialogShows(QStringLiteral("frmLoadSequence"), [W](QWidget* d) {
+        auto* width = Child<QLineEdit>(d, QStringLiteral("edtWidth"));
+        width->setText(QString::number(W));
+        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(QStringLiteral("10"));
+        AnswerFileDialog(QStringLiteral("sheet.bmp"));
+        Press(d, "btnLoad");
+        EXPECT_EQ(frmLoadSequence->FColumns, 3);
+        Press(d, "btnStartStop");
+        QTest::qWait(450);
+        EXPECT_GT(frmLoadSequence->FAniIndex, 0);
+        Press(d, "btnStartStop");
+        Press(d, "btnClose");
+    });
+    Press(frmMain, "btnAni");
+
+    // Close everything while a new image still calculates.
+    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
+        Retype(d, "edtWidth", QStringLiteral("1200"));
+        Retype(d, "edtThread", QStringLiteral("1"));
+        Press(d, "BitBtn1");
+    });
+    Press(frmMain, "btnNew");
+    QPointer<TfrmManderu> busy = Newest();
+    ASSERT_TRUE(busy && busy->Calculating());
+    EXPECT_FALSE(frmMain->close());  // the calculating window refuses
+    ASSERT_TRUE(WaitUntil([busy] { return busy.isNull(); }, 20000));
+    EXPECT_TRUE(frmMain->close());   // now everything agrees
+}
+}  // namespace
+
+TEST(XvfbTour, RealProgramFromNewImageToClosing)
+{
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SetErrorSink([](const QString& text, const QString&) { g_errors << text; });
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // The program's own start-up, then its event loop with the driver in it.
+    CreateForms();
+    frmMain->resize(1000, 800);
+    frmMain->show();
+    QTimer::singleShot(0, [] {
+        Tour();
+        if (frmMain && frmMain->isVisible()) frmMain->close();
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+    });
+    qApp->exec();
+    EXPECT_TRUE(ChildForms().isEmpty());
+    DestroyForms();
+    EXPECT_TRUE(g_errors.isEmpty()) << g_errors.join(QStringLiteral("; ")).toStdString();
+    QDir::setCurrent(old);
+    SetErrorSink({});
+}
