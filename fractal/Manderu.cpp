@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -445,7 +446,7 @@ bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- threads
 
-TManderuThread::TManderuThread(bool, TfrmManderu* owner) : FOwner(owner) {}
+TManderuThread::TManderuThread(bool, TfrmManderu* owner) : FOwner(owner) { ++FLive; }
 
 void TManderuThread::Execute()
 {
@@ -478,7 +479,12 @@ void TfrmManderu::btnSequenceClick()
 void TfrmManderu::btnColoringClick()
 {
     TColorChannel red = FRed, green = FGreen, blue = FBlue;
-    if (frmColorDialog && frmColorDialog->Execute(red, green, blue) == 1) {
+    // The window may close itself (a close that waited for its threads)
+    // while the modal dialog runs its own event loop.
+    const QPointer<TfrmManderu> alive(this);
+    const int result = frmColorDialog ? frmColorDialog->Execute(red, green, blue) : 0;
+    if (!alive) return;
+    if (result == 1) {
         SetRed(red);
         SetGreen(green);
         SetBlue(blue);

@@ -199,6 +199,8 @@ private:
 class TManderuThread : public QThread {
 public:
     TManderuThread(bool createSuspended, TfrmManderu* owner);
+    ~TManderuThread() override { --FLive; }
+    static int LiveCount() { return FLive.load(); }  // objects not yet released
 
     int32_t FFirstRow = 0;
     int32_t FLastRow = -1;
@@ -225,6 +227,7 @@ protected:
 
 private:
     std::atomic<bool> FTerminated{false};
+    static inline std::atomic<int> FLive{0};
 };
 
 template <typename Step>
@@ -258,6 +261,8 @@ void TManderuThread::RunBand(Step step)
 class TPaintThread : public QThread {
 public:
     TPaintThread(bool createSuspended, TfrmManderu* owner);
+    ~TPaintThread() override { --FLive; }
+    static int LiveCount() { return FLive.load(); }  // objects not yet released
 
     TfrmManderu* FOwner;
     std::atomic<int32_t> FRow{0};
@@ -274,4 +279,5 @@ protected:
 
 private:
     std::atomic<bool> FTerminated{false};
+    static inline std::atomic<int> FLive{0};
 };

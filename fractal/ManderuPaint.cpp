@@ -1,6 +1,7 @@
 // Painting and image output of the fractal window.
 #include <QFileDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/Errors.h"
@@ -109,13 +110,15 @@ void TfrmManderu::btnSaveClick()
     dialog.setNameFilters({QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"),
                            QStringLiteral("ｱｲｺﾝ (*.ico)"), QStringLiteral("ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)"),
                            QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QPointer<TfrmManderu> alive(this);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (!alive || !accepted) return;  // the window may have closed itself meanwhile
     SaveImage(dialog.selectedFiles().constFirst());
 }
 
 // ---------------------------------------------------------------- paint thread
 
-TPaintThread::TPaintThread(bool, TfrmManderu* owner) : FOwner(owner) {}
+TPaintThread::TPaintThread(bool, TfrmManderu* owner) : FOwner(owner) { ++FLive; }
 
 void TPaintThread::Restart()
 {

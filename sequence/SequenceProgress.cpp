@@ -222,7 +222,9 @@ void TfrmSequenceProgress::btnSaveClick()
     dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QPointer<TfrmSequenceProgress> alive(this);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (!alive || !accepted) return;
     SaveSheet(dialog.selectedFiles().constFirst());
 }
 
@@ -252,7 +254,9 @@ void InstallSequenceStarter()
 {
     TfrmManderu::SetSequenceStarter([](TfrmManderu* source) {
         int32_t count = 0;
+        const QPointer<TfrmManderu> alive(source);
         if (AskPicCnt(frmPicCntDialog, count) != QDialog::Accepted) return;
+        if (!alive) return;  // the source closed itself while the dialog was open
         QImage sheet = TfrmSequenceProgress::PrepareSheet(source, count);
         auto* window = new TfrmSequenceProgress();
         window->StartSequence(source, count, std::move(sheet));

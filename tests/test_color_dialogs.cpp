@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -161,4 +162,20 @@ TEST_F(ColorDialogTest, BadTextsAndTheEndsOfTheArrowRanges)
     });
     frmUniColorDialog->Execute(ch);
     EXPECT_EQ(ch, (TColorChannel{0x0000FF, 1, false, 10, 150, 1}));
+}
+
+TEST_F(ColorDialogTest, WindowThatClosesItselfWhileTheDialogIsOpen)
+{
+    // A close that waited for the calculation completes while the colour
+    // dialog's own event loop runs; the handler must not touch the window.
+    TfrmManderu* w = NewMandelWindow(1200, 1);
+    QPointer<TfrmManderu> alive(w);
+    w->StartCalc();
+    EXPECT_FALSE(w->Close());
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [&alive](QWidget* cd) {
+        EXPECT_TRUE(WaitUntil([&alive] { return alive.isNull(); }, 20000));
+        Click(cd, "BitBtn1");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    EXPECT_TRUE(alive.isNull());
 }
