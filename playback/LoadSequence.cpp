@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -13,7 +12,7 @@
 #include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "common/UpDown.h"
-#include "sequence/SequenceProgress.h"
+#include "sequence/CellBox.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 
@@ -27,7 +26,7 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PaintBox1 = new TImageBox(QStringLiteral("PaintBox1"), nullptr);
+    PaintBox1 = new TCellBox(QStringLiteral("PaintBox1"), nullptr);
     PaintBox1->resize(105, 105);
     ScrollBox1->setWidget(PaintBox1);
     layout->addWidget(ScrollBox1, 1);
@@ -145,16 +144,13 @@ void TfrmLoadSequence::btnStartStopClick()
 
 void TfrmLoadSequence::Timer1Timer()
 {
-    // Parts of the square outside the sheet show white.
-    QImage frame(FPicWidth, FPicWidth, QImage::Format_RGB32);
-    frame.fill(Qt::white);
-    const QRect cell((FAniIndex % FColumns) * FPicWidth, (FAniIndex / FColumns) * FPicWidth, FPicWidth, FPicWidth);
-    const QRect inside = cell.intersected(Image1.rect());
-    if (!inside.isEmpty()) {
-        QPainter painter(&frame);
-        painter.drawImage(inside.topLeft() - cell.topLeft(), Image1, inside);
-    }
-    PaintBox1->SetImage(std::move(frame));
+    // Typed sizes and counts can put the cell far past the sheet (and past
+    // the range of int): such a cell shows white.
+    const int64_t x = int64_t(FAniIndex % FColumns) * FPicWidth;
+    const int64_t y = int64_t(FAniIndex / FColumns) * FPicWidth;
+    const bool onSheet = x < Image1.width() && y < Image1.height();
+    PaintBox1->ShowCell(onSheet ? &Image1 : nullptr,
+                        QRect(onSheet ? int(x) : 0, onSheet ? int(y) : 0, FPicWidth, FPicWidth));
     int32_t n = 1;
     if (!TryStrToInt(edtPicCnt->text(), n) || n <= 0) n = 1;
     FAniIndex = (FAniIndex + 1) % n;

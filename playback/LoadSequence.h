@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
-class TImageBox;
+class TCellBox;
 class TUpDown;
 
 class TfrmLoadSequence : public QDialog {
@@ -20,7 +20,7 @@ public:
     static constexpr int kMinInterval = 10;
 
     QScrollArea* ScrollBox1;
-    TImageBox* PaintBox1;
+    TCellBox* PaintBox1;
     QImage Image1;  // the loaded sheet; never shown itself
     QPushButton* btnLoad;
     QPushButton* btnStartStop;

@@ -17,6 +17,7 @@
 #include "common/ImageFile.h"
 #include "fractal/FileCheck.h"
 #include "fractal/Manderu.h"
+#include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
 
@@ -54,7 +55,7 @@ TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
     Image1 = new TImageBox(QStringLiteral("Image1"), nullptr);
     Image1->resize(57, 57);
     ScrollBox1->setWidget(Image1);
-    PaintBox1 = new TImageBox(QStringLiteral("PaintBox1"), Image1);
+    PaintBox1 = new TCellBox(QStringLiteral("PaintBox1"), Image1);
     PaintBox1->resize(65, 65);
     PaintBox1->hide();
     layout->addWidget(ScrollBox1, 1);
@@ -207,9 +208,9 @@ void TfrmSequenceProgress::btnAniClick()
 void TfrmSequenceProgress::Timer1Timer()
 {
     if (FPicCnt <= 0 || FFrameWidth <= 0) return;
-    const QRect cell((FAniIndex % FColumns) * FFrameWidth, (FAniIndex / FColumns) * FFrameHeight, FFrameWidth,
-                     FFrameHeight);
-    PaintBox1->SetImage(Image1->Image().copy(cell));
+    PaintBox1->resize(FFrameWidth, FFrameHeight);
+    PaintBox1->ShowCell(&Image1->Image(), QRect((FAniIndex % FColumns) * FFrameWidth,
+                                                (FAniIndex / FColumns) * FFrameHeight, FFrameWidth, FFrameHeight));
     FAniIndex = (FAniIndex + 1) % FPicCnt;
 }
 

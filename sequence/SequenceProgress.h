@@ -15,6 +15,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class TfrmManderu;
+class TCellBox;
 
 // Shows a part of a (possibly very large) image at natural size.
 class TImageBox : public QWidget {
@@ -36,7 +37,7 @@ public:
 
     QScrollArea* ScrollBox1;
     TImageBox* Image1;
-    TImageBox* PaintBox1;
+    TCellBox* PaintBox1;
     QWidget* Panel1;
     QProgressBar* ProgressBar1;
     QPushButton* btnSave;

@@ -7,6 +7,7 @@
 #include "common/ImageFile.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceMath.h"
+#include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include <QLineEdit>
 
@@ -50,7 +51,7 @@ TEST_F(LargeSheetTest, ThreeHundredFramesOf1200PixelsSaveAndLoadBack)
     // The last frame plays from its cell; the six cells after it are white.
     frmLoadSequence->FAniIndex = 299;
     frmLoadSequence->Timer1Timer();
-    EXPECT_EQ(frmLoadSequence->PaintBox1->Image().pixel(2, 2) | 1, FrameColour(299) | 1);
+    EXPECT_EQ(frmLoadSequence->PaintBox1->Frame().pixel(2, 2) | 1, FrameColour(299) | 1);
     EXPECT_EQ(frmLoadSequence->FAniIndex, 0);
     std::printf("made %lld ms, saved %lld ms, loaded %lld ms\n", made, saved, loaded);
     QFile::remove(QStringLiteral("large.bmp"));

@@ -160,6 +160,12 @@ TEST_F(HostileTest, PlaybackFields)
         }
         d->Timer1Timer();  // a tick with whatever the fields hold
     }
+    // The largest whole numbers: the cell lies far past any sheet.
+    d->edtWidth->setText(QStringLiteral("2147483647"));
+    d->edtPicCnt->setText(QStringLiteral("2147483647"));
+    d->FAniIndex = 2147483646;
+    d->Timer1Timer();
+    EXPECT_EQ(d->FAniIndex, 0);
 }
 
 TEST_F(HostileTest, BatchSaveThatCannotBeWrittenIsReportedAndTheBatchGoesOn)

@@ -8,6 +8,7 @@
 #include "common/Errors.h"
 #include "common/ImageFile.h"
 #include "playback/LoadSequence.h"
+#include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
 
@@ -46,7 +47,7 @@ TEST_F(PlaybackTest, PlaysASevenBySevenSheetInReadingOrder)
     EXPECT_EQ(d->FColumns, 7);
     for (int k = 0; k < 52; ++k) {
         d->Timer1Timer();
-        ASSERT_EQ(d->PaintBox1->Image().pixel(100, 100), CellColour(k % 49)) << k;
+        ASSERT_EQ(d->PaintBox1->Frame().pixel(100, 100), CellColour(k % 49)) << k;
     }
     d->edtWidth->setText(QStringLiteral("100"));
     EXPECT_EQ(d->FColumns, 14);

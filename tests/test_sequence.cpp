@@ -9,6 +9,7 @@
 #include "fractal/Manderu.h"
 #include "sequence/SequenceMath.h"
 #include "sequence/PicCntDialog.h"
+#include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
 
@@ -132,7 +133,7 @@ TEST_F(SequenceTest, TenFramesOfATurnedSelection)
     for (int k = 0; k < 12; ++k) {
         seq->Timer1Timer();
         const int shown = k % 10;
-        EXPECT_EQ(seq->PaintBox1->Image(), seq->Image1->Image().copy((shown % 3) * 60, (shown / 3) * 60, 60, 60)) << k;
+        EXPECT_EQ(seq->PaintBox1->Frame(), seq->Image1->Image().copy((shown % 3) * 60, (shown / 3) * 60, 60, 60)) << k;
     }
     QPointer<TfrmManderu> alive(src);
     EXPECT_TRUE(src->Close());  // free again once the sequence is complete
