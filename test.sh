@@ -1,7 +1,35 @@
 #!/usr/bin/env bash
 # Builds Spirelle and runs every test.
+#   ./test.sh          the whole suite in the release build
+#   ./test.sh --all    the same, then again under AddressSanitizer with
+#                      UndefinedBehaviorSanitizer, and under ThreadSanitizer
+#                      (what CI runs); every sanitizer report fails the run
 set -euo pipefail
 cd "$(dirname "$0")"
+
+sanitizers=0
+if [ "${1:-}" = "--all" ]; then
+  sanitizers=1
+  shift
+fi
+
+suite() {
+  local dir=$1
+  shift
+  echo "== tests in $dir"
+  (cd "$dir" && env QT_QPA_PLATFORM=offscreen "$@" ctest --output-on-failure -j2)
+}
+
 tools/setup.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 "$@"
+suite build
+
+if [ "$sanitizers" = 1 ]; then
+  BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh
+  suite build-asan \
+    ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
+  BUILD_DIR=build-tsan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=thread" tools/setup.sh
+  suite build-tsan \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
+fi
