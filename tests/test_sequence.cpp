@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/Main.h"
+#include "common/Errors.h"
 #include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "fractal/Manderu.h"
@@ -204,4 +205,52 @@ TEST_F(SequenceTest, BatchSavesOneSheetPerSelectedWindow)
     EXPECT_TRUE(errors.isEmpty());
     // The per-window dialog keeps its own count.
     EXPECT_EQ(frmPicCntDialog->edtPicCnt->text(), QStringLiteral("49"));
+}
+
+TEST_F(SequenceTest, SheetTooLargeIsRefusedBeforeAnyFrame)
+{
+    auto* w = new TfrmManderu(nullptr);
+    w->SetCalcWidth(2000);
+    w->SetCalcHeight(2000);
+    w->SetSelX(1000);
+    w->SetSelY(1000);
+    w->SetSelSize(10);
+    try {
+        TfrmSequenceProgress::PrepareSheet(w, 10000);
+        ADD_FAILURE() << "a 200000 x 200000 sheet was accepted";
+    } catch (const EFractalError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("200000 × 200000 ピクセルの画像は扱えません"));
+    }
+    EXPECT_FALSE(w->FOnCalcDone);
+}
+
+TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
+{
+    TfrmManderu* a = ComputedWindow(40);
+    TfrmManderu* b = ComputedWindow(40);
+    Drag(a, QPoint(20, 20), QPoint(25, 22));
+    Drag(b, QPoint(10, 20), QPoint(14, 18));
+    for (int press = 0; press < 2; ++press) {
+        AnswerCount(QStringLiteral("frmPicCntDialog2"), QStringLiteral("3"));
+        QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
+        EXPECT_TRUE(frmMain->BatchRunning());
+    }
+    // One chain at a time: never two sequences at once.
+    int most = 0;
+    ASSERT_TRUE(WaitUntil([&most] {
+        int running = 0;
+        for (QWidget* f : ChildForms())
+            if (dynamic_cast<TfrmSequenceProgress*>(f)) ++running;
+        most = std::max(most, running);
+        return !frmMain->BatchRunning() && !frmMain->FPending;
+    }));
+    EXPECT_EQ(most, 1);
+    // a, b, then the window whose sequence ran when the second press came.
+    EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress.bmp")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress_1.bmp")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress_2.bmp")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("frmSequenceProgress_3.bmp")));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(a->FOnCalcDone);
+    EXPECT_FALSE(b->FOnCalcDone);
 }
