@@ -31,27 +31,19 @@ TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
     RadioButton3 = radio("RadioButton3", QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）"), 72);
     RadioButton1->setChecked(true);
 
-    Label1 = new QLabel(QStringLiteral("幅"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(24, 176);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("幅"), QPoint(24, 176));
     const TEditUpDown width = MakeEditUpDown(this, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 80, 176,
                                              121, 20, 100, 1200, 10, 200);
     edtWidth = width.Edit;
     UpDown1 = width.UpDown;
-    Label3 = new QLabel(QStringLiteral("スレッド数"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->move(24, 200);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("スレッド数"), QPoint(24, 200));
     const TEditUpDown threads = MakeEditUpDown(this, QStringLiteral("edtThread"), QStringLiteral("UpDown3"), 80,
                                                200, 121, 20, 1, 8, 1, 1);
     edtThread = threads.Edit;
     UpDown3 = threads.UpDown;
 
-    BitBtn2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(448, 216, 75, 25);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(448, 248, 75, 25);
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(448, 216, 75, 25));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 248, 75, 25));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         accept();  // the dialog closes with OK whatever the handler meets

@@ -40,8 +40,7 @@ TfrmMain::TfrmMain()
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, ToolBar1);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = MakeButton(ToolBar1, name, caption, QRect(0, 0, 75, 23));
         b->setFixedSize(75, 23);
         ToolBar1->addWidget(b);
         return b;

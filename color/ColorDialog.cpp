@@ -24,10 +24,7 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
         return ChannelValue(FRed, l) | ChannelValue(FGreen, l) | ChannelValue(FBlue, l);
     });
     auto button = [this](const char* name, const QString& caption, int x, int y) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, 75, 25);
-        return b;
+        return MakeButton(this, name, caption, QRect(x, y, 75, 25));
     };
     btnRed = button("btnRed", QStringLiteral("赤"), 240, 8);
     btnGreen = button("btnGreen", QStringLiteral("緑"), 240, 40);

@@ -43,15 +43,9 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     }
     rbLeft[0]->setChecked(true);
 
-    auto label = [this](const char* name, const QString& caption, int y) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(216, y);
-        return l;
-    };
-    Label1 = label("Label1", QStringLiteral("上限(%)"), 64);
-    Label2 = label("Label2", QStringLiteral("下限(%)"), 88);
-    Label3 = label("Label3", QStringLiteral("周波数"), 112);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("上限(%)"), QPoint(216, 64));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("下限(%)"), QPoint(216, 88));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("周波数"), QPoint(216, 112));
     const TEditUpDown max = MakeEditUpDown(this, QStringLiteral("edtMax"), QStringLiteral("UpDown1"), 256, 64, 33, 20, 0, 100, 10, 100);
     const TEditUpDown min = MakeEditUpDown(this, QStringLiteral("edtMin"), QStringLiteral("UpDown2"), 256, 88, 33, 20, 0, 100, 10, 0);
     const TEditUpDown freq = MakeEditUpDown(this, QStringLiteral("edtFreq"), QStringLiteral("UpDown3"), 256, 112, 33, 20, 1, 20, 1, 1);
@@ -65,12 +59,8 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     connect(edtMin, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtMinChange(); }); });
     connect(edtFreq, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtFreqChange(); }); });
 
-    BitBtn2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(312, 184, 75, 25);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(312, 216, 75, 25);
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(312, 184, 75, 25));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(312, 216, 75, 25));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -96,4 +99,31 @@ void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, i
         const QRect r = screen->availableGeometry();
         dialog->move(r.center() - QPoint(clientW / 2, clientH / 2));
     }
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& position)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(position);
+    return l;
+}
+
+QScrollArea* MakeScrollBox(QWidget* parent, QWidget* content, bool frame)
+{
+    auto* s = new QScrollArea(parent);
+    s->setObjectName(QStringLiteral("ScrollBox1"));
+    if (!frame) s->setFrameShape(QFrame::NoFrame);
+    s->setWidgetResizable(false);
+    s->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    s->setWidget(content);
+    return s;
 }

@@ -3,6 +3,8 @@
 // names, dialog set-up and the base-name interface of child windows.
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QDialog;
@@ -40,3 +42,13 @@ public:
 // Fixed-border dialog with the form font, centred on the screen.
 void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW,
                  int clientH);
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// Controls placed at fixed positions, each carrying its name.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& position);
+// A scroll box that shows its widget at natural size from the top left.
+QScrollArea* MakeScrollBox(QWidget* parent, QWidget* content, bool frame = true);

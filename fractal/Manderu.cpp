@@ -158,9 +158,7 @@ void TfrmManderu::BuildForm()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kPanelHeight);
     auto button = [this](const char* name, const QString& caption, int x, int y, int w, bool enabled) {
-        auto* b = new QPushButton(caption, Panel1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 25);
+        QPushButton* b = MakeButton(Panel1, name, caption, QRect(x, y, w, 25));
         b->setEnabled(enabled);
         return b;
     };
@@ -176,14 +174,9 @@ void TfrmManderu::BuildForm()
     connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
     layout->addWidget(Panel1);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PaintBox1 = new TFractalPaintBox(this, nullptr);
     PaintBox1->SetImageSize(1200, 1200);
-    ScrollBox1->setWidget(PaintBox1);
+    ScrollBox1 = MakeScrollBox(this, PaintBox1, false);
     layout->addWidget(ScrollBox1, 1);
 
     StatusBar1 = new TStatusBar(this);

@@ -19,20 +19,14 @@ TfrmPicCntDialog::TfrmPicCntDialog(QWidget* parent, const QString& name, const Q
     : QDialog(parent)
 {
     SetupDialog(this, name, caption, w, h);
-    Label1 = new QLabel(QStringLiteral("コマ数の指定"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(16, 16);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("コマ数の指定"), QPoint(16, 16));
     const TEditUpDown count = MakeEditUpDown(this, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown1"), 16, 32,
                                              121, 20, 10, 300, 1, 49);
     edtPicCnt = count.Edit;
     UpDown1 = count.UpDown;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(96, 64, 75, 25);
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(96, 64, 75, 25));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(16, 64, 75, 25);
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(16, 64, 75, 25));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -128,3 +128,10 @@ bool WaitIdle(TfrmManderu* w, int timeoutMs)
     QPointer<TfrmManderu> p(w);
     return WaitUntil([p] { return !p || !p->Busy(); }, timeoutMs);
 }
+
+void Drag(TfrmManderu* w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w->PaintBox1, to);
+    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
+}

@@ -58,5 +58,7 @@ inline uint32_t ToRgb(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | (
 
 // A z^2 window of w x w pixels set up as the new fractal dialog does, not started.
 TfrmManderu* NewMandelWindow(int w, int threads);
+// A left-button drag over the window's image, with real mouse events.
+void Drag(TfrmManderu* w, QPoint from, QPoint to);
 // Waits until the window's calculation and painting have ended.
 bool WaitIdle(TfrmManderu* w, int timeoutMs = 120000);

@@ -92,9 +92,7 @@ public:
         if (!w) return;
         const int s = std::max(1, w->FCalcWidth);
         const QPoint from(Pick(s), Pick(s)), to(Pick(s + 20) - 10, Pick(s + 20) - 10);
-        QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
-        QTest::mouseMove(w->PaintBox1, to);
-        QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
+        ::Drag(w, from, to);
     }
 
     void Click(const char* button)

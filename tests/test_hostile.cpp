@@ -28,12 +28,6 @@ QString NotInteger(const QString& text) { return QStringLiteral("'%1' は整数�
 
 void Fill(QWidget* d, const char* name, const QString& text) { Child<QLineEdit>(d, QString::fromLatin1(name))->setText(text); }
 
-void Drag(TfrmManderu* w, QPoint from, QPoint to)
-{
-    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
-    QTest::mouseMove(w->PaintBox1, to);
-    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
-}
 }  // namespace
 
 TEST_F(HostileTest, NewFractalDialogFields)

@@ -12,13 +12,6 @@ using SelectionTest = AppTest;
 namespace {
 const TView kDefaultView{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};
 
-void Drag(TfrmManderu* w, QPoint from, QPoint to)
-{
-    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
-    QTest::mouseMove(w->PaintBox1, to);
-    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
-}
-
 QPoint Trunc(TPointL p) { return QPoint(int(std::trunc(p.X)), int(std::trunc(p.Y))); }
 
 TfrmManderu* Newest() { return dynamic_cast<TfrmManderu*>(ChildForms().value(0)); }

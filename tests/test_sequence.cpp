@@ -58,13 +58,6 @@ TfrmManderu* ComputedWindow(int size)
     return w;
 }
 
-void Drag(TfrmManderu* w, QPoint from, QPoint to)
-{
-    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
-    QTest::mouseMove(w->PaintBox1, to);
-    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
-}
-
 void AnswerCount(const QString& dialog, const QString& count)
 {
     WhenDialogShows(dialog, [count](QWidget* d) {

@@ -38,13 +38,6 @@ void Retype(QWidget* d, const char* name, const QString& text)
 
 void Press(QWidget* parent, const char* name) { QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton); }
 
-void Drag(TfrmManderu* w, QPoint from, QPoint to)
-{
-    QTest::mousePress(w->PaintBox1, Qt::LeftButton, {}, from);
-    QTest::mouseMove(w->PaintBox1, (from + to) / 2);
-    QTest::mouseMove(w->PaintBox1, to);
-    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, {}, to);
-}
 
 // Answers a file dialog with a name in the current directory.
 void AnswerFileDialog(const QString& fileName)
