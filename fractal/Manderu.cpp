@@ -338,6 +338,7 @@ void TfrmManderu::StopCalc()
 
 void TfrmManderu::CalcThreadDone(TManderuThread* thread)
 {
+    thread->Joined();
     thread->deleteLater();
     if (!FCalcThreads) return;
     auto& list = *FCalcThreads;
@@ -447,17 +448,8 @@ void TManderuThread::Execute()
     RunBand([maxIter](TComplex c) { return MandelbrotValue<2>(c, maxIter); });
 }
 
-void TManderuThread::ReportProgress()
-{
-    TfrmManderu* owner = FOwner;
-    QMetaObject::invokeMethod(owner, [owner] { owner->ShowThreadProgress(); }, Qt::BlockingQueuedConnection);
-}
-
-void TManderuThread::RequestRepaint()
-{
-    TfrmManderu* owner = FOwner;
-    QMetaObject::invokeMethod(owner, [owner] { owner->PaintBox1Paint(); }, Qt::QueuedConnection);
-}
+void TManderuThread::ServeCall() { FOwner->ShowThreadProgress(); }
+void TManderuThread::ServeRequest() { FOwner->PaintBox1Paint(); }
 
 void TfrmManderu::SetSequenceStarter(std::function<void(TfrmManderu*)> starter)
 {

@@ -1,7 +1,6 @@
 #pragma once
 // The fractal window: one image, its view, values, threads and selection.
 
-#include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -10,6 +9,7 @@
 
 #include "color/ColorChannel.h"
 #include "common/Forms.h"
+#include "common/WorkerThread.h"
 #include "complex/ComplexType.h"
 #include "fractal/Selection.h"
 #include "fractal/View.h"
@@ -196,7 +196,7 @@ private:
 };
 
 // A calculation thread: computes the pixels of one horizontal band.
-class TManderuThread : public QThread {
+class TManderuThread : public TWorkerThread {
 public:
     TManderuThread(bool createSuspended, TfrmManderu* owner);
     ~TManderuThread() override { --FLive; }
@@ -207,13 +207,8 @@ public:
     TfrmManderu* FOwner;
     std::atomic<int32_t> FProgress{0};
 
-    void Resume() { start(); }
-    void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
-    bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
-
 protected:
-    void run() override { Execute(); }
-    virtual void Execute();
+    void Execute() override;
 
     // The band loop, shared by every kind; Step maps a pixel's plane point to
     // its stored value.
@@ -222,11 +217,12 @@ protected:
 
     // Progress report (waits for the main thread) and repaint request (does
     // not wait); virtual so that the band loop can be observed on its own.
-    virtual void ReportProgress();
-    virtual void RequestRepaint();
+    virtual void ReportProgress() { CallInMainThread(); }
+    virtual void RequestRepaint() { RequestInMainThread(); }
+    void ServeCall() override;
+    void ServeRequest() override;
 
 private:
-    std::atomic<bool> FTerminated{false};
     static inline std::atomic<int> FLive{0};
 };
 
@@ -258,7 +254,7 @@ void TManderuThread::RunBand(Step step)
 }
 
 // The paint thread: paces a paint pass, at most 10 rows per main-thread call.
-class TPaintThread : public QThread {
+class TPaintThread : public TWorkerThread {
 public:
     TPaintThread(bool createSuspended, TfrmManderu* owner);
     ~TPaintThread() override { --FLive; }
@@ -268,16 +264,12 @@ public:
     std::atomic<int32_t> FRow{0};
     std::atomic<bool> FRestart{false};
 
-    void Resume() { start(); }
     void Restart();
-    void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
-    bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
 
 protected:
-    void run() override { Execute(); }
-    void Execute();
+    void Execute() override;
+    void ServeCall() override;
 
 private:
-    std::atomic<bool> FTerminated{false};
     static inline std::atomic<int> FLive{0};
 };

@@ -46,6 +46,7 @@ void TfrmManderu::PaintBox1Paint()
 
 void TfrmManderu::PaintThreadDone(TPaintThread* thread)
 {
+    thread->Joined();
     // A restart that came after the pass had left its loop was never served.
     const bool missed = thread->FRestart.load(std::memory_order_relaxed);
     thread->deleteLater();
@@ -140,6 +141,8 @@ void TPaintThread::Execute()
             }
             FRestart.store(false, std::memory_order_relaxed);
         }
-        QMetaObject::invokeMethod(owner, [owner, this] { owner->PaintRows(this); }, Qt::BlockingQueuedConnection);
+        CallInMainThread();
     }
 }
+
+void TPaintThread::ServeCall() { FOwner->PaintRows(this); }

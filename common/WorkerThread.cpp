@@ -1,0 +1,72 @@
+#include "common/WorkerThread.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace {
+const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kRequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void TWorkerThread::run()
+{
+    Execute();
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(this);
+#endif
+}
+
+void TWorkerThread::Joined() const
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(const_cast<TWorkerThread*>(this));
+#endif
+}
+
+void TWorkerThread::CallInMainThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(FCallMutex);
+        FServed = false;
+    }
+    QCoreApplication::postEvent(this, new QEvent(kCallEvent));
+    std::unique_lock<std::mutex> lock(FCallMutex);
+    FCallServed.wait(lock, [this] { return FServed; });
+}
+
+void TWorkerThread::RequestInMainThread() { QCoreApplication::postEvent(this, new QEvent(kRequestEvent)); }
+
+bool TWorkerThread::event(QEvent* e)
+{
+    if (e->type() == kCallEvent) {
+        // Releases the worker however the call ends, an error included.
+        struct Release {
+            TWorkerThread* t;
+            ~Release()
+            {
+                {
+                    std::lock_guard<std::mutex> lock(t->FCallMutex);
+                    t->FServed = true;
+                }
+                t->FCallServed.notify_one();
+            }
+        } release{this};
+        {
+            // Pairs with the worker's unlock: what it wrote before the call
+            // is visible here.
+            std::lock_guard<std::mutex> lock(FCallMutex);
+        }
+        ServeCall();
+        return true;
+    }
+    if (e->type() == kRequestEvent) {
+        ServeRequest();
+        return true;
+    }
+    return QThread::event(e);
+}

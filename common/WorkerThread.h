@@ -1,0 +1,45 @@
+#pragma once
+// A worker thread that reaches the main thread in the two ways the windows
+// use: a call that waits until the main thread has run it, and a request
+// that does not wait. Both travel as plain events posted to this object,
+// which lives in the main thread; the waiting uses a standard mutex and
+// condition variable. The main thread never waits for a worker.
+
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class TWorkerThread : public QThread {
+public:
+    TWorkerThread() = default;
+
+    void Resume() { start(); }
+    void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
+    bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
+
+    // Tells a race detector what the toolkit's own (uninstrumented) locks
+    // guarantee: everything the worker did happens before its finished()
+    // signal is handled. The done handlers call Joined() first.
+    void Joined() const;
+
+protected:
+    void run() final;
+    virtual void Execute() = 0;
+
+    // From the worker: ServeCall() runs in the main thread; returns after it.
+    void CallInMainThread();
+    // From the worker: ServeRequest() will run in the main thread.
+    void RequestInMainThread();
+
+    virtual void ServeCall() {}
+    virtual void ServeRequest() {}
+
+    bool event(QEvent* e) override;
+
+private:
+    std::atomic<bool> FTerminated{false};
+    std::mutex FCallMutex;
+    std::condition_variable FCallServed;
+    bool FServed = false;
+};
