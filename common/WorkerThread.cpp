@@ -9,6 +9,24 @@ extern "C" void __tsan_release(void* addr);
 #endif
 
 namespace {
+// The toolkit's event queue hands an event from the posting thread to the
+// main thread under its own lock, which a race detector cannot see.
+void HandOver(QEvent* e)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(e);
+#endif
+    (void)e;
+}
+
+void TakeOver(QEvent* e)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(e);
+#endif
+    (void)e;
+}
+
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kRequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
@@ -34,15 +52,23 @@ void TWorkerThread::CallInMainThread()
         std::lock_guard<std::mutex> lock(FCallMutex);
         FServed = false;
     }
-    QCoreApplication::postEvent(this, new QEvent(kCallEvent));
+    auto* e = new QEvent(kCallEvent);
+    HandOver(e);
+    QCoreApplication::postEvent(this, e);
     std::unique_lock<std::mutex> lock(FCallMutex);
     FCallServed.wait(lock, [this] { return FServed; });
 }
 
-void TWorkerThread::RequestInMainThread() { QCoreApplication::postEvent(this, new QEvent(kRequestEvent)); }
+void TWorkerThread::RequestInMainThread()
+{
+    auto* e = new QEvent(kRequestEvent);
+    HandOver(e);
+    QCoreApplication::postEvent(this, e);
+}
 
 bool TWorkerThread::event(QEvent* e)
 {
+    TakeOver(e);
     if (e->type() == kCallEvent) {
         // Releases the worker however the call ends, an error included.
         struct Release {

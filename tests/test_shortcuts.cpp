@@ -28,6 +28,8 @@ struct ViewCase {
     TComplex c;
 };
 
+void PrintTo(const ViewCase& v, std::ostream* os) { *os << v.what; }
+
 uint32_t Fast(const ViewCase& v, TComplex p, int32_t m)
 {
     switch (v.kind) {
