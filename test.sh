@@ -13,11 +13,18 @@ if [ "${1:-}" = "--all" ]; then
   shift
 fi
 
+# suite DIR [VAR=value ...] [-- ctest arguments]
 suite() {
   local dir=$1
   shift
+  local vars=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    vars+=("$1")
+    shift
+  done
+  [ "${1:-}" = "--" ] && shift
   echo "== tests in $dir"
-  (cd "$dir" && env QT_QPA_PLATFORM=offscreen "$@" ctest --output-on-failure -j2)
+  (cd "$dir" && env QT_QPA_PLATFORM=offscreen "${vars[@]}" ctest --output-on-failure -j2 "$@")
 }
 
 tools/setup.sh
@@ -30,6 +37,10 @@ if [ "$sanitizers" = 1 ]; then
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
   BUILD_DIR=build-tsan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=thread" tools/setup.sh
+  # The X server tour is left out here: on the xcb platform the event loop
+  # runs through libxcb and GLib, which are not built for ThreadSanitizer and
+  # report their own internals. The same threads of ours run in every other
+  # test.
   suite build-tsan \
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" -- -E XvfbTour
 fi
