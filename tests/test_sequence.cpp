@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -246,4 +247,24 @@ TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(a->FOnCalcDone);
     EXPECT_FALSE(b->FOnCalcDone);
+}
+
+TEST_F(SequenceTest, ClosingAFrameWindowPlacesItsPartialFrameAndGoesOn)
+{
+    TfrmManderu* src = ComputedWindow(300);
+    Drag(src, QPoint(150, 150), QPoint(152, 150));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("3"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    TfrmSequenceProgress* seq = SequenceWindow();
+    ASSERT_NE(seq, nullptr);
+    QPointer<TfrmManderu> frame = seq->FFrame;
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->Calculating());
+    // Refused with the warning, but the calculation stops and counts as done.
+    EXPECT_FALSE(frame->Close());
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません")});
+    ASSERT_TRUE(WaitUntil([&frame] { return frame.isNull(); }));
+    ASSERT_TRUE(WaitUntil([seq] { return seq->btnSave->isEnabled(); }));
+    EXPECT_EQ(seq->ProgressBar1->value(), 3);
+    EXPECT_TRUE(errors.isEmpty());
 }
