@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "common/Errors.h"
 #include "fractal/EscapeTime.h"
 
 TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia")) {}
@@ -20,7 +19,7 @@ TfrmJulia::TfrmJulia(QObject* source, const QString& formName) : TfrmManderu(sou
 
 void TfrmJulia::SetJuliaC(TComplex c)
 {
-    if (FCalcThreads) throw EFractalError(QStringLiteral("計算中のプロパティ変更は許可されません"));
+    CheckNotCalculating();
     FJuliaC = c;
 }
 

@@ -1,7 +1,6 @@
 #include "fractal/Manderu.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -17,19 +16,12 @@
 #include "common/Errors.h"
 #include "fractal/EscapeTime.h"
 #include "fractal/FileCheck.h"
-#include "common/ImageFile.h"
-#include "fractal/Julia.h"
 #include "color/ColorDialog.h"
 
 namespace {
 const QString kBusyMessage = QStringLiteral("計算中のプロパティ変更は許可されません");
 std::function<void(TfrmManderu*)> g_sequenceStarter;
 
-// Colours are 0x00BBGGRR; the backing image wants 0xAARRGGBB.
-inline uint32_t ToQRgb(TColor c)
-{
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- paint box
@@ -415,10 +407,16 @@ void TfrmManderu::closeEvent(QCloseEvent* event)
     if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
 }
 
+QString TfrmManderu::DestroyRefusal() const
+{
+    if (FCalcThreads) return QStringLiteral("計算中です。ウインドウを閉じてはいけません");
+    if (FPaintThread) return QStringLiteral("再描画中です。ウインドウを閉じてはいけません");
+    return QString();
+}
+
 void TfrmManderu::Release()
 {
-    if (FCalcThreads) throw EFractalError(QStringLiteral("計算中です。ウインドウを閉じてはいけません"));
-    if (FPaintThread) throw EFractalError(QStringLiteral("再描画中です。ウインドウを閉じてはいけません"));
+    if (const QString refusal = DestroyRefusal(); !refusal.isEmpty()) throw EFractalError(refusal);
     if (QWidget* sub = parentWidget()) {
         sub->setProperty("spirelleClosed", true);
         sub->deleteLater();
@@ -432,8 +430,7 @@ bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
     // The sub-window's deferred delete would take this window with it.
     if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && Busy()) {
         FDeleteWhenIdle = true;
-        throw EFractalError(FCalcThreads ? QStringLiteral("計算中です。ウインドウを閉じてはいけません")
-                                         : QStringLiteral("再描画中です。ウインドウを閉じてはいけません"));
+        throw EFractalError(DestroyRefusal());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -177,13 +177,16 @@ protected:
     void FormCloseQuery(bool& canClose);
     void SetDefaultView(TComplex bottomLeft, long double right, long double top);
     void MigrateTo(TfrmJulia* julia);
+    // The guard of the setters: refuses while a calculation runs.
+    void CheckNotCalculating() const;
+    // Why a busy window may not be destroyed (empty when it may).
+    QString DestroyRefusal() const;
 
 private:
     void Construct(QObject* source, const QString& formName);
     void BuildForm();
     void AllocValues();
     void UpdateMaxIter();
-    void CheckNotCalculating() const;
     void InvalidatePalette();
     void UpdateSelectionArea();
 
