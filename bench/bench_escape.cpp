@@ -64,7 +64,7 @@ struct Result {
 
 // This machine's timings wander by 20 % from run to run: each side is taken
 // as the best of several runs, the two sides alternating.
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 // Times the fast step over the whole image and the reference over all rows
 // (or, quick, every rowStride-th row, scaled up); compares the values. A
