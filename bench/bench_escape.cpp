@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -104,16 +103,13 @@ double RunWindow(int threads)
     w->SetThreadCount(threads);
     QElapsedTimer t;
     t.start();
-    // A real event loop, which sleeps between events: a polling loop here
-    // would take a core away from the calculation threads.
+    // A real event loop that sleeps between events and ends with the
+    // calculation: any polling here would take a core from the threads.
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!w->Calculating()) loop.quit();
-    });
-    poll.start(1);
+    w->FOnCalcDone = [&loop](TfrmManderu*) { loop.quit(); };
     w->StartCalc();
     loop.exec();
+    w->FOnCalcDone = nullptr;
     const double s = t.nsecsElapsed() / 1e9;
     w->Release();
     QApplication::processEvents();

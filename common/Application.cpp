@@ -20,14 +20,22 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const EFractalError& e) {
-        // Only the main thread may show a box; a throwing paint would fire on
-        // every repaint, so a second error while one is shown is dropped.
-        if (QThread::currentThread() == thread() && !FReporting) {
-            FReporting = true;
-            ShowError(e.Message());
-            FReporting = false;
-        }
+        Report(e.Message());
         return false;
+    } catch (const std::exception& e) {
+        Report(QStringLiteral("予期しないエラーが起きました: %1").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+}
+
+void TApplication::Report(const QString& message)
+{
+    // Only the main thread may show a box; a throwing paint would fire on
+    // every repaint, so a second error while one is shown is dropped.
+    if (QThread::currentThread() == thread() && !FReporting) {
+        FReporting = true;
+        ShowError(message);
+        FReporting = false;
     }
 }
 

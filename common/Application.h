@@ -10,6 +10,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void Report(const QString& message);
     bool FReporting = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 #include <functional>
 
 class EFractalError : public std::exception {
@@ -41,5 +42,7 @@ void Guarded(F&& handler)
         handler();
     } catch (const EFractalError& e) {
         ShowError(e.Message());
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("メモリが足りません"));
     }
 }
