@@ -61,7 +61,7 @@ namespace escape_detail {
 // kBlock * p iterations past its start.
 inline constexpr int32_t kBlock = 64;
 // Steps at the start that look for a repeat after every step.
-inline constexpr int32_t kEagerSteps = 2048;
+inline constexpr int32_t kEagerSteps = 512;
 
 // The iterate with its squares re*re and im*im. CMul(z, z) forms exactly
 // these two products for its real part and CNorm forms them for the escape

@@ -141,7 +141,7 @@ TEST(Shortcuts, RealConstantTrapIsExactWhereItFiresAndCheap)
 TEST(Shortcuts, TheLimitsStayExact)
 {
     // 0.26 escapes at count 29; limits around it, and a limit of 0.
-    for (int32_t m : {0, 27, 28, 29, 30, 2047, 2048, 2049})
+    for (int32_t m : {0, 27, 28, 29, 30, 511, 512, 513, 2047, 2048, 2049})
         EXPECT_EQ(MandelbrotValue<2>(MakeComplex(0.26L, 0), m), ReferenceMandelbrotValue<2>(MakeComplex(0.26L, 0), m)) << m;
     // A point that escapes after the eager steps, close to a block's edge.
     const TComplex late = MakeComplex(0.2501L, 0);
