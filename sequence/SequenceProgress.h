@@ -74,7 +74,6 @@ public:
     void Timer1Timer();
     void btnSaveClick();
     void SaveSheet(const QString& fileName);
-    bool Generating() const { return !FDone && !FSource.isNull(); }
     bool Close() { return CloseChildForm(this); }
 
 protected:
