@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 
 class TfrmAboutBox : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmAboutBox(QWidget* parent = nullptr);
 

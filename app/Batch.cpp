@@ -26,13 +26,14 @@ void TfrmMain::btnSpecialClick()
 
 void TfrmMain::StartNextSequence()
 {
+    if (BatchRunning()) return;
     while (FPending) {
         QPointer<TfrmManderu> w = FPending->takeFirst();
         if (FPending->isEmpty()) FPending.reset();
         // Windows closed while they waited and windows already feeding a
         // sequence are skipped; so are selections the zoom law cannot follow
         // and sheets that cannot be had, with a word why.
-        if (!w || w->FOnCalcDone) continue;
+        if (!w || !w->MayFeedSequence()) continue;
         QImage sheet;
         try {
             sheet = TfrmSequenceProgress::PrepareSheet(w, FPicCnt);
@@ -50,9 +51,14 @@ void TfrmMain::StartNextSequence()
 
 void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
 {
-    // A failed save is reported and the batch goes on with the next window.
-    Guarded([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
-    sender->Close();
+    // A complete sheet is saved and its window closed; a failed save is
+    // reported. A sequence that stopped early keeps its window, so that its
+    // partial sheet can still be saved by hand. Either way the batch goes on.
+    if (sender->Complete()) {
+        Guarded([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
+        sender->Close();
+    }
     FBatchSequence = nullptr;
-    StartNextSequence();
+    // From the event loop: this may run inside the sender's own close.
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
 }

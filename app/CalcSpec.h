@@ -12,6 +12,7 @@ class TUpDown;
 class TfrmManderu;
 
 class TfrmCalcSpec : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmCalcSpec(QWidget* parent = nullptr);
 

@@ -80,10 +80,20 @@ void TfrmMain::btnAboutClick()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // Children are asked most recently focused first; the first refusal
-    // stops the asking and keeps the frame open.
-    for (QWidget* child : ChildForms()) {
-        if (!CloseChildForm(child)) {
+    // First ask every child, most recently focused first, without closing
+    // any: the first refusal stops the asking and every window stays.
+    const QList<QWidget*> children = ChildForms();
+    for (QWidget* child : children) {
+        auto* form = dynamic_cast<IChildForm*>(child);
+        if (form && !form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    // Everyone consented: the batch ends here, then every child closes.
+    FPending.reset();
+    for (const QPointer<QWidget>& child : QList<QPointer<QWidget>>(children.begin(), children.end())) {
+        if (child && !CloseChildForm(child)) {
             event->ignore();
             return;
         }

@@ -13,6 +13,7 @@ class TfrmManderu;
 class TfrmSequenceProgress;
 
 class TfrmMain : public QMainWindow {
+    Q_OBJECT
 public:
     TfrmMain();
     ~TfrmMain() override;

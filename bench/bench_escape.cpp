@@ -106,10 +106,9 @@ double RunWindow(int threads)
     // A real event loop that sleeps between events and ends with the
     // calculation: any polling here would take a core from the threads.
     QEventLoop loop;
-    w->FOnCalcDone = [&loop](TfrmManderu*) { loop.quit(); };
+    QObject::connect(w->Calculation(), &TCalculation::finished, &loop, &QEventLoop::quit);
     w->StartCalc();
     loop.exec();
-    w->FOnCalcDone = nullptr;
     const double s = t.nsecsElapsed() / 1e9;
     w->Release();
     QApplication::processEvents();

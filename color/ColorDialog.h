@@ -10,6 +10,7 @@ class QPushButton;
 class TStripBox;
 
 class TfrmColorDialog : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmColorDialog(QWidget* parent = nullptr);
 

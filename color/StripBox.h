@@ -7,6 +7,7 @@
 #include "color/ColorChannel.h"
 
 class TStripBox : public QWidget {
+    Q_OBJECT
 public:
     TStripBox(const QString& name, QWidget* parent, std::function<TColor(long double)> colourAt);
     // Colour of column i, as the strip paints it.

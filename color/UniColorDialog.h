@@ -15,6 +15,7 @@ class TStripBox;
 class TUpDown;
 
 class TfrmUniColorDialog : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmUniColorDialog(QWidget* parent = nullptr);
 

@@ -1,7 +1,6 @@
 #include "common/Application.h"
 
 #include <QFont>
-#include <QThread>
 
 #include "common/Errors.h"
 
@@ -30,13 +29,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 void TApplication::Report(const QString& message)
 {
-    // Only the main thread may show a box; a throwing paint would fire on
-    // every repaint, so a second error while one is shown is dropped.
-    if (QThread::currentThread() == thread() && !FReporting) {
-        FReporting = true;
-        ShowError(message);
-        FReporting = false;
-    }
+    // Shown from the main thread; one that comes while a box is open waits
+    // for its turn, and the same message waiting twice is shown once.
+    ShowError(message);
 }
 
 void InstallFormFonts()

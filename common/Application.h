@@ -5,13 +5,13 @@
 #include <QApplication>
 
 class TApplication : public QApplication {
+    Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void Report(const QString& message);
-    bool FReporting = false;
 };
 
 // Font substitutions for the form font, and the font itself.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 bool TryStrToInt(const QString& text, int32_t& value)
 {
@@ -37,7 +38,43 @@ int32_t StrToInt(const QString& text)
 namespace {
 TMessageSink g_errorSink;
 TMessageSink g_warningSink;
+
+struct TMessage {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+    const char* Name;
+    bool operator==(const TMessage& o) const { return Icon == o.Icon && Caption == o.Caption && Text == o.Text; }
+};
+
+// Messages that came while a box was open, shown in turn once it closes.
+// The same message waiting twice is shown once.
+bool g_boxOpen = false;
+QList<TMessage> g_waiting;
+
+void ShowBox(const TMessage& message)
+{
+    if (QThread::currentThread() != qApp->thread()) {
+        // Only the main thread shows boxes.
+        QMetaObject::invokeMethod(qApp, [message] { ShowBox(message); }, Qt::QueuedConnection);
+        return;
+    }
+    if (g_boxOpen) {
+        if (!g_waiting.contains(message)) g_waiting.append(message);
+        return;
+    }
+    g_boxOpen = true;
+    TMessage next = message;
+    for (;;) {
+        QMessageBox box(next.Icon, next.Caption, next.Text, QMessageBox::Ok);
+        box.setObjectName(QString::fromLatin1(next.Name));
+        box.exec();
+        if (g_waiting.isEmpty()) break;
+        next = g_waiting.takeFirst();
+    }
+    g_boxOpen = false;
 }
+}  // namespace
 
 void SetErrorSink(TMessageSink sink) { g_errorSink = std::move(sink); }
 void SetWarningSink(TMessageSink sink) { g_warningSink = std::move(sink); }
@@ -48,9 +85,7 @@ void ShowError(const QString& message)
         g_errorSink(message, QString());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+    ShowBox(TMessage{QMessageBox::Critical, QApplication::applicationName(), message, "ErrorBox"});
 }
 
 void ShowWarning(const QString& text, const QString& caption)
@@ -59,7 +94,5 @@ void ShowWarning(const QString& text, const QString& caption)
         g_warningSink(text, caption);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("WarningBox"));
-    box.exec();
+    ShowBox(TMessage{QMessageBox::Warning, caption, text, "WarningBox"});
 }

@@ -27,9 +27,7 @@ QList<QWidget*> ChildForms()
     QList<QMdiSubWindow*> subs = g_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(subs.begin(), subs.end());
     for (QMdiSubWindow* sub : subs) {
-        QWidget* w = sub->widget();
-        // A sub-window whose close was accepted waits for its deferred delete.
-        if (w && !sub->property("spirelleClosed").toBool()) forms.append(w);
+        if (QWidget* w = sub->widget()) forms.append(w);
     }
     return forms;
 }
@@ -59,12 +57,15 @@ void SetClientSize(QWidget* form, int w, int h)
 
 bool CloseChildForm(QWidget* form)
 {
+    // The toolkit's close() also answers true for a close already under way,
+    // so the form itself says whether it went through.
+    auto* child = dynamic_cast<IChildForm*>(form);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         const bool closed = sub->close();
-        if (closed) sub->setProperty("spirelleClosed", true);
-        return closed;
+        return child ? child->CloseAccepted() : closed;
     }
-    return form->close();
+    const bool closed = form->close();
+    return child ? child->CloseAccepted() : closed;
 }
 
 QString UniqueFormName(const QString& designName)
@@ -72,10 +73,7 @@ QString UniqueFormName(const QString& designName)
     const QWidgetList all = QApplication::allWidgets();
     auto taken = [&](const QString& name) {
         for (QWidget* w : all) {
-            if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-                auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-                if (!sub || !sub->property("spirelleClosed").toBool()) return true;
-            }
+            if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return true;
         }
         return false;
     };

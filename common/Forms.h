@@ -16,7 +16,8 @@ class QWidget;
 void SetMdiHost(QMdiArea* area);
 QMdiArea* MdiHost();
 
-// The child forms, most recently focused first.
+// The child forms, most recently focused first: every one that exists, a
+// form whose close went through included until it is gone.
 QList<QWidget*> ChildForms();
 
 // Adds a form to the MDI area as a sub-window that deletes itself on close.
@@ -25,18 +26,23 @@ QMdiSubWindow* AddChildForm(QWidget* form);
 // Resizes the form (and its sub-window) so that its client area is w x h.
 void SetClientSize(QWidget* form, int w, int h);
 
-// Closes a child form through its sub-window (the close may be refused).
+// Closes a child form through its sub-window and tells whether the close
+// went through. A form whose close is refused, or still being decided (a
+// warning box open in its close query), stays open.
 bool CloseChildForm(QWidget* form);
 
 // The design name made unique among open forms, compared without case:
 // name, name_1, name_2, ...
 QString UniqueFormName(const QString& designName);
 
-// Child windows with a base name (fractal and sequence windows).
-class IBaseNamed {
+// Child windows of the frame (fractal and sequence windows): a base name,
+// a close query that only asks, and whether a close has gone through.
+class IChildForm {
 public:
-    virtual ~IBaseNamed() = default;
+    virtual ~IChildForm() = default;
     virtual QString BaseName() const = 0;
+    virtual bool CloseQuery() = 0;
+    virtual bool CloseAccepted() const = 0;
 };
 
 // Fixed-border dialog with the form font, centred on the screen.

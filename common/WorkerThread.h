@@ -11,6 +11,7 @@
 #include <mutex>
 
 class TWorkerThread : public QThread {
+    Q_OBJECT
 public:
     TWorkerThread() = default;
 

@@ -11,7 +11,7 @@ bool NameInUse(const QWidget* window, const QString& name)
         return true;
     for (QWidget* child : ChildForms()) {
         if (child == window) continue;
-        if (auto* named = dynamic_cast<IBaseNamed*>(child); named && named->BaseName() == name) return true;
+        if (auto* named = dynamic_cast<IChildForm*>(child); named && named->BaseName() == name) return true;
     }
     return false;
 }

@@ -24,31 +24,27 @@ void TfrmJulia::SetJuliaC(TComplex c)
 }
 
 TfrmManderu* TfrmJulia::NewSameKind(QObject* source) { return new TfrmJulia(source); }
-TManderuThread* TfrmJulia::NewCalcThread() { return new TJuliaThread(true, this); }
+TManderuThread* TfrmJulia::NewCalcThread() { return new TJuliaThread(true); }
 TfrmManderu* TfrmJulia2::NewSameKind(QObject* source) { return new TfrmJulia2(source); }
-TManderuThread* TfrmJulia2::NewCalcThread() { return new TJuliaThread2(true, this); }
+TManderuThread* TfrmJulia2::NewCalcThread() { return new TJuliaThread2(true); }
 TfrmManderu* TfrmJulia3::NewSameKind(QObject* source) { return new TfrmJulia3(source); }
-TManderuThread* TfrmJulia3::NewCalcThread() { return new TJuliaThread3(true, this); }
-
-namespace {
-TComplex JuliaConstantOf(const TfrmManderu* owner) { return static_cast<const TfrmJulia*>(owner)->FJuliaC; }
-}  // namespace
+TManderuThread* TfrmJulia3::NewCalcThread() { return new TJuliaThread3(true); }
 
 void TJuliaThread::Execute()
 {
-    const TComplex c = JuliaConstantOf(FOwner);
+    const TComplex c = FJob.JuliaC;
     RunBand([c](TComplex z) { return JuliaValue<2>(z, c); });
 }
 
 void TJuliaThread2::Execute()
 {
-    const TComplex c = JuliaConstantOf(FOwner);
+    const TComplex c = FJob.JuliaC;
     RunBand([c](TComplex z) { return JuliaValue<3>(z, c); });
 }
 
 void TJuliaThread3::Execute()
 {
-    const TComplex c = JuliaConstantOf(FOwner);
+    const TComplex c = FJob.JuliaC;
     RunBand([c](TComplex z) { return JuliaValue<4>(z, c); });
 }
 

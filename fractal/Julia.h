@@ -3,6 +3,7 @@
 
 // Filled Julia set of z <- z^2 + c for the constant FJuliaC.
 class TfrmJulia : public TfrmManderu {
+    Q_OBJECT
 public:
     explicit TfrmJulia(QObject* source);
     TComplex FJuliaC = MakeComplex(0.0L, 0.0L);
@@ -13,9 +14,11 @@ public:
 
 protected:
     TfrmJulia(QObject* source, const QString& formName);
+    TComplex JuliaConstant() const override { return FJuliaC; }
 };
 
 class TfrmJulia2 : public TfrmJulia {
+    Q_OBJECT
 public:
     explicit TfrmJulia2(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia2")) {}
     TfrmManderu* NewSameKind(QObject* source) override;
@@ -23,6 +26,7 @@ public:
 };
 
 class TfrmJulia3 : public TfrmJulia {
+    Q_OBJECT
 public:
     explicit TfrmJulia3(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia3")) {}
     TfrmManderu* NewSameKind(QObject* source) override;
@@ -30,6 +34,7 @@ public:
 };
 
 class TJuliaThread : public TManderuThread {
+    Q_OBJECT
 public:
     using TManderuThread::TManderuThread;
 
@@ -38,6 +43,7 @@ protected:
 };
 
 class TJuliaThread2 : public TJuliaThread {
+    Q_OBJECT
 public:
     using TJuliaThread::TJuliaThread;
 
@@ -46,6 +52,7 @@ protected:
 };
 
 class TJuliaThread3 : public TJuliaThread {
+    Q_OBJECT
 public:
     using TJuliaThread::TJuliaThread;
 

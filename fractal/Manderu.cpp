@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -113,6 +114,11 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
 {
     setObjectName(UniqueFormName(formName));
     setFont(FormFont());
+    FCalc = new TCalculation(this);
+    connect(FCalc, &TCalculation::progressChanged, this,
+            [this](const QString& text) { Guarded([&] { ShowThreadProgress(text); }); });
+    connect(FCalc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
+    connect(FCalc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
     BuildForm();
     if (QMdiSubWindow* sub = AddChildForm(this)) {
         sub->installEventFilter(this);
@@ -179,7 +185,7 @@ TfrmManderu::~TfrmManderu()
 {
     // The close protocol and the sub-window guard keep busy windows alive;
     // reaching here with threads would leave them writing freed memory.
-    Q_ASSERT(!Busy());
+    Q_ASSERT(FLife.MayDestroy());
 }
 
 void TfrmManderu::SetBaseName(const QString& s)
@@ -192,7 +198,7 @@ void TfrmManderu::SetBaseName(const QString& s)
 
 void TfrmManderu::CheckNotCalculating() const
 {
-    if (FCalcThreads) throw EFractalError(kBusyMessage);
+    if (FLife.Calculating()) throw EFractalError(kBusyMessage);
 }
 
 void TfrmManderu::SetCalcWidth(int32_t value)
@@ -303,150 +309,123 @@ TComplex TfrmManderu::PixelToPlane(long double x, long double y) const
 
 TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(source); }
 
-TManderuThread* TfrmManderu::NewCalcThread() { return new TManderuThread(true, this); }
-
 void TfrmManderu::StartCalc()
 {
-    if (FCalcThreads) return;
-    if (FThreadCount < 1)
-        throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(FThreadCount));
-    FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
-    for (int32_t i = 0; i < FThreadCount; ++i) {
-        TManderuThread* thread = NewCalcThread();
-        FCalcThreads->push_back(thread);
-        connect(thread, &QThread::finished, this, [this, thread] { CalcThreadDone(thread); });
-        const TBand band = BandOf(FCalcHeight, FThreadCount, i);
-        thread->FFirstRow = band.first;
-        thread->FLastRow = band.last;
-        thread->Resume();
-    }
+    if (FCalc->Running()) return;
+    TCalcJob job;
+    job.View = View();
+    job.Width = FCalcWidth;
+    job.Height = FCalcHeight;
+    job.MaxIter = FMaxIter;
+    job.JuliaC = JuliaConstant();
+    job.Cells = FValues.get();
+    FCalc->Start(job, FThreadCount, [this] { return NewCalcThread(); });
+    FLife.SetCalculating(FCalc->Running());
 }
 
-void TfrmManderu::StopCalc()
-{
-    if (!FCalcThreads) return;
-    for (TManderuThread* t : *FCalcThreads) t->Terminate();
-}
+void TfrmManderu::StopCalc() { FCalc->Stop(); }
 
-void TfrmManderu::CalcThreadDone(TManderuThread* thread)
+void TfrmManderu::CalcThreadDone()
 {
-    thread->Joined();
-    thread->deleteLater();
-    if (!FCalcThreads) return;
-    auto& list = *FCalcThreads;
-    list.erase(std::remove(list.begin(), list.end(), thread), list.end());
-    if (!list.empty()) return;
-    FCalcThreads.reset();
+    FLife.SetCalculating(false);
     btnSave->setEnabled(true);
     if (FOnCalcDone) {
-        auto onDone = FOnCalcDone;  // the handler may clear the field
-        onDone(this);
+        const TCalcDoneHandler onDone = FOnCalcDone;  // the handler may clear the field
+        // Its failure is reported here, and the rest of this handler still runs.
+        Guarded([&] { onDone(this); });
     }
-    if (FCloseWhenIdle && !FPaintThread) Close();
+    if (FLife.ShouldCloseNow()) Close();
     DeleteIfIdle();
+}
+
+void TfrmManderu::SetOnCalcDone(TCalcDoneHandler handler)
+{
+    FOnCalcDone = std::move(handler);
+    FLife.SetFeeding(bool(FOnCalcDone));
 }
 
 void TfrmManderu::DeleteIfIdle()
 {
-    if (FDeleteWhenIdle && !Busy()) {
+    if (FDeleteWhenIdle && FLife.MayDestroy()) {
         FDeleteWhenIdle = false;
         if (QWidget* sub = parentWidget()) sub->deleteLater();
     }
 }
 
-void TfrmManderu::ShowThreadProgress()
-{
-    QString text;
-    if (FCalcThreads) {
-        const auto& list = *FCalcThreads;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const int32_t p = list[i]->FProgress.load(std::memory_order_relaxed);
-            if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
-        }
-    }
-    StatusBar1->SetPanelText(1, text);
-}
+void TfrmManderu::ShowThreadProgress(const QString& text) { StatusBar1->SetPanelText(1, text); }
 
 // ---------------------------------------------------------------- closing
 
 bool TfrmManderu::Close()
 {
-    if (FClosed) return true;  // already on its way out
+    if (FLife.Accepted()) return true;  // already on its way out
     return CloseChildForm(this);
 }
 
 void TfrmManderu::FormCloseQuery(bool& canClose)
 {
-    canClose = true;
-    if (FOnCalcDone) {
+    const TCloseAnswer answer = FLife.AskClose();
+    canClose = answer.CanClose;
+    if (answer.WarnFeeding)
         ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"), QStringLiteral("警告"));
-        canClose = false;
-    }
-    if (FCalcThreads) {
-        FCloseWhenIdle = true;
-        StopCalc();
-        canClose = false;
-    }
-    if (FPaintThread) {
-        FCloseWhenIdle = true;
-        FPaintThread->Terminate();
-        canClose = false;
-    }
+    if (answer.StopCalc) StopCalc();
+    if (answer.StopPaint && FPaintThread) FPaintThread->Terminate();
+}
+
+bool TfrmManderu::CloseQuery()
+{
+    if (FLife.Accepted()) return true;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    return canClose;
 }
 
 void TfrmManderu::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
-    FormCloseQuery(canClose);
+    if (!FLife.Accepted()) FormCloseQuery(canClose);
     if (!canClose) {
         event->ignore();
         return;
     }
     event->accept();
-    FClosed = true;
-    if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
+    FLife.Accept();
 }
 
 QString TfrmManderu::DestroyRefusal() const
 {
-    if (FCalcThreads) return QStringLiteral("計算中です。ウインドウを閉じてはいけません");
-    if (FPaintThread) return QStringLiteral("再描画中です。ウインドウを閉じてはいけません");
+    if (FLife.Calculating()) return QStringLiteral("計算中です。ウインドウを閉じてはいけません");
+    if (FLife.Painting()) return QStringLiteral("再描画中です。ウインドウを閉じてはいけません");
     return QString();
 }
 
 void TfrmManderu::Release()
 {
     if (const QString refusal = DestroyRefusal(); !refusal.isEmpty()) throw EFractalError(refusal);
-    if (QWidget* sub = parentWidget()) {
-        sub->setProperty("spirelleClosed", true);
-        sub->deleteLater();
-    } else {
-        deleteLater();
-    }
+    FLife.Accept();
+    if (QWidget* sub = parentWidget()) sub->deleteLater();
+    else deleteLater();
 }
 
 bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
 {
-    // The sub-window's deferred delete would take this window with it.
-    if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && Busy()) {
+    // The sub-window's deferred delete would take this window with it while
+    // its threads still use it: swallow it, delete once idle, and say why
+    // from the event loop rather than from inside this filter.
+    if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && !FLife.MayDestroy()) {
         FDeleteWhenIdle = true;
-        throw EFractalError(DestroyRefusal());
+        const QString refusal = DestroyRefusal();
+        QMetaObject::invokeMethod(qApp, [refusal] { ShowError(refusal); }, Qt::QueuedConnection);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// ---------------------------------------------------------------- sequence
+
 // ---------------------------------------------------------------- threads
 
-TManderuThread::TManderuThread(bool, TfrmManderu* owner) : FOwner(owner) { ++FLive; }
-
-void TManderuThread::Execute()
-{
-    const int32_t maxIter = FOwner->FMaxIter;
-    RunBand([maxIter](TComplex c) { return MandelbrotValue<2>(c, maxIter); });
-}
-
-void TManderuThread::ServeCall() { FOwner->ShowThreadProgress(); }
-void TManderuThread::ServeRequest() { FOwner->PaintBox1Paint(); }
+TManderuThread* TfrmManderu::NewCalcThread() { return new TManderuThread(true); }
 
 void TfrmManderu::SetSequenceStarter(std::function<void(TfrmManderu*)> starter)
 {

@@ -10,6 +10,8 @@
 #include "color/ColorChannel.h"
 #include "common/Forms.h"
 #include "common/WorkerThread.h"
+#include "fractal/Calculation.h"
+#include "fractal/WindowLife.h"
 #include "complex/ComplexType.h"
 #include "fractal/Selection.h"
 #include "fractal/View.h"
@@ -20,12 +22,12 @@ class QScrollArea;
 class QFileDialog;
 class QImage;
 class TfrmManderu;
-class TManderuThread;
 class TPaintThread;
 class TfrmJulia;
 
 // The image surface: shows the backing image and the selection overlay.
 class TFractalPaintBox : public QWidget {
+    Q_OBJECT
 public:
     explicit TFractalPaintBox(TfrmManderu* form, QWidget* parent);
     QImage& Image() { return FImage; }
@@ -45,6 +47,7 @@ private:
 
 // Two-panel status bar.
 class TStatusBar : public QWidget {
+    Q_OBJECT
 public:
     explicit TStatusBar(QWidget* parent);
     QString PanelText(int i) const;
@@ -54,7 +57,7 @@ private:
     QLabel* FPanels[2];
 };
 
-class TfrmManderu : public QWidget, public IBaseNamed {
+class TfrmManderu : public QWidget, public IChildForm {
     Q_OBJECT
 public:
     explicit TfrmManderu(QObject* source);
@@ -74,9 +77,7 @@ public:
     TFractalPaintBox* PaintBox1;
     TStatusBar* StatusBar1;
 
-    // Fields.
-    TPaintThread* FPaintThread = nullptr;
-    std::unique_ptr<uint32_t[]> FValues;  // whole escape counts
+    // Fields that the zoom, the sequence and the batch read.
     int32_t FCalcWidth = 0;
     int32_t FCalcHeight = 0;
     int32_t FThreadCount = 1;
@@ -90,12 +91,8 @@ public:
     TColorChannel FRed = kDefaultRed;
     TColorChannel FGreen = kDefaultGreen;
     TColorChannel FBlue = kDefaultBlue;
-    std::function<void(TfrmManderu*)> FOnCalcDone;
-    bool FCloseWhenIdle = false;
-    bool FNameTaken = false;
     QString FBaseName;
     int32_t FMaxIter = 255;
-    std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
 
     QString BaseName() const override { return FBaseName; }
     void SetBaseName(const QString& s);
@@ -122,16 +119,33 @@ public:
     virtual TManderuThread* NewCalcThread();
     void StartCalc();
     void StopCalc();
-    bool Calculating() const { return FCalcThreads != nullptr; }
-    bool Busy() const { return FCalcThreads != nullptr || FPaintThread != nullptr; }
+    // The running calculation's threads, none when idle.
+    const std::vector<TManderuThread*>* CalcThreads() const { return FCalc->Threads(); }
+    TCalculation* Calculation() const { return FCalc; }
+    TPaintThread* PaintThread() const { return FPaintThread; }
+    bool Calculating() const { return FLife.Calculating(); }
+    bool Busy() const { return FLife.Busy(); }
+    const TWindowLife& Life() const { return FLife; }
+    bool CloseWhenIdle() const { return FLife.CloseWhenIdle(); }
 
-    void CalcThreadDone(TManderuThread* thread);
-    void ShowThreadProgress();
+    // Sequence zoom: while a handler is set the window feeds a sequence and
+    // refuses to close; the handler runs when a calculation has ended.
+    using TCalcDoneHandler = std::function<void(TfrmManderu*)>;
+    void SetOnCalcDone(TCalcDoneHandler handler);
+    bool FeedsSequence() const { return FLife.Feeding(); }
+    bool MayFeedSequence() const { return FLife.MayFeedSequence(); }
+
+    void CalcThreadDone();
+    void ShowThreadProgress(const QString& text);
     void PaintThreadDone(TPaintThread* thread);
 
-    // Closing. Close() asks through the sub-window; Release() frees an idle
-    // window and refuses a busy one with an error.
+    // Closing. Close() asks through the sub-window and tells whether the
+    // close went through; CloseQuery() only asks (the frame asks every
+    // window before it closes any); Release() frees an idle window and
+    // refuses a busy one with an error.
     bool Close();
+    bool CloseQuery() override;
+    bool CloseAccepted() const override { return FLife.Accepted(); }
     void Release();
 
     // Colours and painting.
@@ -177,6 +191,8 @@ protected:
     void FormCloseQuery(bool& canClose);
     void SetDefaultView(TComplex bottomLeft, long double right, long double top);
     void MigrateTo(TfrmJulia* julia);
+    // The constant a Julia window iterates with; 0 for the Mandelbrot sets.
+    virtual TComplex JuliaConstant() const { return MakeComplex(0.0L, 0.0L); }
     // The guard of the setters: refuses while a calculation runs.
     void CheckNotCalculating() const;
     // Why a busy window may not be destroyed (empty when it may).
@@ -189,75 +205,23 @@ private:
     void UpdateMaxIter();
     void InvalidatePalette();
     void UpdateSelectionArea();
-
     void DeleteIfIdle();
 
+    TPaintThread* FPaintThread = nullptr;
+    std::unique_ptr<uint32_t[]> FValues;  // whole escape counts
+    TCalcDoneHandler FOnCalcDone;
+    bool FNameTaken = false;
+    TCalculation* FCalc;  // owns the calculation threads
+    TWindowLife FLife;
     bool FPaintEnabled = true;
-    bool FClosed = false;          // the close was accepted; the delete is on its way
     bool FDeleteWhenIdle = false;  // a delete came while threads ran
     mutable std::vector<uint32_t> FPalette;
+    friend struct TManderuTestAccess;
 };
-
-// A calculation thread: computes the pixels of one horizontal band.
-class TManderuThread : public TWorkerThread {
-public:
-    TManderuThread(bool createSuspended, TfrmManderu* owner);
-    ~TManderuThread() override { --FLive; }
-    static int LiveCount() { return FLive.load(); }  // objects not yet released
-
-    int32_t FFirstRow = 0;
-    int32_t FLastRow = -1;
-    TfrmManderu* FOwner;
-    std::atomic<int32_t> FProgress{0};
-
-protected:
-    void Execute() override;
-
-    // The band loop, shared by every kind; Step maps a pixel's plane point to
-    // its stored value.
-    template <typename Step>
-    void RunBand(Step step);
-
-    // Progress report (waits for the main thread) and repaint request (does
-    // not wait); virtual so that the band loop can be observed on its own.
-    virtual void ReportProgress() { CallInMainThread(); }
-    virtual void RequestRepaint() { RequestInMainThread(); }
-    void ServeCall() override;
-    void ServeRequest() override;
-
-private:
-    static inline std::atomic<int> FLive{0};
-};
-
-template <typename Step>
-void TManderuThread::RunBand(Step step)
-{
-    TfrmManderu* o = FOwner;
-    const int32_t w = o->FCalcWidth;
-    const int32_t h = o->FCalcHeight;
-    TBandMapper map(o->View(), w, h, FFirstRow, FLastRow);
-    uint32_t* cells = o->ValueCells();
-    for (int32_t x = 0; x < w; ++x) {
-        map.SetColumn(x);
-        for (int32_t y = FFirstRow; y <= FLastRow; ++y) {
-            const uint32_t v = step(map.Point(y));
-            std::atomic_ref<uint32_t>(cells[int64_t(y) * w + x]).store(v, std::memory_order_relaxed);
-            if (Terminated()) return;
-        }
-        const int32_t p = static_cast<int32_t>((int64_t(x) * 100) / w);
-        if (p != FProgress.load(std::memory_order_relaxed)) {
-            FProgress.store(p, std::memory_order_relaxed);
-            ReportProgress();
-            if (p % 10 == 0) RequestRepaint();
-        }
-    }
-    FProgress.store(100, std::memory_order_relaxed);
-    ReportProgress();
-    RequestRepaint();
-}
 
 // The paint thread: paces a paint pass, at most 10 rows per main-thread call.
 class TPaintThread : public TWorkerThread {
+    Q_OBJECT
 public:
     TPaintThread(bool createSuspended, TfrmManderu* owner);
     ~TPaintThread() override { --FLive; }

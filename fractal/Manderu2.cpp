@@ -9,7 +9,7 @@ TfrmManderu2::TfrmManderu2(QObject* source) : TfrmManderu(source, QStringLiteral
 }
 
 TfrmManderu* TfrmManderu2::NewSameKind(QObject* source) { return new TfrmManderu2(source); }
-TManderuThread* TfrmManderu2::NewCalcThread() { return new TManderu2Thread(true, this); }
+TManderuThread* TfrmManderu2::NewCalcThread() { return new TManderu2Thread(true); }
 void TfrmManderu2::btnMigClick()
 {
     if (FSelSize <= 0.0L) return;
@@ -18,6 +18,6 @@ void TfrmManderu2::btnMigClick()
 
 void TManderu2Thread::Execute()
 {
-    const int32_t maxIter = FOwner->FMaxIter;
+    const int32_t maxIter = FJob.MaxIter;
     RunBand([maxIter](TComplex c) { return MandelbrotValue<3>(c, maxIter); });
 }

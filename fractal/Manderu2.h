@@ -3,6 +3,7 @@
 
 // Mandelbrot set of z <- z^3 + c.
 class TfrmManderu2 : public TfrmManderu {
+    Q_OBJECT
 public:
     explicit TfrmManderu2(QObject* source);
     TfrmManderu* NewSameKind(QObject* source) override;
@@ -11,6 +12,7 @@ public:
 };
 
 class TManderu2Thread : public TManderuThread {
+    Q_OBJECT
 public:
     using TManderuThread::TManderuThread;
 

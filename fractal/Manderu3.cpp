@@ -9,7 +9,7 @@ TfrmManderu3::TfrmManderu3(QObject* source) : TfrmManderu(source, QStringLiteral
 }
 
 TfrmManderu* TfrmManderu3::NewSameKind(QObject* source) { return new TfrmManderu3(source); }
-TManderuThread* TfrmManderu3::NewCalcThread() { return new TManderu3Thread(true, this); }
+TManderuThread* TfrmManderu3::NewCalcThread() { return new TManderu3Thread(true); }
 void TfrmManderu3::btnMigClick()
 {
     if (FSelSize <= 0.0L) return;
@@ -18,6 +18,6 @@ void TfrmManderu3::btnMigClick()
 
 void TManderu3Thread::Execute()
 {
-    const int32_t maxIter = FOwner->FMaxIter;
+    const int32_t maxIter = FJob.MaxIter;
     RunBand([maxIter](TComplex c) { return MandelbrotValue<4>(c, maxIter); });
 }

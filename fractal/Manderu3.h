@@ -3,6 +3,7 @@
 
 // Mandelbrot set of z <- z^4 + c.
 class TfrmManderu3 : public TfrmManderu {
+    Q_OBJECT
 public:
     explicit TfrmManderu3(QObject* source);
     TfrmManderu* NewSameKind(QObject* source) override;
@@ -11,6 +12,7 @@ public:
 };
 
 class TManderu3Thread : public TManderuThread {
+    Q_OBJECT
 public:
     using TManderuThread::TManderuThread;
 

@@ -33,14 +33,15 @@ const uint32_t* TfrmManderu::Palette() const
 
 void TfrmManderu::PaintBox1Paint()
 {
-    if (!FValues || !FPaintEnabled || FClosed) return;
+    if (!FValues || !FPaintEnabled || !FLife.MayPaint()) return;
     if (FPaintThread) {
         FPaintThread->Restart();
         return;
     }
     FPaintThread = new TPaintThread(true, this);
+    FLife.SetPainting(true);
     TPaintThread* thread = FPaintThread;
-    connect(thread, &QThread::finished, this, [this, thread] { PaintThreadDone(thread); });
+    connect(thread, &QThread::finished, this, [this, thread] { Guarded([&] { PaintThreadDone(thread); }); });
     thread->Resume();
 }
 
@@ -50,9 +51,12 @@ void TfrmManderu::PaintThreadDone(TPaintThread* thread)
     // A restart that came after the pass had left its loop was never served.
     const bool missed = thread->FRestart.load(std::memory_order_relaxed);
     thread->deleteLater();
-    if (FPaintThread == thread) FPaintThread = nullptr;
-    if (FCloseWhenIdle) {
-        if (!FCalcThreads) Close();
+    if (FPaintThread == thread) {
+        FPaintThread = nullptr;
+        FLife.SetPainting(false);
+    }
+    if (FLife.CloseWhenIdle()) {
+        if (FLife.ShouldCloseNow()) Close();
     } else if (missed) {
         PaintBox1Paint();
     }

@@ -13,6 +13,7 @@ class TCellBox;
 class TUpDown;
 
 class TfrmLoadSequence : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmLoadSequence(QWidget* parent = nullptr);
 

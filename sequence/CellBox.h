@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class TCellBox : public QWidget {
+    Q_OBJECT
 public:
     TCellBox(const QString& name, QWidget* parent);
     void ShowCell(const QImage* sheet, const QRect& cell);

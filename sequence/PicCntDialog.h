@@ -9,6 +9,7 @@ class QPushButton;
 class TUpDown;
 
 class TfrmPicCntDialog : public QDialog {
+    Q_OBJECT
 public:
     explicit TfrmPicCntDialog(QWidget* parent = nullptr);
 

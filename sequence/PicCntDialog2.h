@@ -3,6 +3,7 @@
 
 // The frame count dialog of the batch sequence zoom, with its warning text.
 class TfrmPicCntDialog2 : public TfrmPicCntDialog {
+    Q_OBJECT
 public:
     explicit TfrmPicCntDialog2(QWidget* parent = nullptr);
     QLabel* Label2;

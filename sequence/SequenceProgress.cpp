@@ -99,8 +99,9 @@ void TfrmSequenceProgress::CheckFrameCount(int32_t count)
 QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
 {
     CheckFrameCount(count);
-    if (!(source->FSelSize > 0.0L))
-        throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
+    if (!source->MayFeedSequence())
+        throw EFractalError(QStringLiteral("%1 は連続拡大の途中か閉じるところなので、連続拡大を始められません").arg(source->FBaseName));
+    if (!(source->FSelSize > 0.0L)) throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
         throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
     const TSheetLayout layout = SheetLayout(count);
@@ -110,47 +111,68 @@ QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t cou
 void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, QImage sheet)
 {
     if (sheet.isNull()) sheet = PrepareSheet(source, count);
-    if (FSource) FSource->FOnCalcDone = nullptr;
+    if (FSource) FSource->SetOnCalcDone(nullptr);
     FSource = source;
-    source->FOnCalcDone = [this](TfrmManderu* w) { FrameDone(w); };
+    source->SetOnCalcDone([this](TfrmManderu* w) { FrameDone(w); });
     FPicCnt = count;
     FNextPic = 0;
-    FDone = false;
+    FState = TState::Generating;
     FFrameWidth = source->FCalcWidth;
     FFrameHeight = source->FCalcHeight;
     FColumns = SheetLayout(count).Columns;
     Image1->SetImage(std::move(sheet));
-    if (QWidget* sub = parentWidget()) sub->show(); else show();
+    if (QWidget* sub = parentWidget()) sub->show();
+    else show();
     NextFrame();
 }
 
 void TfrmSequenceProgress::NextFrame()
 {
-    TfrmManderu* source = FSource;
-    if (!source) return;
-    if (FNextPic >= FPicCnt) {
-        FDone = true;
-        btnSave->setEnabled(true);
-        source->FOnCalcDone = nullptr;
-        if (FOnDone) {
-            auto onDone = FOnDone;
-            onDone(this);
-        }
+    if (FState != TState::Generating) return;
+    if (!FSource) {
+        Stop(QStringLiteral("連続拡大の元のウインドウがなくなったため連続拡大を続けられません"));
         return;
     }
+    if (FNextPic >= FPicCnt) {
+        Finish(TState::Complete);
+        return;
+    }
+    // A frame that cannot be started ends the sequence, never the program.
+    try {
+        StartFrame();
+    } catch (const EFractalError& e) {
+        Stop(e.Message());
+    } catch (const std::bad_alloc&) {
+        Stop(QStringLiteral("メモリが足りません"));
+    }
+}
+
+void TfrmSequenceProgress::StartFrame()
+{
+    TfrmManderu* source = FSource;
     const int32_t k = FNextPic;
     const long double x = source->FSelX, y = source->FSelY, s = source->FSelSize, a = source->FSelAngle;
-    if (!SequencePossible(source->FCalcWidth, s, FPicCnt)) {
-        // The selection was changed into one the law cannot follow.
-        Detach();
+    if (!SequencePossible(source->FCalcWidth, s, FPicCnt))
         throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
-    }
     const TFrameSquare f = FrameSquare(source->FCalcWidth, source->FCalcHeight, x, y, s, a, FPicCnt, k);
     source->SetSelX(f.X);
     source->SetSelY(f.Y);
     source->SetSelSize(f.Size);
     source->SetSelAngle(f.Angle);
+    // The selection goes back however this frame's start ends.
+    struct Restore {
+        TfrmManderu* w;
+        long double x, y, s, a;
+        ~Restore()
+        {
+            w->SetSelX(x);
+            w->SetSelY(y);
+            w->SetSelSize(s);
+            w->SetSelAngle(a);
+        }
+    } restore{source, x, y, s, a};
     TfrmManderu* frame = source->NewSameKind(source);
+    FFrame = frame;
     frame->SetPaintEnabled(false);
     const TPointL bl = source->GetSelBottomLeft();
     const TPointL br = source->GetSelBottomRight();
@@ -158,13 +180,8 @@ void TfrmSequenceProgress::NextFrame()
     frame->SetBottomLeft(source->PixelToPlane(bl.X, bl.Y));
     frame->SetBottomRight(source->PixelToPlane(br.X, br.Y));
     frame->SetTopLeft(source->PixelToPlane(tl.X, tl.Y));
-    frame->FOnCalcDone = [this](TfrmManderu* w) { FrameDone(w); };
-    FFrame = frame;
+    frame->SetOnCalcDone([this](TfrmManderu* w) { FrameDone(w); });
     frame->StartCalc();
-    source->SetSelX(x);
-    source->SetSelY(y);
-    source->SetSelSize(s);
-    source->SetSelAngle(a);
     ++FNextPic;
 }
 
@@ -176,10 +193,29 @@ void TfrmSequenceProgress::FrameDone(TfrmManderu* sender)
     const int32_t i = FNextPic - 1;
     sender->RenderTo(Image1->Image(), (i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight);
     Image1->update((i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight, FFrameWidth, FFrameHeight);
-    sender->FOnCalcDone = nullptr;
+    sender->SetOnCalcDone(nullptr);
     sender->Close();
     FFrame = nullptr;
     NextFrame();
+}
+
+void TfrmSequenceProgress::Finish(TState state)
+{
+    FState = state;
+    btnSave->setEnabled(true);
+    if (FSource) FSource->SetOnCalcDone(nullptr);
+    if (FOnDone) {
+        const auto onDone = FOnDone;
+        onDone(this);
+    }
+}
+
+void TfrmSequenceProgress::Stop(const QString& reason)
+{
+    if (FState != TState::Generating) return;
+    Detach();
+    if (!reason.isEmpty()) ShowError(reason);
+    Finish(TState::Stopped);
 }
 
 void TfrmSequenceProgress::btnAniClick()
@@ -225,22 +261,21 @@ void TfrmSequenceProgress::SaveSheet(const QString& fileName) { SaveBitmap(Image
 
 void TfrmSequenceProgress::Detach()
 {
-    // Neither the source nor the frame window may call back into a closed window.
-    if (FSource && FSource->FOnCalcDone) FSource->FOnCalcDone = nullptr;
+    // Neither the source nor the frame window may call back into this window.
+    if (FSource) FSource->SetOnCalcDone(nullptr);
     if (TfrmManderu* frame = FFrame) {
-        frame->FOnCalcDone = nullptr;
+        frame->SetOnCalcDone(nullptr);
         frame->Close();
     }
     FFrame = nullptr;
-    FDone = true;
 }
 
 void TfrmSequenceProgress::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    if (!FDone) Detach();
     event->accept();
-    if (QWidget* sub = parentWidget()) sub->setProperty("spirelleClosed", true);
+    FClosed = true;
+    Stop(QString());
 }
 
 void InstallSequenceStarter()

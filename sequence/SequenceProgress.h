@@ -19,6 +19,7 @@ class TCellBox;
 
 // Shows a part of a (possibly very large) image at natural size.
 class TImageBox : public QWidget {
+    Q_OBJECT
 public:
     TImageBox(const QString& name, QWidget* parent);
     QImage& Image() { return FImage; }
@@ -31,7 +32,8 @@ private:
     QImage FImage;
 };
 
-class TfrmSequenceProgress : public QWidget, public IBaseNamed {
+class TfrmSequenceProgress : public QWidget, public IChildForm {
+    Q_OBJECT
 public:
     TfrmSequenceProgress();
 
@@ -43,6 +45,11 @@ public:
     QPushButton* btnSave;
     QPushButton* btnAni;
     QTimer* Timer1;
+
+    // Created, then generating frames; it ends complete, or stopped early
+    // (selection changed, a frame failed, the window closed) with a partial
+    // sheet whose missing frames stay white.
+    enum class TState { Created, Generating, Complete, Stopped };
 
     QPointer<TfrmManderu> FSource;
     int32_t FPicCnt = 0;
@@ -57,6 +64,10 @@ public:
     QPointer<TfrmManderu> FFrame;  // the frame window being computed
 
     QString BaseName() const override { return FBaseName; }
+    bool CloseQuery() override { return true; }
+    bool CloseAccepted() const override { return FClosed; }
+    TState State() const { return FState; }
+    bool Complete() const { return FState == TState::Complete; }
     void SetBaseName(const QString& s);
 
     // Frame counts the program serves: the law needs two, and beyond this a
@@ -74,14 +85,21 @@ public:
     void Timer1Timer();
     void btnSaveClick();
     void SaveSheet(const QString& fileName);
-    bool Close() { return CloseChildForm(this); }
+    bool Close() { return FClosed || CloseChildForm(this); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void StartFrame();
+    // Ends the sequence early: detaches the source and the frame window,
+    // keeps the partial sheet savable, says why (unless empty) and tells
+    // FOnDone, so that a batch goes on with its next window.
+    void Stop(const QString& reason);
     void Detach();
-    bool FDone = false;
+    void Finish(TState state);
+    TState FState = TState::Created;
+    bool FClosed = false;
 };
 
 // Connects the fractal windows' sequence button to this window.

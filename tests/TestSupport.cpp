@@ -40,7 +40,7 @@ void CloseAllChildren()
 {
     for (int round = 0; round < 600 && MdiHost() && !MdiHost()->subWindowList().isEmpty(); ++round) {
         for (QWidget* child : ChildForms()) {
-            if (auto* f = dynamic_cast<TfrmManderu*>(child)) f->FOnCalcDone = nullptr;
+            if (auto* f = dynamic_cast<TfrmManderu*>(child)) f->SetOnCalcDone(nullptr);
             CloseChildForm(child);
         }
         QTest::qWait(50);

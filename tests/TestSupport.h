@@ -12,10 +12,24 @@
 #include <vector>
 
 #include "complex/ComplexType.h"
+#include "fractal/Calculation.h"
+#include "fractal/Manderu.h"
 #include "fractal/View.h"
 
-class TfrmManderu;
 class QWidget;
+
+// Reaches into private state where a test must set up a moment that real
+// events cannot produce on demand.
+struct TManderuTestAccess {
+    static void AdoptPaintThread(TfrmManderu* w, TPaintThread* t)
+    {
+        w->FPaintThread = t;
+        w->FLife.SetPainting(true);
+    }
+};
+struct TCalculationTestAccess {
+    static void SetThreads(TCalculation* c, std::vector<TManderuThread*>* threads) { c->FCalcThreads.reset(threads); }
+};
 
 class AppTest : public ::testing::Test {
 protected:

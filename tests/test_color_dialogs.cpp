@@ -62,7 +62,7 @@ TEST_F(ColorDialogTest, EditedRedChannelIsAppliedAndRepainted)
     QTest::mouseClick(w->btnColoring, Qt::LeftButton);
     EXPECT_EQ(w->FRed, (TColorChannel{0x0000FF, 5, true, 0, 80, 7}));
     EXPECT_EQ(w->FGreen, kDefaultGreen);
-    ASSERT_NE(w->FPaintThread, nullptr);  // the image is being repainted
+    ASSERT_NE(w->PaintThread(), nullptr);  // the image is being repainted
     ASSERT_TRUE(WaitIdle(w));
     const QImage shown = w->PaintBox1->Image();
     w->SaveImage(QStringLiteral("recoloured.bmp"));

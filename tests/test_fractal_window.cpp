@@ -93,11 +93,11 @@ TEST_F(FractalWindowTest, ThreeThreadsComputeTheStraightforwardValues)
     TfrmManderu* w = NewMandelWindow(200, 3);
     w->StartCalc();
     ASSERT_TRUE(w->Calculating());
-    ASSERT_EQ(w->FCalcThreads->size(), 3u);
-    EXPECT_EQ((*w->FCalcThreads)[1]->FFirstRow, 66);
-    EXPECT_EQ((*w->FCalcThreads)[1]->FLastRow, 131);
+    ASSERT_EQ(w->CalcThreads()->size(), 3u);
+    EXPECT_EQ((*w->CalcThreads())[1]->FFirstRow, 66);
+    EXPECT_EQ((*w->CalcThreads())[1]->FLastRow, 131);
     w->StartCalc();  // a second start while running does nothing
-    EXPECT_EQ(w->FCalcThreads->size(), 3u);
+    EXPECT_EQ(w->CalcThreads()->size(), 3u);
     ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_EQ(StatusText(w, 1), QString());  // a complete calculation leaves it empty
@@ -176,7 +176,7 @@ TEST_F(FractalWindowTest, ClosingACalculatingWindowStopsItAndItClosesItself)
     EXPECT_FALSE(w->Close());  // refused without a message
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(warnings.isEmpty());
-    EXPECT_TRUE(w->FCloseWhenIdle);
+    EXPECT_TRUE(w->CloseWhenIdle());
     ASSERT_TRUE(WaitUntil([&] { return alive.isNull(); }, 10000));
     EXPECT_LT(timer.elapsed(), 3000);
     ASSERT_TRUE(snap.taken);
@@ -191,20 +191,19 @@ TEST_F(FractalWindowTest, ClosingACalculatingWindowStopsItAndItClosesItself)
     EXPECT_GT(missing, 0u);  // the stop came before the end
 }
 
-TEST_F(FractalWindowTest, ProgressTextListsUnfinishedThreadsByPosition)
+TEST(CalculationTest, ProgressTextListsUnfinishedThreadsByPosition)
 {
-    auto* w = new TfrmManderu(nullptr);
-    TManderuThread a(true, w), b(true, w), c(true, w);
+    TCalculation calc;
+    TManderuThread a(true), b(true), c(true);
     a.FProgress = 37;
     b.FProgress = 100;
     c.FProgress = 40;
-    w->FCalcThreads = std::make_unique<std::vector<TManderuThread*>>(std::vector<TManderuThread*>{&a, &b, &c});
-    w->ShowThreadProgress();
-    EXPECT_EQ(StatusText(w, 1), QStringLiteral("スレッド1:37%  スレッド3:40%  "));
-    w->FCalcThreads->erase(w->FCalcThreads->begin() + 1);
-    w->ShowThreadProgress();
-    EXPECT_EQ(StatusText(w, 1), QStringLiteral("スレッド1:37%  スレッド2:40%  "));
-    w->FCalcThreads.reset();
+    auto* threads = new std::vector<TManderuThread*>{&a, &b, &c};
+    TCalculationTestAccess::SetThreads(&calc, threads);
+    EXPECT_EQ(calc.ProgressText(), QStringLiteral("スレッド1:37%  スレッド3:40%  "));
+    threads->erase(threads->begin() + 1);
+    EXPECT_EQ(calc.ProgressText(), QStringLiteral("スレッド1:37%  スレッド2:40%  "));
+    TCalculationTestAccess::SetThreads(&calc, nullptr);
 }
 
 TEST_F(FractalWindowTest, DeleteOfABusySubWindowIsRefusedAndTheWindowStays)
@@ -215,6 +214,8 @@ TEST_F(FractalWindowTest, DeleteOfABusySubWindowIsRefusedAndTheWindowStays)
     w->parentWidget()->deleteLater();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive.isNull());
+    // Said from the event loop, not from inside the toolkit's delete.
+    EXPECT_TRUE(WaitUntil([this] { return !errors.isEmpty(); }, 2000));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], QStringLiteral("計算中です。ウインドウを閉じてはいけません"));
     w->StopCalc();

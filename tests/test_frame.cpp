@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/Forms.h"
 #include "fractal/Manderu.h"
+#include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
 
 using FrameTest = AppTest;
@@ -81,36 +82,65 @@ TEST_F(FrameTest, AboutBoxShowsItsPictureAndClosesWithOk)
     EXPECT_GT(green, 20);
 }
 
-TEST_F(FrameTest, CloseStopsAtTheFirstChildThatRefuses)
+// The frame asks every child before it closes any: a refusal anywhere
+// leaves every window there. A window that refused because it calculated
+// stops, then closes itself; one that feeds a sequence warns and stays.
+TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
 {
-    // Three idle windows; the middle one (in focus order) feeds a sequence
-    // and so refuses.
-    TfrmManderu* a = new TfrmManderu(nullptr);
-    TfrmManderu* b = new TfrmManderu(nullptr);
-    TfrmManderu* c = new TfrmManderu(nullptr);
-    QPointer<TfrmManderu> pa(a), pb(b), pc(c);
-    MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
-    MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
-    MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(c->parentWidget()));
-    ASSERT_EQ(ChildForms().size(), 3);
-    EXPECT_EQ(ChildForms()[0], c);
-    EXPECT_EQ(ChildForms()[1], b);
-    b->FOnCalcDone = [](TfrmManderu*) {};
+    struct Case {
+        const char* name;
+        bool calculating;  // else: B feeds a sequence
+        int active;        // 0 = A, 2 = C
+    };
+    const Case cases[] = {{"busy, C active", true, 2},
+                          {"busy, A active", true, 0},
+                          {"feeding, C active", false, 2},
+                          {"feeding, A active", false, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        warnings.clear();
+        TfrmManderu* a = NewMandelWindow(60, 1);
+        TfrmManderu* b = new TfrmManderu3(nullptr);
+        b->SetCalcWidth(1200);
+        b->SetCalcHeight(1200);
+        b->SetImageSize(1200, 1200);
+        TfrmManderu* c = NewMandelWindow(60, 1);
+        a->StartCalc();
+        c->StartCalc();
+        ASSERT_TRUE(WaitIdle(a) && WaitIdle(c));
+        QPointer<TfrmManderu> pa(a), pb(b), pc(c);
+        if (k.calculating) b->StartCalc();
+        else b->SetOnCalcDone([](TfrmManderu*) {});
+        TfrmManderu* order[] = {a, b, c};
+        MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
+        MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(order[k.active]->parentWidget()));
 
-    EXPECT_FALSE(frmMain->close());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(pc.isNull());   // asked first, agreed
-    EXPECT_FALSE(pb.isNull());  // refused with the warning
-    EXPECT_FALSE(pa.isNull());  // never asked
-    EXPECT_TRUE(frmMain->isVisible());
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings[0], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
-
-    b->FOnCalcDone = nullptr;
-    EXPECT_TRUE(frmMain->close());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(pa.isNull());
-    EXPECT_TRUE(pb.isNull());
+        EXPECT_FALSE(frmMain->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(pa.isNull());
+        EXPECT_FALSE(pb.isNull());
+        EXPECT_FALSE(pc.isNull());
+        EXPECT_TRUE(frmMain->isVisible());
+        EXPECT_EQ(ChildForms().size(), 3);
+        if (k.calculating) {
+            // B stopped its calculation and closes itself once its thread ends.
+            EXPECT_TRUE(WaitUntil([&] { return pb.isNull(); }, 10000));
+            EXPECT_FALSE(pa.isNull());
+            EXPECT_FALSE(pc.isNull());
+            EXPECT_TRUE(warnings.isEmpty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_EQ(warnings[0], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
+            b->SetOnCalcDone(nullptr);
+        }
+        // Asked again, every window consents and the frame closes.
+        EXPECT_TRUE(frmMain->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pa.isNull());
+        EXPECT_TRUE(pb.isNull());
+        EXPECT_TRUE(pc.isNull());
+        frmMain->show();
+    }
 }
 
 TEST_F(FrameTest, CloseWithNoChildrenEndsAtOnce)

@@ -121,7 +121,7 @@ TEST_F(HostileTest, FrameCountFields)
             ASSERT_EQ(errors.size(), 1) << raw;
             if (!isInteger) EXPECT_EQ(errors[0], NotInteger(text));
             else EXPECT_EQ(errors[0], QStringLiteral("コマ数は 2 から 10000 までの整数で指定してください（%1 は扱えません）").arg(text));
-            EXPECT_FALSE(w->FOnCalcDone) << raw;
+            EXPECT_FALSE(w->FeedsSequence()) << raw;
             for (QWidget* f : ChildForms()) EXPECT_EQ(dynamic_cast<TfrmSequenceProgress*>(f), nullptr) << raw;
         }
     }

@@ -44,7 +44,7 @@ TEST_F(NewDialogTest, DefaultsOpenA200PixelZ2WindowWithOneThread)
     EXPECT_EQ(w->FCalcHeight, 200);
     EXPECT_EQ(w->FThreadCount, 1);
     ASSERT_TRUE(w->Calculating());
-    EXPECT_EQ(w->FCalcThreads->size(), 1u);
+    EXPECT_EQ(w->CalcThreads()->size(), 1u);
     EXPECT_EQ(w->PaintBox1->size(), QSize(200, 200));
     ASSERT_TRUE(WaitIdle(w));
     const TView view{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};

@@ -51,7 +51,7 @@ TEST_F(PaintingTest, PassFromIdlePaintsAtOnceTopDown)
     QElapsedTimer t;
     t.start();
     w->PaintBox1Paint();
-    ASSERT_NE(w->FPaintThread, nullptr);
+    ASSERT_NE(w->PaintThread(), nullptr);
     ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 200; }, 5000));
     EXPECT_LT(t.elapsed(), 1500);
     EXPECT_TRUE(ImageShowsValues(w, w->PaintBox1->Image()));
@@ -83,13 +83,13 @@ TEST_F(PaintingTest, RequestAfterThePassLeftItsLoopStillPaints)
     // A pass whose thread has ended but whose done handler has not run yet
     // when a restart reaches it.
     auto* finished = new TPaintThread(true, w);
-    w->FPaintThread = finished;
+    TManderuTestAccess::AdoptPaintThread(w, finished);
     w->PaintBox1Paint();  // only marks the restart on the finished thread
-    EXPECT_EQ(w->FPaintThread, finished);
+    EXPECT_EQ(w->PaintThread(), finished);
     w->PaintBox1->Image().fill(kSentinel);
     w->PaintThreadDone(finished);
-    ASSERT_NE(w->FPaintThread, nullptr);
-    EXPECT_NE(w->FPaintThread, finished);
+    ASSERT_NE(w->PaintThread(), nullptr);
+    EXPECT_NE(w->PaintThread(), finished);
     ASSERT_TRUE(WaitUntil([w] { return PaintedRows(w) == 200; }, 1500));
 }
 
@@ -101,7 +101,7 @@ TEST_F(PaintingTest, CloseDuringThePauseEndsPromptly)
     w->PaintBox1Paint();
     w->PaintBox1Paint();
     QTest::qWait(400);
-    ASSERT_NE(w->FPaintThread, nullptr);
+    ASSERT_NE(w->PaintThread(), nullptr);
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(w->Close());

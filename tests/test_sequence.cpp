@@ -154,7 +154,7 @@ TEST_F(SequenceTest, RequestsTheLawCannotServeAreRefusedBeforeAnyWindow)
     EXPECT_EQ(errors.size(), 4);
     EXPECT_EQ(errors.value(3), QStringLiteral("'x' は整数ではありません"));
     EXPECT_EQ(SequenceWindow(), nullptr);
-    EXPECT_FALSE(src->FOnCalcDone);
+    EXPECT_FALSE(src->FeedsSequence());
 }
 
 TEST_F(SequenceTest, ClosingTheSequenceWhileFramesComputeDetachesEverything)
@@ -168,7 +168,7 @@ TEST_F(SequenceTest, ClosingTheSequenceWhileFramesComputeDetachesEverything)
     TfrmSequenceProgress* seq = SequenceWindow();
     ASSERT_NE(seq, nullptr);
     EXPECT_TRUE(seq->Close());
-    EXPECT_FALSE(src->FOnCalcDone);
+    EXPECT_FALSE(src->FeedsSequence());
     ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 1; }, 20000));
     EXPECT_EQ(ChildForms()[0], src);
 }
@@ -215,7 +215,7 @@ TEST_F(SequenceTest, SheetTooLargeIsRefusedBeforeAnyFrame)
     } catch (const EFractalError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("200000 × 200000 ピクセルの画像は扱えません"));
     }
-    EXPECT_FALSE(w->FOnCalcDone);
+    EXPECT_FALSE(w->FeedsSequence());
 }
 
 TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
@@ -245,8 +245,8 @@ TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
     EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress_2.bmp")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("frmSequenceProgress_3.bmp")));
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_FALSE(a->FOnCalcDone);
-    EXPECT_FALSE(b->FOnCalcDone);
+    EXPECT_FALSE(a->FeedsSequence());
+    EXPECT_FALSE(b->FeedsSequence());
 }
 
 TEST_F(SequenceTest, ClosingAFrameWindowPlacesItsPartialFrameAndGoesOn)

@@ -1,0 +1,80 @@
+#include "fractal/Calculation.h"
+
+#include "common/Errors.h"
+#include "fractal/EscapeTime.h"
+
+TManderuThread::TManderuThread(bool) { ++FLive; }
+
+void TManderuThread::Execute()
+{
+    const int32_t maxIter = FJob.MaxIter;
+    RunBand([maxIter](TComplex c) { return MandelbrotValue<2>(c, maxIter); });
+}
+
+void TManderuThread::ServeCall()
+{
+    if (FOwner) emit FOwner->progressChanged(FOwner->ProgressText());
+}
+
+void TManderuThread::ServeRequest()
+{
+    if (FOwner) emit FOwner->repaintRequested();
+}
+
+TCalculation::TCalculation(QObject* parent) : QObject(parent) {}
+
+TCalculation::~TCalculation()
+{
+    // The owner never lets a running calculation go: its threads would
+    // report into freed memory.
+    Q_ASSERT(!Running());
+}
+
+void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThreadFactory& newThread)
+{
+    if (FCalcThreads) return;
+    if (threadCount < 1) throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(threadCount));
+    FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
+    for (int32_t i = 0; i < threadCount; ++i) {
+        TManderuThread* thread = newThread();
+        thread->FJob = job;
+        thread->FOwner = this;
+        const TBand band = BandOf(job.Height, threadCount, i);
+        thread->FFirstRow = band.first;
+        thread->FLastRow = band.last;
+        FCalcThreads->push_back(thread);
+        connect(thread, &QThread::finished, this, [this, thread] { ThreadDone(thread); });
+        thread->Resume();
+    }
+}
+
+void TCalculation::Stop()
+{
+    if (!FCalcThreads) return;
+    for (TManderuThread* t : *FCalcThreads) t->Terminate();
+}
+
+QString TCalculation::ProgressText() const
+{
+    QString text;
+    if (!FCalcThreads) return text;
+    const auto& list = *FCalcThreads;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int32_t p = list[i]->FProgress.load(std::memory_order_relaxed);
+        if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
+    }
+    return text;
+}
+
+void TCalculation::ThreadDone(TManderuThread* thread)
+{
+    thread->Joined();
+    thread->FOwner = nullptr;
+    thread->deleteLater();
+    if (!FCalcThreads) return;
+    auto& list = *FCalcThreads;
+    list.erase(std::remove(list.begin(), list.end(), thread), list.end());
+    if (!list.empty()) return;
+    FCalcThreads.reset();
+    emit finished();
+}
