@@ -59,6 +59,10 @@ void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
         sender->Close();
     }
     FBatchSequence = nullptr;
-    // From the event loop: this may run inside the sender's own close.
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
+    // A window closed by the user tells us from inside its own close: the
+    // next sequence starts from the event loop then.
+    if (sender->CloseAccepted() && !sender->Complete())
+        QMetaObject::invokeMethod(this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
+    else
+        StartNextSequence();
 }

@@ -6,6 +6,7 @@
 
 #include "common/Bmp.h"
 #include "common/Errors.h"
+#include "common/Memory.h"
 
 void SaveBitmap(const QImage& source, const QString& fileName)
 {
@@ -32,9 +33,10 @@ QImage AllocateImage(int width, int height)
 {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
         throw EFractalError(QStringLiteral("%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
+    const QString noMemory = QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
+    if (!FitsInMemory(uint64_t(width) * uint64_t(height) * 4)) throw EFractalError(noMemory);
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height));
+    if (image.isNull()) throw EFractalError(noMemory);
     image.fill(Qt::white);
     return image;
 }
@@ -64,7 +66,9 @@ QImage LoadBitmap(const QString& fileName)
     case TBmpStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));
     case TBmpStatus::TooLarge: throw EFractalError(prefix + QStringLiteral("画像が大きすぎます"));
     }
-    QImage image(bmp.Width, bmp.Height, QImage::Format_RGB32);
+    QImage image;
+    if (FitsInMemory(uint64_t(bmp.Width) * uint64_t(bmp.Height) * 4))
+        image = QImage(bmp.Width, bmp.Height, QImage::Format_RGB32);
     if (image.isNull())
         throw EFractalError(prefix + QStringLiteral("メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
     DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
@@ -34,7 +36,21 @@ void AppTest::TearDown()
     SetWarningSink({});
 }
 
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) { return QTest::qWaitFor(pred, timeoutMs); }
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    // A real event loop: it wakes as soon as a worker posts something, where
+    // a sleep between polls would hold up every progress call for its length.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (pred()) return true;
+        if (clock.elapsed() >= timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
 
 void CloseAllChildren()
 {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -188,10 +189,14 @@ TEST_F(SequenceTest, BatchSavesOneSheetPerSelectedWindow)
     AnswerCount(QStringLiteral("frmPicCntDialog2"), QStringLiteral("10"));
     QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
     EXPECT_EQ(frmMain->FPicCnt, 10);
-    ASSERT_TRUE(WaitUntil([] { return QFile::exists(QStringLiteral("frmSequenceProgress_2.bmp")) && !frmMain->BatchRunning(); }));
+    // The first window, still there when the second is made, keeps the form
+    // name frmSequenceProgress; the second is frmSequenceProgress_1, whose
+    // base name then needs a suffix of its own.
+    ASSERT_TRUE(WaitUntil(
+        [] { return QFile::exists(QStringLiteral("frmSequenceProgress_1_1.bmp")) && !frmMain->BatchRunning(); }));
     QTest::qWait(100);
     EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress_1.bmp")));
-    EXPECT_FALSE(QFile::exists(QStringLiteral("frmSequenceProgress_3.bmp")));
+    EXPECT_EQ(QDir().entryList({QStringLiteral("*.bmp")}).size(), 3);
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
     EXPECT_EQ(LoadBitmap(QStringLiteral("frmSequenceProgress_1.bmp")).size(), QSize(120, 160));
