@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <random>
@@ -172,10 +173,51 @@ public:
         QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
     }
 
+    // The frame asked to close in whatever state its windows are: busy,
+    // painting, feeding a sequence, maximised. A refusal must leave every
+    // window there; a close that goes through takes them all.
+    void CloseFrame()
+    {
+        const QList<QWidget*> before = ChildForms();
+        QList<QPointer<QWidget>> alive(before.begin(), before.end());
+        const bool closed = frmMain->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget>& w : alive) {
+            if (closed) EXPECT_TRUE(!w || !w->isVisible()) << "a window outlived the frame's close";
+            else EXPECT_FALSE(w.isNull()) << "a refused frame close destroyed a window";
+        }
+        if (closed) frmMain->show();
+    }
+
+    void Maximise()
+    {
+        const QList<QMdiSubWindow*> subs = MdiHost()->subWindowList();
+        if (subs.isEmpty()) return;
+        QMdiSubWindow* sub = subs[Pick(int(subs.size()))];
+        if (Pick(2) == 0) sub->showMaximized();
+        else sub->showNormal();
+    }
+
+    // A click on the image of a running batch sequence's source leaves a
+    // selection of no size: that sequence stops and the batch goes on.
+    void LoseABatchSequence()
+    {
+        if (!frmMain->BatchRunning()) {
+            Sequence(true);
+            return;
+        }
+        for (QWidget* f : ChildForms())
+            if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f);
+                s && s->State() == TfrmSequenceProgress::TState::Generating && s->FSource) {
+                QTest::mouseClick(s->FSource->PaintBox1, Qt::LeftButton, {}, QPoint(1, 1));
+                return;
+            }
+    }
+
     void Step()
     {
         const int windows = int(ChildForms().size());
-        const int action = windows > 14 ? 9 : Pick(14);
+        const int action = windows > 14 ? 9 : Pick(17);
         switch (action) {
         case 0: Open(); break;
         case 1: OpenThroughDialog(); break;
@@ -188,6 +230,9 @@ public:
         case 9: case 10: CloseSomething(); break;
         case 11: SaveSomething(); break;
         case 12: if (Pick(3) == 0) Playback(); break;
+        case 14: if (Pick(3) == 0) CloseFrame(); break;
+        case 15: Maximise(); break;
+        case 16: if (Pick(2) == 0) LoseABatchSequence(); break;
         default: break;
         }
         QTest::qWait(Pick(40));
@@ -219,5 +264,6 @@ TEST_F(StressTest, RandomWalkOfUserActions)
     for (const QString& e : errors) {
         EXPECT_FALSE(e.contains(QStringLiteral("ウインドウを閉じてはいけません"))) << e.toStdString();
     }
+    EXPECT_FALSE(frmMain->BatchRunning());
     std::printf("stress: %d steps survived with seed %d; %lld messages shown\n", steps, seed, qlonglong(errors.size()));
 }
