@@ -62,7 +62,7 @@ void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
     // A window closed by the user tells us from inside its own close: the
     // next sequence starts from the event loop then.
     if (sender->CloseAccepted() && !sender->Complete())
-        QMetaObject::invokeMethod(this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
-    else
-        StartNextSequence();
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
+    else StartNextSequence();
 }

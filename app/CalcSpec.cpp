@@ -32,13 +32,13 @@ TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
     RadioButton1->setChecked(true);
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("幅"), QPoint(24, 176));
-    const TEditUpDown width = MakeEditUpDown(this, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 80, 176,
-                                             121, 20, 100, 1200, 10, 200);
+    const TEditUpDown width = MakeEditUpDown(this, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 80, 176, 121,
+                                             20, 100, 1200, 10, 200);
     edtWidth = width.Edit;
     UpDown1 = width.UpDown;
     Label3 = MakeLabel(this, "Label3", QStringLiteral("スレッド数"), QPoint(24, 200));
-    const TEditUpDown threads = MakeEditUpDown(this, QStringLiteral("edtThread"), QStringLiteral("UpDown3"), 80,
-                                               200, 121, 20, 1, 8, 1, 1);
+    const TEditUpDown threads =
+        MakeEditUpDown(this, QStringLiteral("edtThread"), QStringLiteral("UpDown3"), 80, 200, 121, 20, 1, 8, 1, 1);
     edtThread = threads.Edit;
     UpDown3 = threads.UpDown;
 
@@ -66,9 +66,8 @@ TfrmManderu* TfrmCalcSpec::BitBtn1Click()
     const int32_t width = StrToInt(edtWidth->text());
     const int32_t threads = StrToInt(edtThread->text());
     if (width < 1 || width > kMaxWidth)
-        throw EFractalError(QStringLiteral("幅は 1 から %1 までの整数で指定してください（%2 は扱えません）")
-                                .arg(kMaxWidth)
-                                .arg(width));
+        throw EFractalError(
+            QStringLiteral("幅は 1 から %1 までの整数で指定してください（%2 は扱えません）").arg(kMaxWidth).arg(width));
     if (threads < 1 || threads > kMaxThreads)
         throw EFractalError(QStringLiteral("スレッド数は 1 から %1 までの整数で指定してください（%2 は扱えません）")
                                 .arg(kMaxThreads)

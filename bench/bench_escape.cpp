@@ -38,8 +38,7 @@ using Step = std::function<uint32_t(TComplex)>;
 // reference maps every pixel with the full formula, as the step is written;
 // the fast side sweeps columns with the row and column terms formed once,
 // as the calculation threads do (same bits).
-double Compute(const TView& view, int w, int from, int to, const Step& step, std::vector<uint32_t>& out,
-               bool reference)
+double Compute(const TView& view, int w, int from, int to, const Step& step, std::vector<uint32_t>& out, bool reference)
 {
     const TViewDelta d = ViewDelta(view);
     const auto t0 = Clock::now();
@@ -131,50 +130,58 @@ int main(int argc, char** argv)
 
     if (wanted("S1")) {
         const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
-        const Result r = Scenario(mandel, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
-                                  [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
+        const Result r = Scenario(
+            mandel, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
         Print("S1", "z^2 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
     }
     if (wanted("S2")) {
         const TComplex c = MakeComplex(-0.85L, 0.0L);
-        const Result r = Scenario(julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
-                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 20);
+        const Result r = Scenario(
+            julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 20);
         Print("S2", "z^2 Julia c=-0.85, 200x200", r.fast, r.reference, r.same);
     }
     if (wanted("S3")) {
         const TComplex c = MakeComplex(-0.123L, 0.745L);
-        const Result r = Scenario(julia, 400, [c](TComplex z) { return JuliaValue<2>(z, c); },
-                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 10);
+        const Result r = Scenario(
+            julia, 400, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 10);
         Print("S3", "z^2 Julia c=-0.123+0.745i, 400x400", r.fast, r.reference, r.same);
     }
     if (wanted("S4")) {
         const TView deep = Square(MakeComplex(-0.743643887037158704752L, 0.131825904205311970493L), 1e-12L);
         const int32_t m = ComputeMaxIter(deep, 400, 400);
-        const Result r = Scenario(deep, 400, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
-                                  [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
+        const Result r = Scenario(
+            deep, 400, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
         char what[80];
         std::snprintf(what, sizeof what, "deep z^2 view, every pixel escapes, limit %d", m);
         Print("S4", what, r.fast, r.reference, r.same);
     }
     if (wanted("S8")) {
         const TComplex c = MakeComplex(-0.390540870218L, -0.586787907346L);
-        const Result r = Scenario(julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
-                                  [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); });
+        const Result r = Scenario(
+            julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); });
         Print("S8", "z^2 Julia Siegel disk, 200x200", r.fast, r.reference, r.same);
     }
     if (wanted("S5")) {
         const int32_t m = ComputeMaxIter(power, 1200, 1200);
-        Result r = Scenario(power, 1200, [m](TComplex c) { return MandelbrotValue<3>(c, m); },
-                            [m](TComplex c) { return ReferenceMandelbrotValue<3>(c, m); });
+        Result r = Scenario(
+            power, 1200, [m](TComplex c) { return MandelbrotValue<3>(c, m); },
+            [m](TComplex c) { return ReferenceMandelbrotValue<3>(c, m); });
         Print("S5", "z^3 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
-        r = Scenario(power, 1200, [m](TComplex c) { return MandelbrotValue<4>(c, m); },
-                     [m](TComplex c) { return ReferenceMandelbrotValue<4>(c, m); });
+        r = Scenario(
+            power, 1200, [m](TComplex c) { return MandelbrotValue<4>(c, m); },
+            [m](TComplex c) { return ReferenceMandelbrotValue<4>(c, m); });
         Print("S5", "z^4 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
     }
     if (wanted("S6")) {
         const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
         std::vector<uint32_t> values(1200 * 1200);
-        Compute(mandel, 1200, 0, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, values, false);
+        Compute(
+            mandel, 1200, 0, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, values, false);
         const TChannels ch{kDefaultRed, kDefaultGreen, kDefaultBlue};
         std::vector<uint32_t> a(values.size()), b(values.size());
         auto t0 = Clock::now();

@@ -17,7 +17,8 @@ TfrmUniColorDialog* frmUniColorDialog = nullptr;
 TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
 {
     SetupDialog(this, QStringLiteral("frmUniColorDialog"), QStringLiteral("配色の調整２"), 393, 248);
-    PaintBox1 = new TStripBox(QStringLiteral("PaintBox1"), this, [this](long double l) { return ChannelValue(FChannel, l); });
+    PaintBox1 =
+        new TStripBox(QStringLiteral("PaintBox1"), this, [this](long double l) { return ChannelValue(FChannel, l); });
     PaintBox1->setGeometry(8, 8, 297, 33);
     Shapes = new QButtonGroup(this);
     Shapes->setExclusive(true);
@@ -29,12 +30,13 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
             rb->setObjectName(QStringLiteral("rb%1%2").arg(side).arg(n));
             rb->setGeometry(reverse ? 112 : 8, y, 17, 17);
             Shapes->addButton(rb);
-            auto* pb = new TStripBox(QStringLiteral("pb%1%2").arg(side).arg(n), this, [this, n, reverse](long double l) {
-                TColorChannel c = FChannel;
-                c.Shape = n;
-                c.Reverse = reverse;
-                return ChannelValue(c, l);
-            });
+            auto* pb =
+                new TStripBox(QStringLiteral("pb%1%2").arg(side).arg(n), this, [this, n, reverse](long double l) {
+                    TColorChannel c = FChannel;
+                    c.Shape = n;
+                    c.Reverse = reverse;
+                    return ChannelValue(c, l);
+                });
             pb->setGeometry(reverse ? 136 : 32, y, 73, 17);
             connect(rb, &QRadioButton::clicked, this, [this, n, reverse] { ShapeClick(n, reverse); });
             (reverse ? rbRight : rbLeft)[n - 1] = rb;
@@ -46,9 +48,12 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     Label1 = MakeLabel(this, "Label1", QStringLiteral("上限(%)"), QPoint(216, 64));
     Label2 = MakeLabel(this, "Label2", QStringLiteral("下限(%)"), QPoint(216, 88));
     Label3 = MakeLabel(this, "Label3", QStringLiteral("周波数"), QPoint(216, 112));
-    const TEditUpDown max = MakeEditUpDown(this, QStringLiteral("edtMax"), QStringLiteral("UpDown1"), 256, 64, 33, 20, 0, 100, 10, 100);
-    const TEditUpDown min = MakeEditUpDown(this, QStringLiteral("edtMin"), QStringLiteral("UpDown2"), 256, 88, 33, 20, 0, 100, 10, 0);
-    const TEditUpDown freq = MakeEditUpDown(this, QStringLiteral("edtFreq"), QStringLiteral("UpDown3"), 256, 112, 33, 20, 1, 20, 1, 1);
+    const TEditUpDown max =
+        MakeEditUpDown(this, QStringLiteral("edtMax"), QStringLiteral("UpDown1"), 256, 64, 33, 20, 0, 100, 10, 100);
+    const TEditUpDown min =
+        MakeEditUpDown(this, QStringLiteral("edtMin"), QStringLiteral("UpDown2"), 256, 88, 33, 20, 0, 100, 10, 0);
+    const TEditUpDown freq =
+        MakeEditUpDown(this, QStringLiteral("edtFreq"), QStringLiteral("UpDown3"), 256, 112, 33, 20, 1, 20, 1, 1);
     edtMax = max.Edit;
     UpDown1 = max.UpDown;
     edtMin = min.Edit;
@@ -78,9 +83,9 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     });
     PaintBox2->setGeometry(8, 208, 297, 33);
 
-    QWidget* order[] = {rbLeft[0], rbRight[0], rbLeft[1], edtMax, edtMin, rbRight[1], rbLeft[2], rbRight[2],
-                        rbLeft[3], rbRight[3], rbLeft[4], rbRight[4], rbLeft[5], rbRight[5], edtFreq, BitBtn1,
-                        BitBtn2, UpDown1, UpDown2, UpDown3};
+    QWidget* order[] = {rbLeft[0],  rbRight[0], rbLeft[1],  edtMax,    edtMin,     rbRight[1], rbLeft[2],
+                        rbRight[2], rbLeft[3],  rbRight[3], rbLeft[4], rbRight[4], rbLeft[5],  rbRight[5],
+                        edtFreq,    BitBtn1,    BitBtn2,    UpDown1,   UpDown2,    UpDown3};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -5,7 +5,10 @@
 
 namespace {
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
@@ -178,8 +181,14 @@ bool WriteBmp24(const uint32_t* pixels, int32_t width, int32_t height, size_t st
     const uint64_t imageSize = rowBytes * uint64_t(height);
     const uint64_t fileSize = 54 + imageSize;
     uint8_t header[54] = {};
-    auto put16 = [&](int at, uint32_t v) { header[at] = uint8_t(v); header[at + 1] = uint8_t(v >> 8); };
-    auto put32 = [&](int at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    auto put16 = [&](int at, uint32_t v) {
+        header[at] = uint8_t(v);
+        header[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](int at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
     header[0] = 'B';
     header[1] = 'M';
     put32(2, fileSize > 0xFFFFFFFFu ? 0 : uint32_t(fileSize));

@@ -18,16 +18,16 @@ struct TBmpInfo {
     uint64_t RowBytes = 0;
     uint32_t Masks[3] = {0, 0, 0};  // red, green, blue for 16/32-bit data
     uint32_t PaletteSize = 0;
-    uint32_t Palette[256] = {};     // 0xAARRGGBB
+    uint32_t Palette[256] = {};  // 0xAARRGGBB
 };
 
 enum class TBmpStatus {
     Ok,
-    NotBmp,        // no "BM" signature or an unknown header
-    Unsupported,   // compression or depth this reader does not take
-    BadHeader,     // sizes or fields out of range
-    Truncated,     // the pixel data ends early
-    TooLarge,      // more pixels than kMaxBmpPixels
+    NotBmp,       // no "BM" signature or an unknown header
+    Unsupported,  // compression or depth this reader does not take
+    BadHeader,    // sizes or fields out of range
+    Truncated,    // the pixel data ends early
+    TooLarge,     // more pixels than kMaxBmpPixels
 };
 
 inline constexpr uint64_t kMaxBmpPixels = uint64_t(1) << 30;

@@ -30,8 +30,7 @@ bool TryStrToInt(const QString& text, int32_t& value)
 int32_t StrToInt(const QString& text)
 {
     int32_t v = 0;
-    if (!TryStrToInt(text, v))
-        throw EFractalError(QStringLiteral("'%1' は整数ではありません").arg(text));
+    if (!TryStrToInt(text, v)) throw EFractalError(QStringLiteral("'%1' は整数ではありません").arg(text));
     return v;
 }
 
@@ -56,7 +55,8 @@ void ShowBox(const TMessage& message)
 {
     if (QThread::currentThread() != qApp->thread()) {
         // Only the main thread shows boxes.
-        QMetaObject::invokeMethod(qApp, [message] { ShowBox(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [message] { ShowBox(message); }, Qt::QueuedConnection);
         return;
     }
     if (g_boxOpen) {

@@ -84,8 +84,7 @@ QString UniqueFormName(const QString& designName)
     }
 }
 
-void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW,
-                 int clientH)
+void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH)
 {
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);

@@ -46,8 +46,7 @@ public:
 };
 
 // Fixed-border dialog with the form font, centred on the screen.
-void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW,
-                 int clientH);
+void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH);
 
 class QLabel;
 class QPushButton;

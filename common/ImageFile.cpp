@@ -16,9 +16,8 @@ void SaveBitmap(const QImage& source, const QString& fileName)
     QSaveFile file(fileName);
     const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
-    const bool written = WriteBmp24(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
-                                    image.height(), size_t(image.bytesPerLine() / 4),
-                                    [&file](const void* data, size_t n) {
+    const bool written = WriteBmp24(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
+                                    size_t(image.bytesPerLine() / 4), [&file](const void* data, size_t n) {
                                         return file.write(static_cast<const char*>(data), qint64(n)) == qint64(n);
                                     });
     if (!written) {
@@ -33,7 +32,8 @@ QImage AllocateImage(int width, int height)
 {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
         throw EFractalError(QStringLiteral("%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
-    const QString noMemory = QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
+    const QString noMemory =
+        QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
     if (!FitsInMemory(uint64_t(width) * uint64_t(height) * 4)) throw EFractalError(noMemory);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) throw EFractalError(noMemory);

@@ -7,8 +7,7 @@
 
 #include "common/Errors.h"
 
-TUpDown::TUpDown(QLineEdit* associate, int32_t min, int32_t max, int32_t step, int32_t position,
-                 QWidget* parent)
+TUpDown::TUpDown(QLineEdit* associate, int32_t min, int32_t max, int32_t step, int32_t position, QWidget* parent)
     : QWidget(parent), FEdit(associate), FMin(min), FMax(max), FStep(step), FPosition(position)
 {
     auto* layout = new QVBoxLayout(this);
@@ -61,9 +60,8 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-TEditUpDown MakeEditUpDown(QWidget* parent, const QString& editName, const QString& upDownName,
-                           int x, int y, int w, int h, int32_t min, int32_t max, int32_t step,
-                           int32_t position)
+TEditUpDown MakeEditUpDown(QWidget* parent, const QString& editName, const QString& upDownName, int x, int y, int w,
+                           int h, int32_t min, int32_t max, int32_t step, int32_t position)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(editName);

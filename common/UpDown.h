@@ -13,8 +13,7 @@ class QToolButton;
 class TUpDown : public QWidget {
     Q_OBJECT
 public:
-    TUpDown(QLineEdit* associate, int32_t min, int32_t max, int32_t step, int32_t position,
-            QWidget* parent);
+    TUpDown(QLineEdit* associate, int32_t min, int32_t max, int32_t step, int32_t position, QWidget* parent);
 
     int32_t Min() const { return FMin; }
     int32_t Max() const { return FMax; }
@@ -41,6 +40,5 @@ struct TEditUpDown {
     QLineEdit* Edit;
     TUpDown* UpDown;
 };
-TEditUpDown MakeEditUpDown(QWidget* parent, const QString& editName, const QString& upDownName,
-                           int x, int y, int w, int h, int32_t min, int32_t max, int32_t step,
-                           int32_t position);
+TEditUpDown MakeEditUpDown(QWidget* parent, const QString& editName, const QString& upDownName, int x, int y, int w,
+                           int h, int32_t min, int32_t max, int32_t step, int32_t position);

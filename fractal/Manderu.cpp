@@ -73,7 +73,8 @@ void TFractalPaintBox::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Posted, so that a creator can still switch painting off first.
     TfrmManderu* form = FForm;
-    QMetaObject::invokeMethod(form, [form] { form->PaintBox1Paint(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        form, [form] { form->PaintBox1Paint(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- status bar
@@ -105,10 +106,7 @@ void TStatusBar::SetPanelText(int i, const QString& text) { FPanels[i]->setText(
 
 TfrmManderu::TfrmManderu(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu")) {}
 
-TfrmManderu::TfrmManderu(QObject* source, const QString& formName) : QWidget(nullptr)
-{
-    Construct(source, formName);
-}
+TfrmManderu::TfrmManderu(QObject* source, const QString& formName) : QWidget(nullptr) { Construct(source, formName); }
 
 void TfrmManderu::Construct(QObject* source, const QString& formName)
 {
@@ -284,7 +282,8 @@ void TfrmManderu::AllocValues()
             throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FCalcWidth).arg(FCalcHeight));
         uint32_t* cells = new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
         if (!cells)
-            throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight));
+            throw EFractalError(
+                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight));
         FValues.reset(cells);
     }
 }
@@ -367,7 +366,8 @@ void TfrmManderu::FormCloseQuery(bool& canClose)
     const TCloseAnswer answer = FLife.AskClose();
     canClose = answer.CanClose;
     if (answer.WarnFeeding)
-        ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"), QStringLiteral("警告"));
+        ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"),
+                    QStringLiteral("警告"));
     if (answer.StopCalc) StopCalc();
     if (answer.StopPaint && FPaintThread) FPaintThread->Terminate();
 }
@@ -415,7 +415,8 @@ bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && !FLife.MayDestroy()) {
         FDeleteWhenIdle = true;
         const QString refusal = DestroyRefusal();
-        QMetaObject::invokeMethod(qApp, [refusal] { ShowError(refusal); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [refusal] { ShowError(refusal); }, Qt::QueuedConnection);
         return true;
     }
     return QWidget::eventFilter(watched, event);

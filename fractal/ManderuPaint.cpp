@@ -9,10 +9,7 @@
 #include "fractal/Manderu.h"
 
 namespace {
-inline uint32_t ToQRgb(TColor c)
-{
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+inline uint32_t ToQRgb(TColor c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 constexpr int kRowsPerBatch = 10;
 }  // namespace
 

@@ -46,8 +46,7 @@ inline TViewDelta ViewDelta(const TView& v)
 
 // Pixel (x, y), fractions allowed, y downward, to the plane. The order of the
 // operations is fixed: the calculation threads rely on getting the same bits.
-inline TComplex MapPixel(const TViewDelta& d, TComplex bottomLeft, int32_t w, int32_t h,
-                         long double x, long double y)
+inline TComplex MapPixel(const TViewDelta& d, TComplex bottomLeft, int32_t w, int32_t h, long double x, long double y)
 {
     const long double W = w;
     const long double H = h;
@@ -58,8 +57,7 @@ inline TComplex MapPixel(const TViewDelta& d, TComplex bottomLeft, int32_t w, in
 }
 
 // Integer pixels: H - y is formed exactly as an integer.
-inline TComplex MapPixelInt(const TViewDelta& d, TComplex bottomLeft, int32_t w, int32_t h,
-                            int32_t x, int32_t y)
+inline TComplex MapPixelInt(const TViewDelta& d, TComplex bottomLeft, int32_t w, int32_t h, int32_t x, int32_t y)
 {
     const long double W = w;
     const long double H = h;

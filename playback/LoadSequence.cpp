@@ -39,9 +39,12 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    const TEditUpDown width = MakeEditUpDown(panel, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 216, 8, 40, 20, 100, 1200, 10, 200);
-    const TEditUpDown count = MakeEditUpDown(panel, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown2"), 216, 32, 40, 20, 10, 300, 1, 49);
-    const TEditUpDown sec = MakeEditUpDown(panel, QStringLiteral("edtSec"), QStringLiteral("UpDown3"), 216, 56, 40, 20, 10, 1000, 10, 100);
+    const TEditUpDown width = MakeEditUpDown(panel, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 216, 8, 40,
+                                             20, 100, 1200, 10, 200);
+    const TEditUpDown count =
+        MakeEditUpDown(panel, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown2"), 216, 32, 40, 20, 10, 300, 1, 49);
+    const TEditUpDown sec =
+        MakeEditUpDown(panel, QStringLiteral("edtSec"), QStringLiteral("UpDown3"), 216, 56, 40, 20, 10, 1000, 10, 100);
     edtWidth = width.Edit;
     UpDown1 = width.UpDown;
     edtPicCnt = count.Edit;

@@ -20,8 +20,8 @@ TfrmPicCntDialog::TfrmPicCntDialog(QWidget* parent, const QString& name, const Q
 {
     SetupDialog(this, name, caption, w, h);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("コマ数の指定"), QPoint(16, 16));
-    const TEditUpDown count = MakeEditUpDown(this, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown1"), 16, 32,
-                                             121, 20, 10, 300, 1, 49);
+    const TEditUpDown count =
+        MakeEditUpDown(this, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown1"), 16, 32, 121, 20, 10, 300, 1, 49);
     edtPicCnt = count.Edit;
     UpDown1 = count.UpDown;
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(96, 64, 75, 25));

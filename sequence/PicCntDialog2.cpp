@@ -24,9 +24,10 @@ TfrmPicCntDialog2::TfrmPicCntDialog2(QWidget* parent)
     pal.setColor(QPalette::WindowText, QColor(55, 52, 107));
     Label2->setPalette(pal);
     Label2->setFont(FormFont(16));
-    Label2->setText(QStringLiteral(
-        "　この機能は、現在表示されているウインドウ全てについて、連続拡大を行います。連続拡大終了後は自動的に画像がセーブされます。"
-        "セーブされる場所はカレントディレクトリで、ファイル名は自動生成されますので注意してください。"));
+    Label2->setText(
+        QStringLiteral("　この機能は、現在表示されているウインドウ全てについて、連続拡大を行います。連続拡大終了後は自"
+                       "動的に画像がセーブされます。"
+                       "セーブされる場所はカレントディレクトリで、ファイル名は自動生成されますので注意してください。"));
     Label1->move(Label1->x(), 128);
     edtPicCnt->move(edtPicCnt->x(), 144);
     UpDown1->move(UpDown1->x(), 144);

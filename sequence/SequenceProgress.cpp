@@ -92,15 +92,17 @@ void TfrmSequenceProgress::SetBaseName(const QString& s)
 void TfrmSequenceProgress::CheckFrameCount(int32_t count)
 {
     if (count < 2 || count > kMaxFrames)
-        throw EFractalError(
-            QStringLiteral("コマ数は 2 から %1 までの整数で指定してください（%2 は扱えません）").arg(kMaxFrames).arg(count));
+        throw EFractalError(QStringLiteral("コマ数は 2 から %1 までの整数で指定してください（%2 は扱えません）")
+                                .arg(kMaxFrames)
+                                .arg(count));
 }
 
 QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
 {
     CheckFrameCount(count);
     if (!source->MayFeedSequence())
-        throw EFractalError(QStringLiteral("%1 は連続拡大の途中か閉じるところなので、連続拡大を始められません").arg(source->FBaseName));
+        throw EFractalError(
+            QStringLiteral("%1 は連続拡大の途中か閉じるところなので、連続拡大を始められません").arg(source->FBaseName));
     if (!(source->FSelSize > 0.0L)) throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
         throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));

@@ -59,8 +59,8 @@ public:
     QString FBaseName;
     int32_t FAniIndex = 0;
     int32_t FColumns = 1;
-    int32_t FFrameWidth = 0;   // the source's image size, kept for after
-    int32_t FFrameHeight = 0;  // the source has gone
+    int32_t FFrameWidth = 0;       // the source's image size, kept for after
+    int32_t FFrameHeight = 0;      // the source has gone
     QPointer<TfrmManderu> FFrame;  // the frame window being computed
 
     QString BaseName() const override { return FBaseName; }

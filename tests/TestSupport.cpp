@@ -20,7 +20,8 @@ void AppTest::SetUp()
     oldDir = QDir::currentPath();
     QDir::setCurrent(dir->path());
     SetErrorSink([this](const QString& text, const QString&) { errors << text; });
-    SetWarningSink([this](const QString& text, const QString& caption) { warnings << caption + QStringLiteral("|") + text; });
+    SetWarningSink(
+        [this](const QString& text, const QString& caption) { warnings << caption + QStringLiteral("|") + text; });
     CreateForms();
     frmMain->resize(1400, 1000);
     frmMain->show();

@@ -17,7 +17,7 @@ using LargeSheetTest = AppTest;
 
 namespace {
 QRgb FrameColour(int k) { return qRgb(k & 0xFF, (k * 7) & 0xFF, 255 - (k & 0xFF)); }
-}
+}  // namespace
 
 TEST_F(LargeSheetTest, ThreeHundredFramesOf1200PixelsSaveAndLoadBack)
 {
@@ -47,7 +47,9 @@ TEST_F(LargeSheetTest, ThreeHundredFramesOf1200PixelsSaveAndLoadBack)
     ASSERT_EQ(frmLoadSequence->Image1.size(), sheet.size());
     EXPECT_EQ(frmLoadSequence->FColumns, 17);
     for (int y = 0; y < sheet.height(); ++y)
-        ASSERT_EQ(memcmp(sheet.constScanLine(y), frmLoadSequence->Image1.constScanLine(y), size_t(sheet.width()) * 4), 0) << y;
+        ASSERT_EQ(memcmp(sheet.constScanLine(y), frmLoadSequence->Image1.constScanLine(y), size_t(sheet.width()) * 4),
+                  0)
+            << y;
     // The last frame plays from its cell; the six cells after it are white.
     frmLoadSequence->FAniIndex = 299;
     frmLoadSequence->Timer1Timer();

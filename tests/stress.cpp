@@ -65,7 +65,8 @@ public:
         case 4: w = new TfrmJulia2(nullptr); break;
         default: w = new TfrmJulia3(nullptr); break;
         }
-        if (auto* j = dynamic_cast<TfrmJulia*>(w)) j->SetJuliaC(MakeComplex((Pick(200) - 100) / 100.0L, (Pick(200) - 100) / 100.0L));
+        if (auto* j = dynamic_cast<TfrmJulia*>(w))
+            j->SetJuliaC(MakeComplex((Pick(200) - 100) / 100.0L, (Pick(200) - 100) / 100.0L));
         const int size = 20 + Pick(60);
         w->SetCalcWidth(size);
         w->SetCalcHeight(size);
@@ -117,7 +118,8 @@ public:
                 QTest::mouseClick(Child<QPushButton>(ud, QStringLiteral("BitBtn1")), Qt::LeftButton);
             });
             QTest::mouseClick(Child<QPushButton>(cd, QStringLiteral("btnGreen")), Qt::LeftButton);
-            QTest::mouseClick(Child<QPushButton>(cd, ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2")), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(cd, ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2")),
+                              Qt::LeftButton);
         });
         QTest::mouseClick(w->btnColoring, Qt::LeftButton);
     }
@@ -125,10 +127,11 @@ public:
     void Sequence(bool batch)
     {
         const int count = 2 + Pick(8);
-        WhenDialogShows(batch ? QStringLiteral("frmPicCntDialog2") : QStringLiteral("frmPicCntDialog"), [count](QWidget* d) {
-            Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(QString::number(count));
-            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
-        });
+        WhenDialogShows(batch ? QStringLiteral("frmPicCntDialog2") : QStringLiteral("frmPicCntDialog"),
+                        [count](QWidget* d) {
+                            Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(QString::number(count));
+                            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+                        });
         if (batch) {
             QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
         } else if (TfrmManderu* w = AnyFractal(); w && w->btnSequence->isEnabled()) {
@@ -221,18 +224,28 @@ public:
         switch (action) {
         case 0: Open(); break;
         case 1: OpenThroughDialog(); break;
-        case 2: case 3: Drag(); break;
+        case 2:
+        case 3: Drag(); break;
         case 4: Click("btnKakudai"); break;
         case 5: Click("btnMig"); break;
         case 6: Recolour(); break;
         case 7: Sequence(false); break;
-        case 8: if (Pick(4) == 0) Sequence(true); break;
-        case 9: case 10: CloseSomething(); break;
+        case 8:
+            if (Pick(4) == 0) Sequence(true);
+            break;
+        case 9:
+        case 10: CloseSomething(); break;
         case 11: SaveSomething(); break;
-        case 12: if (Pick(3) == 0) Playback(); break;
-        case 14: if (Pick(3) == 0) CloseFrame(); break;
+        case 12:
+            if (Pick(3) == 0) Playback();
+            break;
+        case 14:
+            if (Pick(3) == 0) CloseFrame();
+            break;
         case 15: Maximise(); break;
-        case 16: if (Pick(2) == 0) LoseABatchSequence(); break;
+        case 16:
+            if (Pick(2) == 0) LoseABatchSequence();
+            break;
         default: break;
         }
         QTest::qWait(Pick(40));

@@ -20,7 +20,8 @@ TEST(BmpReader, DecodesEverySeedLikeQt)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         TBmpInfo info;
-        const TBmpStatus status = ParseBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), info);
+        const TBmpStatus status =
+            ParseBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), info);
         if (status != TBmpStatus::Ok) continue;
         QImage mine(info.Width, info.Height, QImage::Format_RGB32);
         DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), info, reinterpret_cast<uint32_t*>(mine.bits()),
@@ -30,7 +31,8 @@ TEST(BmpReader, DecodesEverySeedLikeQt)
         ASSERT_EQ(qt.size(), mine.size()) << name.toStdString();
         for (int y = 0; y < qt.height(); ++y)
             for (int x = 0; x < qt.width(); ++x)
-                ASSERT_EQ(mine.pixel(x, y) & 0xFFFFFF, qt.pixel(x, y) & 0xFFFFFF) << name.toStdString() << " " << x << "," << y;
+                ASSERT_EQ(mine.pixel(x, y) & 0xFFFFFF, qt.pixel(x, y) & 0xFFFFFF)
+                    << name.toStdString() << " " << x << "," << y;
         ++decoded;
     }
     EXPECT_GE(decoded, 18);

@@ -51,7 +51,8 @@ TEST(ValueToColor, DefaultChannels)
     const TChannels ch{kDefaultRed, kDefaultGreen, kDefaultBlue};
     EXPECT_EQ(ValueToColorOf(ch, 0), 0x000000u);
     EXPECT_EQ(ValueToColorOf(ch, 16), 0x45D0FFu);
-    for (long double v : {32752.0L, 32753.0L, 40000.0L, 65535.0L}) EXPECT_EQ(ValueToColorOf(ch, v), 0xFFFFFFu) << double(v);
+    for (long double v : {32752.0L, 32753.0L, 40000.0L, 65535.0L})
+        EXPECT_EQ(ValueToColorOf(ch, v), 0xFFFFFFu) << double(v);
     EXPECT_EQ(ValueLevel(16), 1.0L / 11.0L);
     EXPECT_EQ(ValueLevel(32752), 1.0L);
 }

@@ -23,7 +23,10 @@ TfrmManderu* ComputedWindow()
     return w;
 }
 
-void Click(QWidget* parent, const char* name) { QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton); }
+void Click(QWidget* parent, const char* name)
+{
+    QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton);
+}
 
 void Retype(QWidget* d, const char* name, const QString& text)
 {

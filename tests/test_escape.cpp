@@ -10,11 +10,12 @@ TEST(Mandelbrot, EscapeCountsOfTheWorkedExamples)
         uint32_t expected;
     };
     const Case cases[] = {
-        {0, 0, 0}, {-2, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0.25L, 0, 0},
+        {0, 0, 0}, {-2, 0, 0}, {0, 1, 0},    {-1, 0, 0},     {0.25L, 0, 0},
         {1, 0, 2}, {2, 0, 1},  {0.5L, 0, 4}, {0.26L, 0, 29}, {3, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MandelbrotValue<2>(MakeComplex(c.re, c.im), 513), c.expected) << double(c.re) << "+" << double(c.im) << "i";
+        EXPECT_EQ(MandelbrotValue<2>(MakeComplex(c.re, c.im), 513), c.expected)
+            << double(c.re) << "+" << double(c.im) << "i";
 }
 
 TEST(Mandelbrot, LargestValueIsTheLimit)

@@ -118,9 +118,12 @@ TEST_F(FractalWindowTest, GuardedSettersRefuseDuringTheCalculation)
     w->StartCalc();
     const int32_t maxIter = w->FMaxIter;
     const std::function<void()> setters[] = {
-        [w] { w->SetCalcWidth(10); },  [w] { w->SetCalcHeight(10); },
-        [w] { w->SetThreadCount(2); }, [w] { w->SetBottomLeft(MakeComplex(0, 0)); },
-        [w] { w->SetBottomRight(MakeComplex(0, 0)); }, [w] { w->SetTopLeft(MakeComplex(0, 0)); },
+        [w] { w->SetCalcWidth(10); },
+        [w] { w->SetCalcHeight(10); },
+        [w] { w->SetThreadCount(2); },
+        [w] { w->SetBottomLeft(MakeComplex(0, 0)); },
+        [w] { w->SetBottomRight(MakeComplex(0, 0)); },
+        [w] { w->SetTopLeft(MakeComplex(0, 0)); },
     };
     for (const auto& set : setters) {
         try {

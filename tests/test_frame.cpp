@@ -35,9 +35,12 @@ TEST_F(FrameTest, ToolbarButtonsSitSideBySideInTheirTabOrder)
 TEST_F(FrameTest, DialogsExistOnceWithTheirCaptions)
 {
     const std::pair<const char*, const char*> forms[] = {
-        {"frmCalcSpec", "集合の選択"},          {"frmColorDialog", "配色の調整"},
-        {"frmUniColorDialog", "配色の調整２"},  {"frmPicCntDialog", "連続拡大設定"},
-        {"frmPicCntDialog2", "frmPicCntDialog2"}, {"frmAboutBox", "ﾊﾞｰｼﾞｮﾝ情報"},
+        {"frmCalcSpec", "集合の選択"},
+        {"frmColorDialog", "配色の調整"},
+        {"frmUniColorDialog", "配色の調整２"},
+        {"frmPicCntDialog", "連続拡大設定"},
+        {"frmPicCntDialog2", "frmPicCntDialog2"},
+        {"frmAboutBox", "ﾊﾞｰｼﾞｮﾝ情報"},
         {"frmLoadSequence", "連続再生"},
     };
     for (const auto& [name, caption] : forms) {
@@ -143,10 +146,7 @@ TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
     }
 }
 
-TEST_F(FrameTest, CloseWithNoChildrenEndsAtOnce)
-{
-    EXPECT_TRUE(frmMain->close());
-}
+TEST_F(FrameTest, CloseWithNoChildrenEndsAtOnce) { EXPECT_TRUE(frmMain->close()); }
 
 TEST_F(FrameTest, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
 {
@@ -158,11 +158,11 @@ TEST_F(FrameTest, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
 
 TEST(IntegerConversion, AcceptsDecimalIntegersOnly)
 {
-    const std::pair<const char*, int32_t> good[] = {{"0", 0}, {"-5", -5}, {"200", 200}, {"2147483647", INT32_MAX},
-                                                   {"-2147483648", INT32_MIN}, {"007", 7}};
+    const std::pair<const char*, int32_t> good[] = {
+        {"0", 0}, {"-5", -5}, {"200", 200}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"007", 7}};
     for (const auto& [text, value] : good) EXPECT_EQ(StrToInt(QString::fromLatin1(text)), value) << text;
-    for (const char* text : {"", "abc", " 12", "12 ", "+3", "0x10", "-", "2147483648", "-2147483649", "1.5",
-                             "99999999999999999999"}) {
+    for (const char* text :
+         {"", "abc", " 12", "12 ", "+3", "0x10", "-", "2147483648", "-2147483649", "1.5", "99999999999999999999"}) {
         try {
             StrToInt(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;

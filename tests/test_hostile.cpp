@@ -26,7 +26,10 @@ const char* const kHostile[] = {"", "abc", " 12", "+3", "0x10", "-5", "0", "9999
 
 QString NotInteger(const QString& text) { return QStringLiteral("'%1' は整数ではありません").arg(text); }
 
-void Fill(QWidget* d, const char* name, const QString& text) { Child<QLineEdit>(d, QString::fromLatin1(name))->setText(text); }
+void Fill(QWidget* d, const char* name, const QString& text)
+{
+    Child<QLineEdit>(d, QString::fromLatin1(name))->setText(text);
+}
 
 }  // namespace
 
@@ -66,7 +69,8 @@ TEST_F(HostileTest, NewFractalDialogFields)
         QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
     QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（1000 は扱えません）")});
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（1000 は扱えません）")});
     EXPECT_EQ(cases, 18);
 }
 
@@ -113,14 +117,18 @@ TEST_F(HostileTest, FrameCountFields)
         const bool isInteger = TryStrToInt(text, n);
         for (bool batch : {false, true}) {
             errors.clear();
-            WhenDialogShows(batch ? QStringLiteral("frmPicCntDialog2") : QStringLiteral("frmPicCntDialog"), [&](QWidget* d) {
-                Fill(d, "edtPicCnt", text);
-                QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
-            });
+            WhenDialogShows(batch ? QStringLiteral("frmPicCntDialog2") : QStringLiteral("frmPicCntDialog"),
+                            [&](QWidget* d) {
+                                Fill(d, "edtPicCnt", text);
+                                QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+                            });
             QTest::mouseClick(batch ? frmMain->btnSpecial : w->btnSequence, Qt::LeftButton);
             ASSERT_EQ(errors.size(), 1) << raw;
             if (!isInteger) EXPECT_EQ(errors[0], NotInteger(text));
-            else EXPECT_EQ(errors[0], QStringLiteral("コマ数は 2 から 10000 までの整数で指定してください（%1 は扱えません）").arg(text));
+            else
+                EXPECT_EQ(
+                    errors[0],
+                    QStringLiteral("コマ数は 2 から 10000 までの整数で指定してください（%1 は扱えません）").arg(text));
             EXPECT_FALSE(w->FeedsSequence()) << raw;
             for (QWidget* f : ChildForms()) EXPECT_EQ(dynamic_cast<TfrmSequenceProgress*>(f), nullptr) << raw;
         }

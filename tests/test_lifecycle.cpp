@@ -215,7 +215,7 @@ TEST_F(LifecycleTest, SheetsBeyondTheMemoryBudgetAreRefusedBeforeAllocation)
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(110, 100));
     SaveBitmap(AllocateImage(600, 600), QStringLiteral("sheet.bmp"));  // 1.4 MB in memory
-    SetImageMemoryBudget(1 << 20);  // 1 MB: a 1400 x 1400 sheet needs 7.8 MB
+    SetImageMemoryBudget(1 << 20);                                     // 1 MB: a 1400 x 1400 sheet needs 7.8 MB
 
     AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("49"));
     QTest::mouseClick(src->btnSequence, Qt::LeftButton);

@@ -19,7 +19,8 @@ void RunNewDialog(const std::function<void(QWidget*)>& fill, bool ok = true)
 {
     WhenDialogShows(QStringLiteral("frmCalcSpec"), [fill, ok](QWidget* d) {
         fill(d);
-        QTest::mouseClick(Child<QPushButton>(d, ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2")),
+                          Qt::LeftButton);
     });
     QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
 }
@@ -74,11 +75,13 @@ TEST_F(NewDialogTest, SecondFamilyWithItsOwnViewAndValuesRemembered)
     EXPECT_EQ(WindowValues(w), ReferenceValues(Kind::Mandel3, view, 180, 180));
 
     // Reopening shows the last choices; Cancel creates nothing.
-    RunNewDialog([](QWidget* d) {
-        EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("RadioButton2"))->isChecked());
-        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->text(), QStringLiteral("180"));
-        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtThread"))->text(), QStringLiteral("2"));
-    }, false);
+    RunNewDialog(
+        [](QWidget* d) {
+            EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("RadioButton2"))->isChecked());
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->text(), QStringLiteral("180"));
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtThread"))->text(), QStringLiteral("2"));
+        },
+        false);
     EXPECT_EQ(ChildForms().size(), 1);
 }
 

@@ -133,7 +133,8 @@ TEST_F(PaintingTest, SavedFileHoldsEveryPixelColourTopRowFirst)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         TBmpInfo info;
-        ASSERT_EQ(ParseBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), info), TBmpStatus::Ok);
+        ASSERT_EQ(ParseBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), info),
+                  TBmpStatus::Ok);
         EXPECT_EQ(info.BitCount, 24);
         EXPECT_EQ(info.Width, 200);
         EXPECT_EQ(info.Height, 200);

@@ -18,7 +18,8 @@
 
 TEST(SequenceMath, SheetLayouts)
 {
-    const std::tuple<int, int, int> cases[] = {{10, 3, 4}, {12, 3, 4}, {49, 7, 7}, {50, 7, 8}, {300, 17, 18}, {2, 1, 2}};
+    const std::tuple<int, int, int> cases[] = {{10, 3, 4}, {12, 3, 4},    {49, 7, 7},
+                                               {50, 7, 8}, {300, 17, 18}, {2, 1, 2}};
     for (const auto& [n, c, r] : cases) {
         EXPECT_EQ(SheetLayout(n).Columns, c) << n;
         EXPECT_EQ(SheetLayout(n).Rows, r) << n;
@@ -46,7 +47,7 @@ TEST(SequenceMath, FramesCloseInByAConstantFactor)
     EXPECT_FALSE(SequencePossible(200, 100, 10));  // S = W/2
     EXPECT_FALSE(SequencePossible(200, 0, 10));
     EXPECT_FALSE(SequencePossible(200, 17, 1));
-    EXPECT_TRUE(SequencePossible(200, 150, 10));   // zooming outwards is allowed
+    EXPECT_TRUE(SequencePossible(200, 150, 10));  // zooming outwards is allowed
 }
 
 using SequenceTest = AppTest;

@@ -62,7 +62,11 @@ const ViewCase kViews[] = {
     {"z4_default", 2, Square({0, 0}, 2.7L), 80, {}},
     {"z2_turned", 0, Square({-0.1L, 0.75L}, 0.3L, 0.7L), 64, {}},
     {"z2_deep", 0, Square({-0.743643887037158704752L, 0.131825904205311970493L}, 1e-9L), 24, {}},
-    {"z2_real_axis_strip", 0, TView{MakeComplex(-2, -1e-3L), MakeComplex(0.3L, -1e-3L), MakeComplex(-2, 1e-3L)}, 64, {}},
+    {"z2_real_axis_strip",
+     0,
+     TView{MakeComplex(-2, -1e-3L), MakeComplex(0.3L, -1e-3L), MakeComplex(-2, 1e-3L)},
+     64,
+     {}},
     {"z2_cardioid_edge", 0, Square({0.25L, 0.5L}, 0.02L), 48, {}},
     {"z2_bulb_edge", 0, Square({-1.0L, 0.25L}, 0.02L), 48, {}},
     {"z3_turned", 1, Square({0.1L, 0.6L}, 0.4L, -0.4L), 48, {}},
@@ -129,7 +133,8 @@ TEST(Shortcuts, RealConstantTrapIsExactWhereItFiresAndCheap)
     // The interior of the real Julia set of -0.85: the trap must give the
     // loop's 0, and it must fire long before the denormals.
     const TComplex c = MakeComplex(-0.85L, 0);
-    for (TComplex z : {MakeComplex(0.1L, 0.2L), MakeComplex(-0.3L, -0.05L), MakeComplex(0.0L, 0.4L), MakeComplex(0.5L, 0)}) {
+    for (TComplex z :
+         {MakeComplex(0.1L, 0.2L), MakeComplex(-0.3L, -0.05L), MakeComplex(0.0L, 0.4L), MakeComplex(0.5L, 0)}) {
         EXPECT_EQ(JuliaValue<2>(z, c), 0u);
         EXPECT_EQ(ReferenceJuliaValue<2>(z, c), 0u);
     }
@@ -142,7 +147,8 @@ TEST(Shortcuts, TheLimitsStayExact)
 {
     // 0.26 escapes at count 29; limits around it, and a limit of 0.
     for (int32_t m : {0, 27, 28, 29, 30, 511, 512, 513, 2047, 2048, 2049})
-        EXPECT_EQ(MandelbrotValue<2>(MakeComplex(0.26L, 0), m), ReferenceMandelbrotValue<2>(MakeComplex(0.26L, 0), m)) << m;
+        EXPECT_EQ(MandelbrotValue<2>(MakeComplex(0.26L, 0), m), ReferenceMandelbrotValue<2>(MakeComplex(0.26L, 0), m))
+            << m;
     // A point that escapes after the eager steps, close to a block's edge.
     const TComplex late = MakeComplex(0.2501L, 0);
     const uint32_t v = ReferenceMandelbrotValue<2>(late, 65535);

@@ -17,17 +17,14 @@ TEST(MaxIter, FollowsMagnificationAndSize)
     const TView tiny{MakeComplex(0.0L, 0.0L), MakeComplex(1e-6L, 0.0L), MakeComplex(0.0L, 1e-6L)};
     const TView empty{MakeComplex(1, 1), MakeComplex(1, 1), MakeComplex(1, 1)};
     const Case cases[] = {
-        {kDefault, 200, 200, 513}, {kDefault, 100, 100, 512}, {kDefault, 300, 300, 513},
-        {kDefault, 1200, 1200, 519}, {zoomed, 200, 200, 582},  {tiny, 200, 200, 65535},
+        {kDefault, 200, 200, 513},   {kDefault, 100, 100, 512}, {kDefault, 300, 300, 513},
+        {kDefault, 1200, 1200, 519}, {zoomed, 200, 200, 582},   {tiny, 200, 200, 65535},
         {kDefault, 200, 0, 65535},   {kDefault, 0, 200, 65535}, {empty, 200, 200, 65535},
     };
     for (const Case& c : cases) EXPECT_EQ(ComputeMaxIter(c.view, c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
-TEST(MaxIter, HugeSizesDoNotOverflow)
-{
-    EXPECT_EQ(ComputeMaxIter(kDefault, 2000000000, 2000000000), 65535);
-}
+TEST(MaxIter, HugeSizesDoNotOverflow) { EXPECT_EQ(ComputeMaxIter(kDefault, 2000000000, 2000000000), 65535); }
 
 TEST(PixelToPlane, CornersAndCentre)
 {

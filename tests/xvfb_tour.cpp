@@ -36,8 +36,10 @@ void Retype(QWidget* d, const char* name, const QString& text)
     QTest::keyClicks(e, text);  // typing over the selection replaces it
 }
 
-void Press(QWidget* parent, const char* name) { QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton); }
-
+void Press(QWidget* parent, const char* name)
+{
+    QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton);
+}
 
 // Answers a file dialog with a name in the current directory.
 void AnswerFileDialog(const QString& fileName)
@@ -180,7 +182,7 @@ void Tour()
     ASSERT_TRUE(busy && busy->Calculating());
     EXPECT_FALSE(frmMain->close());  // the calculating window refuses
     ASSERT_TRUE(WaitUntil([busy] { return busy.isNull(); }, 20000));
-    EXPECT_TRUE(frmMain->close());   // now everything agrees
+    EXPECT_TRUE(frmMain->close());  // now everything agrees
 }
 }  // namespace
 
