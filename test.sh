@@ -3,7 +3,8 @@
 #   ./test.sh          the whole suite in the release build
 #   ./test.sh --all    the same, then again under AddressSanitizer with
 #                      UndefinedBehaviorSanitizer, and under ThreadSanitizer
-#                      (what CI runs); every sanitizer report fails the run
+#                      (what CI runs); every sanitizer report fails the run,
+#                      and so does code that clang-format would change
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +29,13 @@ suite() {
 }
 
 tools/setup.sh
+
+if [ "$sanitizers" = 1 ]; then
+  # Unformatted code fails the run; clang-format -i on the listed files fixes it.
+  echo "== format"
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+fi
+
 suite build
 
 if [ "$sanitizers" = 1 ]; then

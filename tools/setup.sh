@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic xvfb xauth)
+          libbenchmark-dev fonts-ipafont-gothic xvfb xauth clang-format)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
