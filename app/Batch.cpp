@@ -42,7 +42,9 @@ void TfrmMain::StartNextSequence()
             continue;
         }
         auto* sequence = new TfrmSequenceProgress();
-        sequence->FOnDone = [this](TfrmSequenceProgress* s) { BatchSequenceDone(s); };
+        sequence->FOnDone = [self = QPointer<TfrmMain>(this)](TfrmSequenceProgress* s) {
+            if (self) self->BatchSequenceDone(s);
+        };
         FBatchSequence = sequence;
         sequence->StartSequence(w, FPicCnt, std::move(sheet));
         return;

@@ -115,7 +115,7 @@ void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, QIm
     if (sheet.isNull()) sheet = PrepareSheet(source, count);
     if (FSource) FSource->SetOnCalcDone(nullptr);
     FSource = source;
-    source->SetOnCalcDone([this](TfrmManderu* w) { FrameDone(w); });
+    source->SetOnCalcDone(FrameDoneHandler());
     FPicCnt = count;
     FNextPic = 0;
     FState = TState::Generating;
@@ -182,9 +182,24 @@ void TfrmSequenceProgress::StartFrame()
     frame->SetBottomLeft(source->PixelToPlane(bl.X, bl.Y));
     frame->SetBottomRight(source->PixelToPlane(br.X, br.Y));
     frame->SetTopLeft(source->PixelToPlane(tl.X, tl.Y));
-    frame->SetOnCalcDone([this](TfrmManderu* w) { FrameDone(w); });
+    frame->SetOnCalcDone(FrameDoneHandler());
     frame->StartCalc();
     ++FNextPic;
+}
+
+std::function<void(TfrmManderu*)> TfrmSequenceProgress::FrameDoneHandler()
+{
+    // Tied to this window: a handler left behind never reaches a window that is gone.
+    return [self = QPointer<TfrmSequenceProgress>(this)](TfrmManderu* w) {
+        if (self) self->FrameDone(w);
+    };
+}
+
+TfrmSequenceProgress::~TfrmSequenceProgress()
+{
+    // Normally the close has detached everything already.
+    if (FSource) FSource->SetOnCalcDone(nullptr);
+    if (FFrame) FFrame->SetOnCalcDone(nullptr);
 }
 
 void TfrmSequenceProgress::FrameDone(TfrmManderu* sender)

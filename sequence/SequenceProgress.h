@@ -36,6 +36,7 @@ class TfrmSequenceProgress : public QWidget, public IChildForm {
     Q_OBJECT
 public:
     TfrmSequenceProgress();
+    ~TfrmSequenceProgress() override;
 
     QScrollArea* ScrollBox1;
     TImageBox* Image1;
@@ -92,6 +93,7 @@ protected:
 
 private:
     void StartFrame();
+    std::function<void(TfrmManderu*)> FrameDoneHandler();
     // Ends the sequence early: detaches the source and the frame window,
     // keeps the partial sheet savable, says why (unless empty) and tells
     // FOnDone, so that a batch goes on with its next window.

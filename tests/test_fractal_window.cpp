@@ -9,7 +9,10 @@
 #include "common/Bmp.h"
 #include "common/Errors.h"
 #include "common/ImageFile.h"
+#include "fractal/Julia.h"
 #include "fractal/Manderu.h"
+#include "fractal/Manderu2.h"
+#include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
 
 using FractalWindowTest = AppTest;
@@ -223,4 +226,30 @@ TEST_F(FractalWindowTest, DeleteOfABusySubWindowIsRefusedAndTheWindowStays)
     EXPECT_EQ(errors[0], QStringLiteral("計算中です。ウインドウを閉じてはいけません"));
     w->StopCalc();
     EXPECT_TRUE(WaitIdle(w));
+}
+
+// Every kind names itself, so that the toolkit's own type tests work.
+TEST_F(FractalWindowTest, EveryKindNamesItsOwnClass)
+{
+    struct Kind {
+        TfrmManderu* window;
+        const char* name;
+        const char* thread;
+    };
+    const Kind kinds[] = {
+        {new TfrmManderu(nullptr), "TfrmManderu", "TManderuThread"},
+        {new TfrmManderu2(nullptr), "TfrmManderu2", "TManderu2Thread"},
+        {new TfrmManderu3(nullptr), "TfrmManderu3", "TManderu3Thread"},
+        {new TfrmJulia(nullptr), "TfrmJulia", "TJuliaThread"},
+        {new TfrmJulia2(nullptr), "TfrmJulia2", "TJuliaThread2"},
+        {new TfrmJulia3(nullptr), "TfrmJulia3", "TJuliaThread3"},
+    };
+    for (const Kind& k : kinds) {
+        EXPECT_STREQ(k.window->metaObject()->className(), k.name);
+        EXPECT_EQ(qobject_cast<TfrmJulia*>(k.window) != nullptr, std::string(k.name).find("Julia") != std::string::npos)
+            << k.name;
+        TManderuThread* t = k.window->NewCalcThread();
+        EXPECT_STREQ(t->metaObject()->className(), k.thread);
+        delete t;
+    }
 }
