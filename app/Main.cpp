@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 
 #include "app/AboutBox.h"
@@ -27,6 +28,9 @@ TfrmMain::TfrmMain()
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // Children larger than the frame, or placed beyond its edges, stay reachable.
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
     SetMdiHost(MdiArea);
 
@@ -56,6 +60,18 @@ TfrmMain::TfrmMain()
     connect(btnSpecial, &QPushButton::clicked, this, [this] { Guarded([this] { btnSpecialClick(); }); });
     connect(btnAni, &QPushButton::clicked, this, [this] { Guarded([this] { btnAniClick(); }); });
     connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
+
+    // Ctrl+N opens the new image dialog, Ctrl+S saves the active image.
+    auto* newImage = new QShortcut(QKeySequence::New, this);
+    newImage->setObjectName(QStringLiteral("ShortcutNew"));
+    connect(newImage, &QShortcut::activated, btnNew, &QPushButton::click);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(QStringLiteral("ShortcutSave"));
+    connect(save, &QShortcut::activated, this, [this] {
+        QMdiSubWindow* sub = MdiArea->currentSubWindow();
+        auto* w = sub ? dynamic_cast<TfrmManderu*>(sub->widget()) : nullptr;
+        if (w && w->btnSave->isEnabled()) w->btnSave->click();
+    });
 }
 
 TfrmMain::~TfrmMain()

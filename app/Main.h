@@ -7,6 +7,7 @@
 #include <memory>
 
 class QMdiArea;
+class QMenu;
 class QPushButton;
 class QToolBar;
 class TfrmManderu;
@@ -37,6 +38,9 @@ public:
     void StartNextSequence();
     void BatchSequenceDone(TfrmSequenceProgress* sender);
     bool BatchRunning() const { return !FBatchSequence.isNull(); }
+
+    // No menu to hide the toolbar: it would stay hidden for the rest of the run.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

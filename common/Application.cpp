@@ -1,6 +1,10 @@
 #include "common/Application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
 
 #include "common/Errors.h"
 
@@ -12,6 +16,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // drops the per-class fonts a desktop theme installs (push buttons, for
     // one), which would otherwise draw captions in a Latin-only face.
     QApplication::setFont(FormFont());
+    // The toolkit's own texts (file dialogs, the child windows' menu) in
+    // Japanese, like the program's.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    // No settings file: the file dialogs keep their history for the run only.
+    // A path under a device file can never be created, so nothing is written.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,6 +45,31 @@ QMdiSubWindow* AddChildForm(QWidget* form)
     return sub;
 }
 
+void ShowChildForm(QWidget* form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!sub) {
+        form->show();
+        return;
+    }
+    bool maximised = false;
+    if (g_mdiArea)
+        for (QMdiSubWindow* other : g_mdiArea->subWindowList())
+            if (other != sub && other->isMaximized()) maximised = true;
+    if (!maximised) {
+        sub->show();
+        return;
+    }
+    // Shown in its normal state first, so that its creator sizes it for its
+    // image; maximised once that set-up has run, which keeps that size as
+    // the one it is restored to.
+    g_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    sub->show();
+    g_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    QMetaObject::invokeMethod(
+        sub, [sub] { sub->showMaximized(); }, Qt::QueuedConnection);
+}
+
 void SetClientSize(QWidget* form, int w, int h)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
@@ -49,10 +77,14 @@ void SetClientSize(QWidget* form, int w, int h)
         form->resize(w, h);
         return;
     }
+    // The size is that of the normal window, whatever state it shows in now.
+    const bool maximised = sub->isMaximized();
+    if (maximised) sub->showNormal();
     const QSize frame = sub->size() - form->size();
     form->resize(w, h);
     sub->resize(QSize(w, h) + frame);
     form->resize(w, h);
+    if (maximised) sub->showMaximized();
 }
 
 bool CloseChildForm(QWidget* form)
@@ -83,6 +115,10 @@ QString UniqueFormName(const QString& designName)
         if (!taken(candidate)) return candidate;
     }
 }
+
+void OpenInWorkingFolder(QFileDialog* dialog) { dialog->setDirectory(QDir::currentPath()); }
+
+void FollowChosenFile(const QString& fileName) { QDir::setCurrent(QFileInfo(fileName).absolutePath()); }
 
 void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDialog;
+class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -23,7 +24,12 @@ QList<QWidget*> ChildForms();
 // Adds a form to the MDI area as a sub-window that deletes itself on close.
 QMdiSubWindow* AddChildForm(QWidget* form);
 
-// Resizes the form (and its sub-window) so that its client area is w x h.
+// Shows a child form; while another child is maximised it opens maximised
+// too, as multiple-document windows do.
+void ShowChildForm(QWidget* form);
+
+// Resizes the form (and its sub-window) so that its client area is w x h;
+// a maximised child keeps that as the size it is restored to.
 void SetClientSize(QWidget* form, int w, int h);
 
 // Closes a child form through its sub-window and tells whether the close
@@ -44,6 +50,11 @@ public:
     virtual bool CloseQuery() = 0;
     virtual bool CloseAccepted() const = 0;
 };
+
+// File dialogs open in the working folder, and a file the user accepts in
+// one makes its folder the working folder (where the batch saves its sheets).
+void OpenInWorkingFolder(QFileDialog* dialog);
+void FollowChosenFile(const QString& fileName);
 
 // Fixed-border dialog with the form font, centred on the screen.
 void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH);

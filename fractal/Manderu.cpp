@@ -91,16 +91,22 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
         FPanels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
         FPanels[i]->setFrameShape(QFrame::Panel);
         FPanels[i]->setFrameShadow(QFrame::Sunken);
-        layout->addWidget(FPanels[i], i == 1 ? 1 : 0);
+        layout->addWidget(FPanels[i]);
     }
-    // Panel 0 keeps its 100 pixels; panel 1 takes the rest, however narrow.
+    // Two panels of 100 pixels each; the rest of the bar stays empty.
     FPanels[0]->setFixedWidth(100);
-    FPanels[1]->setMinimumWidth(0);
-    FPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FPanels[1]->setFixedWidth(100);
+    layout->addStretch(1);
 }
 
 QString TStatusBar::PanelText(int i) const { return FPanels[i]->text(); }
-void TStatusBar::SetPanelText(int i, const QString& text) { FPanels[i]->setText(text); }
+void TStatusBar::SetPanelText(int i, const QString& text)
+{
+    FPanels[i]->setText(text);
+    // Several threads' progress is wider than its panel: the whole text
+    // stays readable as the panel's tip.
+    FPanels[i]->setToolTip(text);
+}
 
 // ---------------------------------------------------------------- window
 
@@ -118,12 +124,8 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     connect(FCalc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
     connect(FCalc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
     BuildForm();
-    if (QMdiSubWindow* sub = AddChildForm(this)) {
-        sub->installEventFilter(this);
-        sub->show();
-    } else {
-        show();
-    }
+    if (QMdiSubWindow* sub = AddChildForm(this)) sub->installEventFilter(this);
+    ShowChildForm(this);
 
     FNameTaken = true;
     SetBaseName(objectName());

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/Errors.h"
+#include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "fractal/Manderu.h"
 
@@ -103,8 +104,10 @@ void TfrmManderu::SaveImage(const QString& fileName) const
 
 void TfrmManderu::btnSaveClick()
 {
-    QFileDialog dialog(this, QString(), FBaseName + QStringLiteral(".bmp"));
+    QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
+    OpenInWorkingFolder(&dialog);
+    dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -115,7 +118,9 @@ void TfrmManderu::btnSaveClick()
     const QPointer<TfrmManderu> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!alive || !accepted) return;  // the window may have closed itself meanwhile
-    SaveImage(dialog.selectedFiles().constFirst());
+    const QString fileName = dialog.selectedFiles().constFirst();
+    FollowChosenFile(fileName);
+    SaveImage(fileName);
 }
 
 // ---------------------------------------------------------------- paint thread

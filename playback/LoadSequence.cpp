@@ -71,8 +71,11 @@ void TfrmLoadSequence::btnLoadClick()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
+    OpenInWorkingFolder(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    LoadSheet(dialog.selectedFiles().constFirst());
+    const QString fileName = dialog.selectedFiles().constFirst();
+    FollowChosenFile(fileName);
+    LoadSheet(fileName);
 }
 
 void TfrmLoadSequence::LoadSheet(const QString& fileName)

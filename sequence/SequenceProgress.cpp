@@ -123,8 +123,7 @@ void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, QIm
     FFrameHeight = source->FCalcHeight;
     FColumns = SheetLayout(count).Columns;
     Image1->SetImage(std::move(sheet));
-    if (QWidget* sub = parentWidget()) sub->show();
-    else show();
+    ShowChildForm(this);
     NextFrame();
 }
 
@@ -264,14 +263,20 @@ void TfrmSequenceProgress::btnSaveClick()
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Like the image's save dialog: the toolkit's defaults, no question
+    // before an existing file is replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    OpenInWorkingFolder(&dialog);
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     const QPointer<TfrmSequenceProgress> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!alive || !accepted) return;
-    SaveSheet(dialog.selectedFiles().constFirst());
+    const QString fileName = dialog.selectedFiles().constFirst();
+    FollowChosenFile(fileName);
+    SaveSheet(fileName);
 }
 
 void TfrmSequenceProgress::SaveSheet(const QString& fileName) { SaveBitmap(Image1->Image(), fileName); }

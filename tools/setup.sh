@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic xvfb xauth clang-format)
+          libbenchmark-dev fonts-ipafont-gothic xvfb xauth clang-format
+          qt6-translations-l10n)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

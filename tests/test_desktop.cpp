@@ -1,0 +1,213 @@
+// The frame as a desktop program: scroll bars, maximised children, no
+// toolbar menu, the toolkit's texts in Japanese, no settings file, file
+// dialogs that lead the working folder, shortcuts and the status panels.
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QToolBar>
+
+#include "app/Main.h"
+#include "common/Forms.h"
+#include "common/ImageFile.h"
+#include "fractal/Manderu.h"
+#include "playback/LoadSequence.h"
+#include "sequence/SequenceProgress.h"
+#include "tests/TestSupport.h"
+
+using DesktopTest = AppTest;
+
+namespace {
+TfrmManderu* ComputedWindow(int size)
+{
+    TfrmManderu* w = NewMandelWindow(size, 1);
+    w->StartCalc();
+    EXPECT_TRUE(WaitIdle(w));
+    return w;
+}
+
+QMdiSubWindow* Sub(QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
+
+TfrmManderu* NewestFractal(const QList<QWidget*>& before)
+{
+    for (QWidget* f : ChildForms())
+        if (!before.contains(f))
+            if (auto* w = dynamic_cast<TfrmManderu*>(f)) return w;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(DesktopTest, AChildLargerThanTheFrameCanBeScrolledTo)
+{
+    frmMain->resize(454, 406);
+    TfrmManderu* w = NewMandelWindow(700, 1);
+    QApplication::processEvents();
+    EXPECT_GT(frmMain->MdiArea->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(frmMain->MdiArea->verticalScrollBar()->maximum(), 0);
+    // Scrolled to the end, the window's bottom right (its status bar) shows.
+    frmMain->MdiArea->horizontalScrollBar()->setValue(frmMain->MdiArea->horizontalScrollBar()->maximum());
+    frmMain->MdiArea->verticalScrollBar()->setValue(frmMain->MdiArea->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect visible = frmMain->MdiArea->viewport()->rect();
+    const QPoint corner = Sub(w)->geometry().bottomRight();
+    EXPECT_TRUE(visible.adjusted(0, 0, 1, 1).contains(corner)) << corner.x() << "," << corner.y();
+}
+
+// While one child is maximised, every new child opens maximised; restored,
+// each has the normal size for its image.
+TEST_F(DesktopTest, NewChildrenOfAMaximisedFrameOpenMaximisedAndRestoreToTheirSize)
+{
+    TfrmManderu* a = ComputedWindow(240);
+    const QSize normal = Sub(a)->size();
+    Sub(a)->showMaximized();
+    Drag(a, QPoint(120, 120), QPoint(124, 120));
+    for (const char* button : {"btnKakudai", "btnMig"}) {
+        SCOPED_TRACE(button);
+        const QList<QWidget*> before = ChildForms();
+        QTest::mouseClick(Child<QPushButton>(a, QString::fromLatin1(button)), Qt::LeftButton);
+        TfrmManderu* b = NewestFractal(before);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(WaitUntil([b] { return Sub(b)->isMaximized(); }, 2000));
+        ASSERT_TRUE(WaitIdle(b));
+        Sub(b)->showNormal();
+        EXPECT_EQ(b->size(), QSize(240, 240 + TfrmManderu::kStatusHeight + TfrmManderu::kPanelHeight));
+        EXPECT_EQ(Sub(b)->size(), normal);
+        Sub(a)->showMaximized();
+    }
+}
+
+TEST_F(DesktopTest, TheToolbarOffersNoMenuThatHidesIt)
+{
+    EXPECT_EQ(frmMain->createPopupMenu(), nullptr);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->ToolBar1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(frmMain->ToolBar1, &event);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible());
+    EXPECT_TRUE(frmMain->ToolBar1->isVisible());
+}
+
+TEST_F(DesktopTest, TheToolkitSpeaksJapanese)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"QFileDialog", "Look in:"}, {"QFileDialog", "&Save"},       {"QFileDialog", "File &name:"},
+        {"QMdiSubWindow", "&Close"}, {"QMdiSubWindow", "Mi&nimize"}, {"QPlatformTheme", "Cancel"},
+    };
+    for (const auto& [context, text] : texts) {
+        const QString translated = QCoreApplication::translate(context, text);
+        EXPECT_NE(translated, QString::fromLatin1(text)) << context << " " << text;
+    }
+}
+
+TEST_F(DesktopTest, FileDialogsWriteNoSettingsFile)
+{
+    const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(settings.fileName().startsWith(QStringLiteral("/dev/null/"))) << settings.fileName().toStdString();
+    TfrmManderu* w = ComputedWindow(40);
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(settings.fileName()));
+}
+
+// A file accepted in any of the three dialogs makes its folder the working
+// folder; the next dialog opens there. Cancel leaves it.
+TEST_F(DesktopTest, TheWorkingFolderFollowsTheFileDialogs)
+{
+    const QString root = QDir::currentPath();
+    TfrmManderu* w = ComputedWindow(40);
+    Drag(w, QPoint(20, 20), QPoint(24, 20));
+    TfrmSequenceProgress* seq = new TfrmSequenceProgress();
+    seq->StartSequence(w, 2);
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    SaveBitmap(AllocateImage(80, 40), root + QStringLiteral("/sheet.bmp"));
+    struct Case {
+        const char* folder;
+        QString dialog;
+        std::function<void()> open;
+    };
+    QDir(root).mkpath(QStringLiteral("image"));
+    QDir(root).mkpath(QStringLiteral("sheet"));
+    QDir(root).mkpath(QStringLiteral("load"));
+    QFile::copy(root + QStringLiteral("/sheet.bmp"), root + QStringLiteral("/load/played.bmp"));
+    const Case cases[] = {
+        {"image", QStringLiteral("SavePictureDialog1"), [w] { QTest::mouseClick(w->btnSave, Qt::LeftButton); }},
+        {"sheet", QStringLiteral("SavePictureDialog1"), [seq] { QTest::mouseClick(seq->btnSave, Qt::LeftButton); }},
+        {"load", QStringLiteral("OpenPictureDialog1"), [] { frmLoadSequence->btnLoadClick(); }},
+    };
+    QString previous = root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString file = root + QLatin1Char('/') + QString::fromLatin1(c.folder) +
+                             (QString::fromLatin1(c.folder) == QStringLiteral("load") ? QStringLiteral("/played.bmp")
+                                                                                      : QStringLiteral("/chosen.bmp"));
+        QString openedIn;
+        // Cancel first: nothing moves.
+        WhenDialogShows(c.dialog, [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        c.open();
+        EXPECT_EQ(QDir::currentPath(), previous);
+        WhenDialogShows(c.dialog, [&](QWidget* d) {
+            auto* dialog = static_cast<QFileDialog*>(d);
+            openedIn = dialog->directory().absolutePath();
+            Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(file);
+            static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept, through its base
+        });
+        c.open();
+        EXPECT_EQ(openedIn, previous);
+        EXPECT_EQ(QDir::currentPath(), QFileInfo(file).absolutePath());
+        EXPECT_TRUE(QFile::exists(file));
+        previous = QDir::currentPath();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    frmLoadSequence->hide();
+}
+
+TEST_F(DesktopTest, SaveDialogsReplaceFilesWithoutAsking)
+{
+    TfrmManderu* w = ComputedWindow(40);
+    Drag(w, QPoint(20, 20), QPoint(24, 20));
+    TfrmSequenceProgress* seq = new TfrmSequenceProgress();
+    seq->StartSequence(w, 2);
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    for (QPushButton* button : {w->btnSave, seq->btnSave}) {
+        bool asks = true;
+        WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&asks](QWidget* d) {
+            asks = !static_cast<QFileDialog*>(d)->testOption(QFileDialog::DontConfirmOverwrite);
+            static_cast<QDialog*>(d)->reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(asks);
+    }
+}
+
+TEST_F(DesktopTest, ShortcutsOpenTheNewImageDialogAndSaveTheActiveImage)
+{
+    TfrmManderu* w = ComputedWindow(40);
+    MdiHost()->setActiveSubWindow(Sub(w));
+    frmMain->activateWindow();
+    const std::pair<QKeySequence, QString> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("frmCalcSpec")},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("SavePictureDialog1")}};
+    for (const auto& [key, dialog] : keys) {
+        bool shown = false;
+        WhenDialogShows(dialog, [&shown](QWidget* d) {
+            shown = true;
+            static_cast<QDialog*>(d)->reject();
+        });
+        QApplication::setActiveWindow(frmMain);  // back from the dialog before
+        QTest::keySequence(frmMain, key);
+        EXPECT_TRUE(WaitUntil([&shown] { return shown; }, 3000)) << dialog.toStdString();
+    }
+}
+
+TEST_F(DesktopTest, TheStatusBarHasTwoPanelsOfAHundredPixels)
+{
+    TfrmManderu* w = ComputedWindow(300);
+    for (const char* name : {"Panel0", "Panel1"})
+        EXPECT_EQ(Child<QLabel>(w->StatusBar1, QString::fromLatin1(name))->width(), 100) << name;
+}
