@@ -43,7 +43,9 @@ TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
     UpDown3 = threads.UpDown;
 
     BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(448, 216, 75, 25));
+    SetCancelGlyph(BitBtn2);
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 248, 75, 25));
+    SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         accept();  // the dialog closes with OK whatever the handler meets

@@ -30,7 +30,9 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     btnGreen = button("btnGreen", QStringLiteral("緑"), 240, 40);
     btnBlue = button("btnBlue", QStringLiteral("青"), 240, 72);
     BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 136);
+    SetOkGlyph(BitBtn1);
     BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 136);
+    SetCancelGlyph(BitBtn2);
     BitBtn1->setDefault(true);
     connect(btnRed, &QPushButton::clicked, this, [this] { Guarded([this] { btnRedClick(); }); });
     connect(btnGreen, &QPushButton::clicked, this, [this] { Guarded([this] { btnGreenClick(); }); });

@@ -65,7 +65,9 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     connect(edtFreq, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtFreqChange(); }); });
 
     BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(312, 184, 75, 25));
+    SetCancelGlyph(BitBtn2);
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(312, 216, 75, 25));
+    SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 #include "common/Application.h"
@@ -140,6 +141,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
     return b;
+}
+
+void SetOkGlyph(QPushButton* button) { button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOkButton)); }
+
+void SetCancelGlyph(QPushButton* button)
+{
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCancelButton));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& position)

@@ -66,5 +66,8 @@ class QScrollArea;
 // Controls placed at fixed positions, each carrying its name.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& position);
+// The toolkit's OK and Cancel glyphs on a dialog's BitBtn1 and BitBtn2.
+void SetOkGlyph(QPushButton* button);
+void SetCancelGlyph(QPushButton* button);
 // A scroll box that shows its widget at natural size from the top left.
 QScrollArea* MakeScrollBox(QWidget* parent, QWidget* content, bool frame = true);

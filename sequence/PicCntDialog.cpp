@@ -25,8 +25,10 @@ TfrmPicCntDialog::TfrmPicCntDialog(QWidget* parent, const QString& name, const Q
     edtPicCnt = count.Edit;
     UpDown1 = count.UpDown;
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(96, 64, 75, 25));
+    SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
     BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(16, 64, 75, 25));
+    SetCancelGlyph(BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

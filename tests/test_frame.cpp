@@ -171,3 +171,18 @@ TEST(IntegerConversion, AcceptsDecimalIntegersOnly)
         }
     }
 }
+
+// Every dialog's OK and Cancel buttons carry the toolkit's standard glyphs.
+TEST_F(FrameTest, OkAndCancelButtonsShowTheirGlyphs)
+{
+    for (const char* dialog :
+         {"frmCalcSpec", "frmColorDialog", "frmUniColorDialog", "frmPicCntDialog", "frmPicCntDialog2"}) {
+        QWidget* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QString::fromLatin1(dialog)) d = w;
+        ASSERT_NE(d, nullptr) << dialog;
+        for (const char* button : {"BitBtn1", "BitBtn2"})
+            EXPECT_FALSE(Child<QPushButton>(d, QString::fromLatin1(button))->icon().isNull())
+                << dialog << " " << button;
+    }
+}
