@@ -53,6 +53,9 @@ void TfrmMain::StartNextSequence()
 
 void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
 {
+    // A window closed by the user tells us from inside its own close: the
+    // next sequence then starts from the event loop.
+    const bool closedByUser = sender->CloseAccepted();
     // A complete sheet is saved and its window closed; a failed save is
     // reported. A sequence that stopped early keeps its window, so that its
     // partial sheet can still be saved by hand. Either way the batch goes on.
@@ -61,9 +64,7 @@ void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
         sender->Close();
     }
     FBatchSequence = nullptr;
-    // A window closed by the user tells us from inside its own close: the
-    // next sequence starts from the event loop then.
-    if (sender->CloseAccepted() && !sender->Complete())
+    if (closedByUser)
         QMetaObject::invokeMethod(
             this, [this] { Guarded([this] { StartNextSequence(); }); }, Qt::QueuedConnection);
     else StartNextSequence();

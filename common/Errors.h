@@ -32,17 +32,26 @@ void ShowWarning(const QString& text, const QString& caption);
 void SetErrorSink(TMessageSink sink);    // empty restores the message box
 void SetWarningSink(TMessageSink sink);  // empty restores the message box
 
+// Runs work and returns the message of the error it raised, or an empty
+// text when it raised none.
+template <typename F>
+QString ErrorOf(F&& work)
+{
+    try {
+        work();
+    } catch (const EFractalError& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("メモリが足りません");
+    }
+    return QString();
+}
+
 // Runs a handler as the default error handler would: an EFractalError is
 // shown and the program goes on. Used at the top of every event handler so
 // that no exception has to unwind through the toolkit.
 template <typename F>
 void Guarded(F&& handler)
 {
-    try {
-        handler();
-    } catch (const EFractalError& e) {
-        ShowError(e.Message());
-    } catch (const std::bad_alloc&) {
-        ShowError(QStringLiteral("メモリが足りません"));
-    }
+    if (const QString message = ErrorOf(handler); !message.isEmpty()) ShowError(message);
 }

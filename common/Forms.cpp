@@ -92,12 +92,9 @@ bool CloseChildForm(QWidget* form)
 {
     // The toolkit's close() also answers true for a close already under way,
     // so the form itself says whether it went through.
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    const bool closed = sub ? sub->close() : form->close();
     auto* child = dynamic_cast<IChildForm*>(form);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        const bool closed = sub->close();
-        return child ? child->CloseAccepted() : closed;
-    }
-    const bool closed = form->close();
     return child ? child->CloseAccepted() : closed;
 }
 

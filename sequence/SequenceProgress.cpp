@@ -139,13 +139,7 @@ void TfrmSequenceProgress::NextFrame()
         return;
     }
     // A frame that cannot be started ends the sequence, never the program.
-    try {
-        StartFrame();
-    } catch (const EFractalError& e) {
-        Stop(e.Message());
-    } catch (const std::bad_alloc&) {
-        Stop(QStringLiteral("メモリが足りません"));
-    }
+    if (const QString message = ErrorOf([this] { StartFrame(); }); !message.isEmpty()) Stop(message);
 }
 
 void TfrmSequenceProgress::StartFrame()

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -138,6 +140,22 @@ TfrmManderu* NewMandelWindow(int w, int threads)
     f->SetThreadCount(threads);
     f->SetImageSize(w, w);
     return f;
+}
+
+TfrmManderu* ComputedWindow(int w, int threads)
+{
+    TfrmManderu* f = NewMandelWindow(w, threads);
+    f->StartCalc();
+    EXPECT_TRUE(WaitIdle(f));
+    return f;
+}
+
+void AnswerCount(const QString& dialog, const QString& count)
+{
+    WhenDialogShows(dialog, [count](QWidget* d) {
+        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(count);
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
 }
 
 bool WaitIdle(TfrmManderu* w, int timeoutMs)

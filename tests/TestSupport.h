@@ -72,6 +72,10 @@ inline uint32_t ToRgb(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | (
 
 // A z^2 window of w x w pixels set up as the new fractal dialog does, not started.
 TfrmManderu* NewMandelWindow(int w, int threads);
+// The same, started, and waited for until it is idle.
+TfrmManderu* ComputedWindow(int w, int threads = 1);
+// Answers the frame count dialog of that name with count and OK when it shows.
+void AnswerCount(const QString& dialog, const QString& count);
 // A left-button drag over the window's image, with real mouse events.
 void Drag(TfrmManderu* w, QPoint from, QPoint to);
 // Waits until the window's calculation and painting have ended.

@@ -15,14 +15,6 @@
 using ColorDialogTest = AppTest;
 
 namespace {
-TfrmManderu* ComputedWindow()
-{
-    TfrmManderu* w = NewMandelWindow(120, 2);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
-
 void Click(QWidget* parent, const char* name)
 {
     QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton);
@@ -50,7 +42,7 @@ void ExpectStrip(TStripBox* strip, const std::function<bool(TColor)>& fn)
 
 TEST_F(ColorDialogTest, EditedRedChannelIsAppliedAndRepainted)
 {
-    TfrmManderu* w = ComputedWindow();
+    TfrmManderu* w = ComputedWindow(120, 2);
     WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
         WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
             Click(ud, "rbRight5");
@@ -81,7 +73,7 @@ TEST_F(ColorDialogTest, EditedRedChannelIsAppliedAndRepainted)
 
 TEST_F(ColorDialogTest, CancelAtEitherLevelLeavesTheWindowAlone)
 {
-    TfrmManderu* w = ComputedWindow();
+    TfrmManderu* w = ComputedWindow(120, 2);
     for (bool cancelInner : {true, false}) {
         WhenDialogShows(QStringLiteral("frmColorDialog"), [cancelInner](QWidget* cd) {
             WhenDialogShows(QStringLiteral("frmUniColorDialog"), [cancelInner](QWidget* ud) {

@@ -25,14 +25,6 @@
 using DesktopTest = AppTest;
 
 namespace {
-TfrmManderu* ComputedWindow(int size)
-{
-    TfrmManderu* w = NewMandelWindow(size, 1);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
-
 QMdiSubWindow* Sub(QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
 
 TfrmManderu* NewestFractal(const QList<QWidget*>& before)

@@ -26,22 +26,6 @@
 using LifecycleTest = AppTest;
 
 namespace {
-TfrmManderu* ComputedWindow(int size, int threads = 1)
-{
-    TfrmManderu* w = NewMandelWindow(size, threads);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
-
-void AnswerCount(const QString& dialog, const QString& count)
-{
-    WhenDialogShows(dialog, [count](QWidget* d) {
-        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(count);
-        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
-    });
-}
-
 QList<TfrmSequenceProgress*> SequenceWindows()
 {
     QList<TfrmSequenceProgress*> all;

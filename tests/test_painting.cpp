@@ -17,14 +17,6 @@ using PaintingTest = AppTest;
 namespace {
 constexpr QRgb kSentinel = 0xFFFF00FF;
 
-TfrmManderu* ComputedWindow(int w)
-{
-    TfrmManderu* f = NewMandelWindow(w, 2);
-    f->StartCalc();
-    EXPECT_TRUE(WaitIdle(f));
-    return f;
-}
-
 // Rows of the backing image that no longer hold the sentinel colour.
 int PaintedRows(TfrmManderu* w)
 {
@@ -46,7 +38,7 @@ bool ImageShowsValues(TfrmManderu* w, const QImage& img, int left = 0, int top =
 
 TEST_F(PaintingTest, PassFromIdlePaintsAtOnceTopDown)
 {
-    TfrmManderu* w = ComputedWindow(200);
+    TfrmManderu* w = ComputedWindow(200, 2);
     w->PaintBox1->Image().fill(kSentinel);
     QElapsedTimer t;
     t.start();
@@ -60,7 +52,7 @@ TEST_F(PaintingTest, PassFromIdlePaintsAtOnceTopDown)
 
 TEST_F(PaintingTest, RestartPausesTwoSecondsThenPaintsFromRowZero)
 {
-    TfrmManderu* w = ComputedWindow(200);
+    TfrmManderu* w = ComputedWindow(200, 2);
     ASSERT_TRUE(WaitIdle(w));
     w->PaintBox1->Image().fill(kSentinel);
     // The first request starts a pass; its first batch is still waiting when
@@ -78,7 +70,7 @@ TEST_F(PaintingTest, RestartPausesTwoSecondsThenPaintsFromRowZero)
 
 TEST_F(PaintingTest, RequestAfterThePassLeftItsLoopStillPaints)
 {
-    TfrmManderu* w = ComputedWindow(200);
+    TfrmManderu* w = ComputedWindow(200, 2);
     ASSERT_TRUE(WaitIdle(w));
     // A pass whose thread has ended but whose done handler has not run yet
     // when a restart reaches it.
@@ -95,7 +87,7 @@ TEST_F(PaintingTest, RequestAfterThePassLeftItsLoopStillPaints)
 
 TEST_F(PaintingTest, CloseDuringThePauseEndsPromptly)
 {
-    TfrmManderu* w = ComputedWindow(200);
+    TfrmManderu* w = ComputedWindow(200, 2);
     ASSERT_TRUE(WaitIdle(w));
     QPointer<TfrmManderu> alive(w);
     w->PaintBox1Paint();
@@ -126,7 +118,7 @@ TEST_F(PaintingTest, RecolouringACalculatingWindowRepaints)
 
 TEST_F(PaintingTest, SavedFileHoldsEveryPixelColourTopRowFirst)
 {
-    TfrmManderu* w = ComputedWindow(200);
+    TfrmManderu* w = ComputedWindow(200, 2);
     for (const char* name : {"out.bmp", "out.ico"}) {
         w->SaveImage(QString::fromLatin1(name));
         QFile f(QString::fromLatin1(name));
@@ -148,7 +140,7 @@ TEST_F(PaintingTest, SavedFileHoldsEveryPixelColourTopRowFirst)
 
 TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
 {
-    TfrmManderu* w = ComputedWindow(100);
+    TfrmManderu* w = ComputedWindow(100, 2);
     QString offered;
     QStringList filters;
     WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&](QWidget* d) {
@@ -168,7 +160,7 @@ TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
 
 TEST_F(PaintingTest, UnwritableFileIsReportedAndNothingIsLeft)
 {
-    TfrmManderu* w = ComputedWindow(100);
+    TfrmManderu* w = ComputedWindow(100, 2);
     QDir().mkdir(QStringLiteral("ro"));
     QFile::setPermissions(QStringLiteral("ro"), QFile::ReadOwner | QFile::ExeOwner);
     const bool root = QFile(QStringLiteral("ro/probe")).open(QIODevice::WriteOnly);

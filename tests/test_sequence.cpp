@@ -53,22 +53,6 @@ TEST(SequenceMath, FramesCloseInByAConstantFactor)
 using SequenceTest = AppTest;
 
 namespace {
-TfrmManderu* ComputedWindow(int size)
-{
-    TfrmManderu* w = NewMandelWindow(size, 2);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
-
-void AnswerCount(const QString& dialog, const QString& count)
-{
-    WhenDialogShows(dialog, [count](QWidget* d) {
-        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(count);
-        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
-    });
-}
-
 TfrmSequenceProgress* SequenceWindow()
 {
     for (QWidget* f : ChildForms())
@@ -105,7 +89,7 @@ void ExpectSheet(const QImage& sheet, TfrmManderu* src, const TSelection& sel, i
 
 TEST_F(SequenceTest, TenFramesOfATurnedSelection)
 {
-    TfrmManderu* src = ComputedWindow(60);
+    TfrmManderu* src = ComputedWindow(60, 2);
     Drag(src, QPoint(34, 26), QPoint(40, 30));
     const TSelection sel = src->Selection();
     AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
@@ -141,7 +125,7 @@ TEST_F(SequenceTest, TenFramesOfATurnedSelection)
 
 TEST_F(SequenceTest, RequestsTheLawCannotServeAreRefusedBeforeAnyWindow)
 {
-    TfrmManderu* src = ComputedWindow(60);
+    TfrmManderu* src = ComputedWindow(60, 2);
     QTest::mouseClick(src->PaintBox1, Qt::LeftButton, {}, QPoint(30, 30));  // size 0
     AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
     QTest::mouseClick(src->btnSequence, Qt::LeftButton);
@@ -181,9 +165,9 @@ TEST_F(SequenceTest, BatchSavesOneSheetPerSelectedWindow)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
     existing.close();
-    TfrmManderu* a = ComputedWindow(40);
-    TfrmManderu* b = ComputedWindow(40);
-    TfrmManderu* c = ComputedWindow(40);
+    TfrmManderu* a = ComputedWindow(40, 2);
+    TfrmManderu* b = ComputedWindow(40, 2);
+    TfrmManderu* c = ComputedWindow(40, 2);
     Drag(a, QPoint(20, 20), QPoint(25, 22));
     Drag(c, QPoint(10, 20), QPoint(14, 18));
     (void)b;
@@ -226,8 +210,8 @@ TEST_F(SequenceTest, SheetTooLargeIsRefusedBeforeAnyFrame)
 
 TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
 {
-    TfrmManderu* a = ComputedWindow(40);
-    TfrmManderu* b = ComputedWindow(40);
+    TfrmManderu* a = ComputedWindow(40, 2);
+    TfrmManderu* b = ComputedWindow(40, 2);
     Drag(a, QPoint(20, 20), QPoint(25, 22));
     Drag(b, QPoint(10, 20), QPoint(14, 18));
     for (int press = 0; press < 2; ++press) {
@@ -257,7 +241,7 @@ TEST_F(SequenceTest, SecondBatchPressWhileABatchRunsQueuesBehindIt)
 
 TEST_F(SequenceTest, ClosingAFrameWindowPlacesItsPartialFrameAndGoesOn)
 {
-    TfrmManderu* src = ComputedWindow(300);
+    TfrmManderu* src = ComputedWindow(300, 2);
     Drag(src, QPoint(150, 150), QPoint(152, 150));
     AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("3"));
     QTest::mouseClick(src->btnSequence, Qt::LeftButton);
