@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,7 +32,41 @@ TUpDown::TUpDown(QLineEdit* associate, int32_t min, int32_t max, int32_t step, i
     connect(FUp, &QToolButton::clicked, this, [this] { StepBy(+1); });
     connect(FDown, &QToolButton::clicked, this, [this] { StepBy(-1); });
     FEdit->installEventFilter(this);
+    setFocusPolicy(Qt::TabFocus);
     SetPosition(position);
+}
+
+void TUpDown::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        StepBy(event->key() == Qt::Key_Up ? +1 : -1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TUpDown::focusInEvent(QFocusEvent* event)
+{
+    layout()->setContentsMargins(1, 1, 1, 1);
+    QWidget::focusInEvent(event);
+}
+
+void TUpDown::focusOutEvent(QFocusEvent* event)
+{
+    layout()->setContentsMargins(0, 0, 0, 0);
+    QWidget::focusOutEvent(event);
+}
+
+void TUpDown::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!hasFocus()) return;
+    // The arrows step aside by a pixel while focused: a dotted outline shows.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void TUpDown::SetPosition(int32_t position)

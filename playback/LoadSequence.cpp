@@ -13,18 +13,23 @@
 #include "common/ImageFile.h"
 #include "common/UpDown.h"
 #include "sequence/CellBox.h"
+#include "sequence/ImageBox.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 
 TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), 465, 339);
+    SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), kOuterSize.width(),
+                kOuterSize.height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     PaintBox1 = new TCellBox(QStringLiteral("PaintBox1"), nullptr);
     PaintBox1->resize(105, 105);
     ScrollBox1 = MakeScrollBox(this, PaintBox1);
+    Image1 = new TImageBox(QStringLiteral("Image1"), ScrollBox1);
+    Image1->resize(105, 105);
+    Image1->hide();
     layout->addWidget(ScrollBox1, 1);
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -39,7 +44,7 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    const TEditUpDown width = MakeEditUpDown(panel, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 216, 8, 40,
+    const TEditUpDown width = MakeEditUpDown(panel, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 216, 8, 33,
                                              20, 100, 1200, 10, 200);
     const TEditUpDown count =
         MakeEditUpDown(panel, QStringLiteral("edtPicCnt"), QStringLiteral("UpDown2"), 216, 32, 40, 20, 10, 300, 1, 49);
@@ -63,6 +68,21 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     edtSecChange();
 }
 
+void TfrmLoadSequence::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitOuterSize();
+    // The window system may add its frame only once the window is mapped.
+    QMetaObject::invokeMethod(
+        this, [this] { FitOuterSize(); }, Qt::QueuedConnection);
+}
+
+void TfrmLoadSequence::FitOuterSize()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (size() + frame != kOuterSize) setFixedSize(kOuterSize - frame);
+}
+
 void TfrmLoadSequence::btnLoadClick()
 {
     QFileDialog dialog(this);
@@ -80,8 +100,8 @@ void TfrmLoadSequence::btnLoadClick()
 
 void TfrmLoadSequence::LoadSheet(const QString& fileName)
 {
-    Image1 = LoadBitmap(fileName);  // on an error the sheet before stays
-    FColumns = Image1.width() / FPicWidth;
+    Image1->SetImage(LoadBitmap(fileName));  // on an error the sheet before stays
+    FColumns = Image1->Image().width() / FPicWidth;
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;
 }
@@ -91,7 +111,7 @@ void TfrmLoadSequence::edtWidthChange()
     int32_t w = 1;
     if (!TryStrToInt(edtWidth->text(), w)) w = 1;
     FPicWidth = w <= 0 ? 1 : w;
-    FColumns = Image1.width() / FPicWidth;
+    FColumns = Image1->Image().width() / FPicWidth;
     const QString text = QString::number(FPicWidth);
     if (edtWidth->text() != text) edtWidth->setText(text);
     PaintBox1->resize(FPicWidth, FPicWidth);
@@ -104,7 +124,7 @@ void TfrmLoadSequence::edtPicCntChange()
 {
     int32_t n = 1;
     if (!TryStrToInt(edtPicCnt->text(), n)) n = 1;
-    FColumns = Image1.width() / FPicWidth;
+    FColumns = Image1->Image().width() / FPicWidth;
     if (n <= 0) n = 1;
     const QString text = QString::number(n);
     if (edtPicCnt->text() != text) edtPicCnt->setText(text);
@@ -139,8 +159,9 @@ void TfrmLoadSequence::Timer1Timer()
     // the range of int): such a cell shows white.
     const int64_t x = int64_t(FAniIndex % FColumns) * FPicWidth;
     const int64_t y = int64_t(FAniIndex / FColumns) * FPicWidth;
-    const bool onSheet = x < Image1.width() && y < Image1.height();
-    PaintBox1->ShowCell(onSheet ? &Image1 : nullptr,
+    const QImage& sheet = Image1->Image();
+    const bool onSheet = x < sheet.width() && y < sheet.height();
+    PaintBox1->ShowCell(onSheet ? &sheet : nullptr,
                         QRect(onSheet ? int(x) : 0, onSheet ? int(y) : 0, FPicWidth, FPicWidth));
     int32_t n = 1;
     if (!TryStrToInt(edtPicCnt->text(), n) || n <= 0) n = 1;

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSize>
 
 class QLabel;
 class QLineEdit;
@@ -10,6 +11,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class TCellBox;
+class TImageBox;
 class TUpDown;
 
 class TfrmLoadSequence : public QDialog {
@@ -22,7 +24,7 @@ public:
 
     QScrollArea* ScrollBox1;
     TCellBox* PaintBox1;
-    QImage Image1;  // the loaded sheet; never shown itself
+    TImageBox* Image1;  // holds the loaded sheet; never shown itself
     QPushButton* btnLoad;
     QPushButton* btnStartStop;
     QPushButton* btnClose;
@@ -45,6 +47,15 @@ public:
     void edtSecChange();
     void btnStartStopClick();
     void Timer1Timer();
+
+    // The design gives the dialog's outer size, frame included.
+    static constexpr QSize kOuterSize{465, 339};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FitOuterSize();
 };
 
 extern TfrmLoadSequence* frmLoadSequence;

@@ -21,26 +21,6 @@
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
 
-TImageBox::TImageBox(const QString& name, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(name);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TImageBox::SetImage(QImage image)
-{
-    FImage = std::move(image);
-    resize(FImage.size());
-    update();
-}
-
-void TImageBox::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect().topLeft(), FImage, event->rect());
-}
-
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {
     setObjectName(UniqueFormName(QStringLiteral("frmSequenceProgress")));

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/Forms.h"
+#include "sequence/ImageBox.h"
 
 class QProgressBar;
 class QPushButton;
@@ -16,21 +17,6 @@ class QScrollArea;
 class QTimer;
 class TfrmManderu;
 class TCellBox;
-
-// Shows a part of a (possibly very large) image at natural size.
-class TImageBox : public QWidget {
-    Q_OBJECT
-public:
-    TImageBox(const QString& name, QWidget* parent);
-    QImage& Image() { return FImage; }
-    void SetImage(QImage image);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage FImage;
-};
 
 class TfrmSequenceProgress : public QWidget, public IChildForm {
     Q_OBJECT

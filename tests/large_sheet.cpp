@@ -44,10 +44,11 @@ TEST_F(LargeSheetTest, ThreeHundredFramesOf1200PixelsSaveAndLoadBack)
     frmLoadSequence->edtPicCnt->setText(QStringLiteral("300"));
     frmLoadSequence->LoadSheet(QStringLiteral("large.bmp"));
     const qint64 loaded = t.restart();
-    ASSERT_EQ(frmLoadSequence->Image1.size(), sheet.size());
+    ASSERT_EQ(frmLoadSequence->Image1->Image().size(), sheet.size());
     EXPECT_EQ(frmLoadSequence->FColumns, 17);
     for (int y = 0; y < sheet.height(); ++y)
-        ASSERT_EQ(memcmp(sheet.constScanLine(y), frmLoadSequence->Image1.constScanLine(y), size_t(sheet.width()) * 4),
+        ASSERT_EQ(memcmp(sheet.constScanLine(y), frmLoadSequence->Image1->Image().constScanLine(y),
+                         size_t(sheet.width()) * 4),
                   0)
             << y;
     // The last frame plays from its cell; the six cells after it are white.

@@ -207,12 +207,12 @@ TEST_F(LifecycleTest, SheetsBeyondTheMemoryBudgetAreRefusedBeforeAllocation)
     EXPECT_TRUE(SequenceWindows().isEmpty());
     EXPECT_FALSE(src->FeedsSequence());
 
-    const QSize before = frmLoadSequence->Image1.size();
+    const QSize before = frmLoadSequence->Image1->Image().size();
     try {
         frmLoadSequence->LoadSheet(QStringLiteral("sheet.bmp"));
         ADD_FAILURE() << "a sheet beyond the budget was loaded";
     } catch (const EFractalError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("メモリが足りません"))) << e.Message().toStdString();
     }
-    EXPECT_EQ(frmLoadSequence->Image1.size(), before);
+    EXPECT_EQ(frmLoadSequence->Image1->Image().size(), before);
 }

@@ -5,6 +5,7 @@
 
 #include "app/CalcSpec.h"
 #include "app/Main.h"
+#include "common/Errors.h"
 #include "common/Forms.h"
 #include "common/UpDown.h"
 #include "fractal/Manderu2.h"
@@ -120,6 +121,12 @@ TEST_F(NewDialogTest, BadTextsAreRefusedBeforeAnyWindowExists)
         {"200", "0", QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（0 は扱えません）")},
         {"200", "1000", QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（1000 は扱えません）")},
     };
+    // The error box comes once the dialog has gone, never over it.
+    bool dialogShownAtError = false;
+    SetErrorSink([&](const QString& text, const QString&) {
+        errors << text;
+        dialogShownAtError = dialogShownAtError || frmCalcSpec->isVisible();
+    });
     for (const Case& c : cases) {
         errors.clear();
         RunNewDialog([&c](QWidget* d) {
@@ -130,6 +137,7 @@ TEST_F(NewDialogTest, BadTextsAreRefusedBeforeAnyWindowExists)
         EXPECT_EQ(errors, QStringList{c.message}) << c.width << " / " << c.threads;
         EXPECT_TRUE(ChildForms().isEmpty());
     }
+    EXPECT_FALSE(dialogShownAtError);
 }
 
 TEST_F(NewDialogTest, SmallWidthsOutsideTheArrowRangeAreServed)
@@ -143,4 +151,25 @@ TEST_F(NewDialogTest, SmallWidthsOutsideTheArrowRangeAreServed)
     ASSERT_TRUE(WaitIdle(w));
     const TView view{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};
     EXPECT_EQ(WindowValues(w), ReferenceValues(Kind::Mandel2, view, 7, 7));
+}
+
+// The keyboard's tab order of the dialog, with real Tab presses: the
+// up-downs take their turn, and Up/Down step them.
+TEST_F(NewDialogTest, TabVisitsTheUpDownsInTheDesignOrder)
+{
+    QStringList visited;
+    WhenDialogShows(QStringLiteral("frmCalcSpec"), [&visited](QWidget* d) {
+        Child<QWidget>(d, QStringLiteral("edtWidth"))->setFocus();
+        for (int i = 0; i < 6; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(Child<QWidget>(d, QStringLiteral("UpDown1")), Qt::Key_Up);
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->text(), QStringLiteral("210"));
+        QTest::keyClick(Child<QWidget>(d, QStringLiteral("UpDown1")), Qt::Key_Down);
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn2")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("edtWidth"), QStringLiteral("edtThread"), QStringLiteral("UpDown1"),
+                                    QStringLiteral("UpDown3"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2")}));
 }

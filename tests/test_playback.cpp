@@ -100,7 +100,7 @@ TEST_F(PlaybackTest, UnreadableFilesAreReportedAndTheSheetStays)
         } catch (const EFractalError& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("ビットマップとして読み込めません"))) << name;
         }
-        EXPECT_EQ(d->Image1.size(), QSize(1400, 1400)) << name;
+        EXPECT_EQ(d->Image1->Image().size(), QSize(1400, 1400)) << name;
     }
 }
 
@@ -119,4 +119,24 @@ TEST_F(PlaybackTest, RunningAnimationSurvivesClosingAndReopening)
     EXPECT_GT(d->FAniIndex, 0);
     d->btnStartStopClick();
     EXPECT_FALSE(d->Timer1->isActive());
+}
+
+// The form's design: outer size with the frame, the width field's width, and
+// the sheet's holder as a hidden object named Image1 inside the scroll box.
+TEST_F(PlaybackTest, FormKeepsItsDesignSizesAndHoldsTheSheetInImage1)
+{
+    bool checked = false;
+    WhenDialogShows(QStringLiteral("frmLoadSequence"), [&checked](QWidget* d) {
+        QTest::qWait(50);  // the frame may come with the window system's answer
+        EXPECT_EQ(d->frameGeometry().size(), TfrmLoadSequence::kOuterSize);
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->width(), 33);
+        auto* image = Child<QWidget>(Child<QWidget>(d, QStringLiteral("ScrollBox1")), QStringLiteral("Image1"));
+        EXPECT_FALSE(image->isVisible());
+        checked = true;
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    frmLoadSequence->LoadSheet(WriteSheet());
+    EXPECT_EQ(frmLoadSequence->Image1->Image().size(), QSize(1400, 1400));
 }
