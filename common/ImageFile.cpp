@@ -28,6 +28,19 @@ void SaveBitmap(const QImage& source, const QString& fileName)
     if (!file.commit()) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
 }
 
+void SavePng(const QImage& image, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
+    if (!image.save(&file, "PNG")) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EFractalError(failed + QStringLiteral("\n") + reason);
+    }
+    if (!file.commit()) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
+}
+
 QImage AllocateImage(int width, int height)
 {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)

@@ -8,6 +8,8 @@
 
 // Throws EFractalError with a Japanese message when the file cannot be written.
 void SaveBitmap(const QImage& image, const QString& fileName);
+// The same as PNG, also through a temporary file.
+void SavePng(const QImage& image, const QString& fileName);
 
 // Throws EFractalError with a Japanese message when the file is not a bitmap
 // this program can read, or when the image cannot be allocated.

@@ -178,8 +178,10 @@ public:
     void btnSequenceClick();
     void btnSaveClick();
 
-    // Writes the image as a 24-bit BMP; throws the error message on failure.
-    void SaveImage(const QString& fileName) const;
+    // Writes the image as a 24-bit BMP, whatever the extension, or as PNG
+    // when asked; throws the error message on failure.
+    void SaveImage(const QString& fileName, bool png = false) const;
+    static const QString kPngFilter;  // the save dialog's one non-BMP type
 
     // Who runs a sequence zoom for a window (set by the sequence module).
     static void SetSequenceStarter(std::function<void(TfrmManderu*)> starter);

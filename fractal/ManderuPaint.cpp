@@ -94,12 +94,15 @@ void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const
     }
 }
 
-void TfrmManderu::SaveImage(const QString& fileName) const
+const QString TfrmManderu::kPngFilter = QStringLiteral("PNG (*.png)");
+
+void TfrmManderu::SaveImage(const QString& fileName, bool png) const
 {
     QImage bitmap(PaintBox1->width(), PaintBox1->height(), QImage::Format_RGB32);
     bitmap.fill(Qt::black);
     RenderTo(bitmap, 0, 0);
-    SaveBitmap(bitmap, fileName);
+    if (png) SavePng(bitmap, fileName);
+    else SaveBitmap(bitmap, fileName);
 }
 
 void TfrmManderu::btnSaveClick()
@@ -114,13 +117,13 @@ void TfrmManderu::btnSaveClick()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"),
                            QStringLiteral("ｱｲｺﾝ (*.ico)"), QStringLiteral("ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)"),
-                           QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)")});
+                           QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)"), kPngFilter});
     const QPointer<TfrmManderu> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!alive || !accepted) return;  // the window may have closed itself meanwhile
     const QString fileName = dialog.selectedFiles().constFirst();
     FollowChosenFile(fileName);
-    SaveImage(fileName);
+    SaveImage(fileName, dialog.selectedNameFilter() == kPngFilter);
 }
 
 // ---------------------------------------------------------------- paint thread

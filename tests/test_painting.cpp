@@ -152,10 +152,42 @@ TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
     });
     QTest::mouseClick(w->btnSave, Qt::LeftButton);
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/frmManderu.bmp"))) << offered.toStdString();
-    ASSERT_EQ(filters.size(), 5);
+    ASSERT_EQ(filters.size(), 6);
     EXPECT_TRUE(filters[0].startsWith(QStringLiteral("すべてのﾌｧｲﾙ")));
     EXPECT_TRUE(filters[4].startsWith(QStringLiteral("ﾒﾀﾌｧｲﾙ")));
+    EXPECT_EQ(filters[5], QStringLiteral("PNG (*.png)"));  // one type more than the design's five
     EXPECT_TRUE(ImageShowsValues(w, LoadBitmap(QStringLiteral("chosen.ico"))));
+}
+
+// The PNG type writes PNG; every other type writes BMP whatever the name.
+TEST_F(PaintingTest, ThePngTypeWritesPngAndTheOthersBmp)
+{
+    TfrmManderu* w = ComputedWindow(100, 2);
+    struct Case {
+        int filter;
+        const char* name;
+        bool png;
+    };
+    const Case cases[] = {{5, "a.png", true}, {5, "b.bmp", true}, {1, "c.png", false}, {0, "d.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&c](QWidget* d) {
+            auto* dialog = static_cast<QFileDialog*>(d);
+            dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
+            Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(c.name));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        QFile file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(4);
+        EXPECT_EQ(head == QByteArray("\x89PNG", 4), c.png);
+        EXPECT_EQ(head.startsWith("BM"), !c.png);
+        const QImage saved =
+            c.png ? QImage(QString::fromLatin1(c.name), "PNG") : LoadBitmap(QString::fromLatin1(c.name));
+        EXPECT_TRUE(ImageShowsValues(w, saved));
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PaintingTest, UnwritableFileIsReportedAndNothingIsLeft)
