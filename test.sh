@@ -39,6 +39,11 @@ fi
 suite build
 
 if [ "$sanitizers" = 1 ]; then
+  echo "== package"
+  rm -f build/spirelle_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  dpkg-deb -c build/spirelle_*.deb | grep -q ' ./usr/bin/spirelle$'
+  echo "the Debian package holds usr/bin/spirelle"
   BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh
   suite build-asan \
     ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \

@@ -1,8 +1,12 @@
 #include "app/Startup.h"
 
+#include <QApplication>
+#include <QIcon>
+
 #include "app/AboutBox.h"
 #include "app/CalcSpec.h"
 #include "app/Main.h"
+#include "app/ProgramPicture.h"
 #include "color/ColorDialog.h"
 #include "color/UniColorDialog.h"
 #include "playback/LoadSequence.h"
@@ -12,6 +16,8 @@
 
 void CreateForms()
 {
+    // The program's own icon for every window, instead of the toolkit's logo.
+    QApplication::setWindowIcon(MakeApplicationIcon());
     frmMain = new TfrmMain();
     frmCalcSpec = new TfrmCalcSpec();
     frmColorDialog = new TfrmColorDialog();

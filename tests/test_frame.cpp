@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "app/AboutBox.h"
+#include "app/ProgramPicture.h"
 #include "app/Main.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
@@ -185,4 +186,14 @@ TEST_F(FrameTest, OkAndCancelButtonsShowTheirGlyphs)
             EXPECT_FALSE(Child<QPushButton>(d, QString::fromLatin1(button))->icon().isNull())
                 << dialog << " " << button;
     }
+}
+
+// Every window carries the program's own icon, drawn from its own fractal.
+TEST_F(FrameTest, WindowsCarryTheProgramsOwnIcon)
+{
+    const QIcon icon = frmMain->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
+    const QImage drawn = MakeProgramPicture(64, 64, kWholeSetView).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_RGB32), drawn);
 }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-ipafont-gothic xvfb xauth clang-format
-          qt6-translations-l10n)
+          qt6-translations-l10n desktop-file-utils file)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
