@@ -59,8 +59,11 @@ void InstallFormFonts()
 
 QFont FormFont(int pixelHeight, bool bold)
 {
+    // The substitute faces run wider than the design's, whose 12-pixel text
+    // the forms' geometry was laid out for: eleven twelfths of the design
+    // height keeps every caption within its place.
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(pixelHeight);
+    f.setPixelSize((pixelHeight * 11 + 6) / 12);
     f.setBold(bold);
     return f;
 }

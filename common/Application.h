@@ -16,4 +16,5 @@ private:
 
 // Font substitutions for the form font, and the font itself.
 void InstallFormFonts();
+// pixelHeight is the design's character height.
 QFont FormFont(int pixelHeight = 12, bool bold = false);

@@ -203,3 +203,38 @@ TEST_F(DesktopTest, TheStatusBarHasTwoPanelsOfAHundredPixels)
     for (const char* name : {"Panel0", "Panel1"})
         EXPECT_EQ(Child<QLabel>(w->StatusBar1, QString::fromLatin1(name))->width(), 100) << name;
 }
+
+// With the substitute face, every caption fits the design's geometry: a
+// label's text ends before the next control on its row, and a button's
+// caption fits inside the button.
+TEST_F(DesktopTest, CaptionsFitTheDesignGeometry)
+{
+    TfrmManderu* w = ComputedWindow(200);
+    QList<QWidget*> forms{w};
+    for (const char* name : {"frmCalcSpec", "frmColorDialog", "frmUniColorDialog", "frmPicCntDialog",
+                             "frmPicCntDialog2", "frmAboutBox", "frmLoadSequence"})
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QString::fromLatin1(name)) forms << top;
+    ASSERT_EQ(forms.size(), 8);
+    QStringList clipped;
+    for (QWidget* form : forms) {
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->wordWrap() || !label->parentWidget()) continue;
+            const QFontMetrics fm(label->font());
+            const QRect text(label->geometry().topLeft(), QSize(fm.horizontalAdvance(label->text()), fm.height()));
+            for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling == label || sibling->isHidden() || sibling->x() <= label->x()) continue;
+                if (text.intersects(sibling->geometry()))
+                    clipped << form->objectName() + QLatin1Char('/') + label->text() + QStringLiteral(" under ") +
+                                   sibling->objectName();
+            }
+        }
+        for (QPushButton* button : form->findChildren<QPushButton*>()) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                               (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+            if (needed + 4 > button->width())
+                clipped << form->objectName() + QLatin1Char('/') + button->text() + QStringLiteral(" too wide");
+        }
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
+}
