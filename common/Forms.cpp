@@ -53,11 +53,9 @@ void ShowChildForm(QWidget* form)
         form->show();
         return;
     }
-    bool maximised = false;
-    if (g_mdiArea)
-        for (QMdiSubWindow* other : g_mdiArea->subWindowList())
-            if (other != sub && other->isMaximized()) maximised = true;
-    if (!maximised) {
+    // The area shows at most one window maximised: the current one.
+    QMdiSubWindow* current = g_mdiArea ? g_mdiArea->currentSubWindow() : nullptr;
+    if (!current || current == sub || !current->isMaximized()) {
         sub->show();
         return;
     }
@@ -68,7 +66,15 @@ void ShowChildForm(QWidget* form)
     sub->show();
     g_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
     QMetaObject::invokeMethod(
-        sub, [sub] { sub->showMaximized(); }, Qt::QueuedConnection);
+        sub,
+        [sub] {
+            sub->showMaximized();
+            // The new window takes the focus, so that the area does not hand the
+            // maximised place back to the window that was active before.
+            if (g_mdiArea) g_mdiArea->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void SetClientSize(QWidget* form, int w, int h)

@@ -148,6 +148,9 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
 
 void TfrmManderu::BuildForm()
 {
+    // No minimum from the buttons: a window as narrow as its image restores
+    // from maximised to that size, buttons clipped as in a normal window.
+    setMinimumSize(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

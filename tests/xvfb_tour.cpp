@@ -7,7 +7,11 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +174,61 @@ void Tour()
         Press(d, "btnClose");
     });
     Press(frmMain, "btnAni");
+
+    // Zoom from a maximised window: the new window opens maximised too, and
+    // restored it has the normal size for its image.
+    auto* sub = qobject_cast<QMdiSubWindow*>(z->parentWidget());
+    const QSize normal = sub->size();
+    sub->showMaximized();
+    Drag(z, QPoint(60, 60), QPoint(66, 60));
+    const QList<QWidget*> before = ChildForms();
+    Press(z, "btnKakudai");
+    TfrmManderu* zz = nullptr;
+    for (QWidget* f : ChildForms())
+        if (!before.contains(f)) zz = dynamic_cast<TfrmManderu*>(f);
+    ASSERT_NE(zz, nullptr);
+    auto* zzSub = qobject_cast<QMdiSubWindow*>(zz->parentWidget());
+    const bool maximised = WaitUntil([zzSub] { return zzSub->isMaximized(); }, 3000);
+    ASSERT_TRUE(maximised);
+    ASSERT_TRUE(WaitIdle(zz));
+    QTest::qWait(200);
+    frmMain->screen()->grabWindow(0).save(QStringLiteral(SPIRELLE_ARTIFACTS "/xvfb_maximised.png"));
+    zzSub->showNormal();
+    EXPECT_EQ(zzSub->size(), normal);
+    sub->showNormal();
+
+    // A window larger than the frame: scroll to its far corner, where its
+    // status bar is, then open its save dialog, in Japanese.
+    frmMain->resize(454, 406);
+    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
+        Retype(d, "edtWidth", QStringLiteral("700"));
+        Retype(d, "edtThread", QStringLiteral("2"));
+        Press(d, "BitBtn1");
+    });
+    Press(frmMain, "btnNew");
+    TfrmManderu* large = Newest();
+    ASSERT_TRUE(WaitIdle(large));
+    QScrollBar* h = frmMain->MdiArea->horizontalScrollBar();
+    QScrollBar* v = frmMain->MdiArea->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    ASSERT_GT(v->maximum(), 0);
+    h->setValue(h->maximum());
+    v->setValue(v->maximum());
+    QTest::qWait(100);
+    const QRect status(large->StatusBar1->mapTo(frmMain->MdiArea->viewport(), QPoint(0, 0)), large->StatusBar1->size());
+    EXPECT_TRUE(frmMain->MdiArea->viewport()->rect().contains(status.bottomRight()))
+        << status.right() << "," << status.bottom() << " in " << frmMain->MdiArea->viewport()->width() << "x"
+        << frmMain->MdiArea->viewport()->height();
+    QString fileNameLabel;
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&fileNameLabel](QWidget* d) {
+        QTest::qWait(200);
+        fileNameLabel = Child<QLabel>(d, QStringLiteral("fileNameLabel"))->text();
+        frmMain->screen()->grabWindow(0).save(QStringLiteral(SPIRELLE_ARTIFACTS "/xvfb_dialog.png"));
+        static_cast<QDialog*>(d)->reject();
+    });
+    Press(large, "btnSave");
+    EXPECT_EQ(fileNameLabel, QStringLiteral("ファイル名(&N):"));
+    frmMain->resize(1000, 800);
 
     // Close everything while a new image still calculates.
     WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
