@@ -238,3 +238,16 @@ TEST_F(DesktopTest, CaptionsFitTheDesignGeometry)
     }
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
 }
+
+// Ctrl+Tab still moves between the windows, with the new shortcuts in place.
+TEST_F(DesktopTest, CtrlTabMovesBetweenWindows)
+{
+    TfrmManderu* a = ComputedWindow(40);
+    TfrmManderu* b = ComputedWindow(40);
+    MdiHost()->setActiveSubWindow(Sub(a));
+    QApplication::setActiveWindow(frmMain);
+    a->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+    EXPECT_TRUE(WaitUntil([b] { return MdiHost()->currentSubWindow() == Sub(b); }, 2000));
+}
