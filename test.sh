@@ -42,7 +42,8 @@ if [ "$sanitizers" = 1 ]; then
   echo "== package"
   rm -f build/spirelle_*.deb
   (cd build && cpack -G DEB >/dev/null)
-  dpkg-deb -c build/spirelle_*.deb | grep -q ' ./usr/bin/spirelle$'
+  contents=$(dpkg-deb -c build/spirelle_*.deb)
+  grep -q ' ./usr/bin/spirelle$' <<<"$contents"
   echo "the Debian package holds usr/bin/spirelle"
   BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh
   suite build-asan \
