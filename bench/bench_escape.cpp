@@ -1,6 +1,6 @@
-// Side-by-side timings of the fast pixel steps against the straightforward
-// loop, in one run. Every scenario also checks that both give the same value
-// for every pixel. Usage: spirelle_bench [--quick] [S1 S2 ...]
+// Side-by-side timings of the band loop (two pixels in flight) and the
+// one-lane fast step against the straightforward loop, in one run. Every
+// scenario also checks that all three give the same value for every pixel. Usage: spirelle_bench [--quick] [S1 S2 ...]
 //   --quick measures the slow references on a sample of rows and scales up.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +18,7 @@
 #include "common/Application.h"
 #include "fractal/EscapeTime.h"
 #include "fractal/Manderu.h"
+#include "fractal/TwoLanes.h"
 #include "fractal/View.h"
 
 namespace {
@@ -55,8 +56,51 @@ double Compute(const TView& view, int w, int from, int to, const Step& step, std
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// The band loop's way: two pixels in flight, fed column by column.
+using Sweep = std::function<void(const TView&, int w, std::vector<uint32_t>& out)>;
+
+template <int Power, bool Julia>
+Sweep TwoLaneSweep(TComplex juliaC, int32_t maxIter)
+{
+    return [=](const TView& view, int w, std::vector<uint32_t>& out) {
+        struct Source {
+            TBandMapper map;
+            uint32_t* out;
+            int w;
+            int x = 0, y = 0;
+            uint32_t* cell[2] = {nullptr, nullptr};
+            bool Next(int lane, TComplex& point)
+            {
+                if (y == w) {
+                    if (++x == w) return false;
+                    y = 0;
+                    map.SetColumn(x);
+                }
+                point = map.Point(y);
+                cell[lane] = out + (size_t(y) * w + x);
+                ++y;
+                return true;
+            }
+            bool Done(int lane, uint32_t value)
+            {
+                *cell[lane] = value;
+                return true;
+            }
+        } source{TBandMapper(view, w, w, 0, w - 1), out.data(), w};
+        source.map.SetColumn(0);
+        escape_detail::TwoLaneValues<Power, Julia>(source, juliaC, maxIter);
+    };
+}
+
+double Time(const Sweep& sweep, const TView& view, int w, std::vector<uint32_t>& out)
+{
+    const auto t0 = Clock::now();
+    sweep(view, w, out);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 struct Result {
-    double fast, reference;
+    double fast, oneLane, reference;
     bool same;
 };
 
@@ -64,17 +108,21 @@ struct Result {
 // as the best of several runs, the two sides alternating.
 constexpr int kRepeats = 5;
 
-// Times the fast step over the whole image and the reference over all rows
-// (or, quick, every rowStride-th row, scaled up); compares the values. A
-// reference that takes longer than half a minute runs once.
-Result Scenario(const TView& view, int w, const Step& fast, const Step& reference, int rowStride = 1)
+// Times the two-lane loop and the one-lane fast step over the whole image
+// and the reference over all rows (or, quick, every rowStride-th row, scaled
+// up); compares the values. A reference that takes longer than half a
+// minute runs once.
+Result Scenario(const TView& view, int w, const Sweep& twoLanes, const Step& oneLane, const Step& reference,
+                int rowStride = 1)
 {
-    std::vector<uint32_t> a(size_t(w) * w), b(size_t(w) * w);
+    std::vector<uint32_t> a(size_t(w) * w), one(size_t(w) * w), b(size_t(w) * w);
     const int stride = g_quick ? rowStride : 1;
-    double bestFast = 1e300, bestRef = 1e300;
+    double bestFast = 1e300, bestOne = 1e300, bestRef = 1e300;
     bool same = true;
     for (int rep = 0; rep < kRepeats; ++rep) {
-        bestFast = std::min(bestFast, Compute(view, w, 0, w, fast, a, false));
+        bestFast = std::min(bestFast, Time(twoLanes, view, w, a));
+        bestOne = std::min(bestOne, Compute(view, w, 0, w, oneLane, one, false));
+        same &= a == one;
         double tr = 0;
         for (int y = 0; y < w; y += stride) {
             tr += Compute(view, w, y, y + 1, reference, b, true);
@@ -83,13 +131,23 @@ Result Scenario(const TView& view, int w, const Step& fast, const Step& referenc
         bestRef = std::min(bestRef, tr * stride);
         if (tr * stride > 30) break;
     }
-    return Result{bestFast, bestRef, same};
+    return Result{bestFast, bestOne, bestRef, same};
 }
 
 void Print(const char* name, const char* what, double fast, double reference, bool same)
 {
     std::printf("%-4s %-52s fast %10.3f s  reference %10.3f s  fast/ref %8.4f  speed-up %9.1fx  %s\n", name, what, fast,
                 reference, fast / reference, reference / fast, same ? "values identical" : "VALUES DIFFER");
+    std::fflush(stdout);
+}
+
+// The two-lane loop against the straightforward loop, then against the
+// one-lane fast loop.
+void Print(const char* name, const char* what, const Result& r)
+{
+    Print(name, what, r.fast, r.reference, r.same);
+    std::printf("%-4s %-52s two-lane %6.3f s  one-lane %6.3f s  two/one %8.4f  one-lane/ref %8.4f\n", name,
+                "  the same, two lanes against one", r.fast, r.oneLane, r.fast / r.oneLane, r.oneLane / r.reference);
     std::fflush(stdout);
 }
 
@@ -131,51 +189,51 @@ int main(int argc, char** argv)
     if (wanted("S1")) {
         const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
         const Result r = Scenario(
-            mandel, 1200, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            mandel, 1200, TwoLaneSweep<2, false>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
-        Print("S1", "z^2 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+        Print("S1", "z^2 Mandelbrot, default view, 1200x1200", r);
     }
     if (wanted("S2")) {
         const TComplex c = MakeComplex(-0.85L, 0.0L);
         const Result r = Scenario(
-            julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 200, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 20);
-        Print("S2", "z^2 Julia c=-0.85, 200x200", r.fast, r.reference, r.same);
+        Print("S2", "z^2 Julia c=-0.85, 200x200", r);
     }
     if (wanted("S3")) {
         const TComplex c = MakeComplex(-0.123L, 0.745L);
         const Result r = Scenario(
-            julia, 400, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 400, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 10);
-        Print("S3", "z^2 Julia c=-0.123+0.745i, 400x400", r.fast, r.reference, r.same);
+        Print("S3", "z^2 Julia c=-0.123+0.745i, 400x400", r);
     }
     if (wanted("S4")) {
         const TView deep = Square(MakeComplex(-0.743643887037158704752L, 0.131825904205311970493L), 1e-12L);
         const int32_t m = ComputeMaxIter(deep, 400, 400);
         const Result r = Scenario(
-            deep, 400, [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            deep, 400, TwoLaneSweep<2, false>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
         char what[80];
         std::snprintf(what, sizeof what, "deep z^2 view, every pixel escapes, limit %d", m);
-        Print("S4", what, r.fast, r.reference, r.same);
+        Print("S4", what, r);
     }
     if (wanted("S8")) {
         const TComplex c = MakeComplex(-0.390540870218L, -0.586787907346L);
         const Result r = Scenario(
-            julia, 200, [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 200, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); });
-        Print("S8", "z^2 Julia Siegel disk, 200x200", r.fast, r.reference, r.same);
+        Print("S8", "z^2 Julia Siegel disk, 200x200", r);
     }
     if (wanted("S5")) {
         const int32_t m = ComputeMaxIter(power, 1200, 1200);
         Result r = Scenario(
-            power, 1200, [m](TComplex c) { return MandelbrotValue<3>(c, m); },
+            power, 1200, TwoLaneSweep<3, false>({}, m), [m](TComplex c) { return MandelbrotValue<3>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<3>(c, m); });
-        Print("S5", "z^3 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+        Print("S5", "z^3 Mandelbrot, default view, 1200x1200", r);
         r = Scenario(
-            power, 1200, [m](TComplex c) { return MandelbrotValue<4>(c, m); },
+            power, 1200, TwoLaneSweep<4, false>({}, m), [m](TComplex c) { return MandelbrotValue<4>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<4>(c, m); });
-        Print("S5", "z^4 Mandelbrot, default view, 1200x1200", r.fast, r.reference, r.same);
+        Print("S5", "z^4 Mandelbrot, default view, 1200x1200", r);
     }
     if (wanted("S6")) {
         const int32_t m = ComputeMaxIter(mandel, 1200, 1200);

@@ -8,6 +8,7 @@
 
 #include "common/WorkerThread.h"
 #include "complex/ComplexType.h"
+#include "fractal/TwoLanes.h"
 #include "fractal/View.h"
 
 class TCalculation;
@@ -38,42 +39,103 @@ public:
 protected:
     void Execute() override;
 
-    // The band loop, shared by every kind; Step maps a pixel's plane point to
-    // its stored value.
-    template <typename Step>
-    void RunBand(Step step);
+    // The band loop, shared by every kind: the band's pixels column by
+    // column, two in flight, each value stored as soon as it is known.
+    template <int Power, bool Julia>
+    void RunBand();
 
     // Progress report (waits for the main thread) and repaint request (does
     // not wait); virtual so that the band loop can be observed on its own.
     virtual void ReportProgress() { CallInMainThread(); }
     virtual void RequestRepaint() { RequestInMainThread(); }
     void ServeCall() override;
-    void ServeRequest() override;
 
-private:
-    static inline std::atomic<int> FLive{0};
-};
-
-template <typename Step>
-void TManderuThread::RunBand(Step step)
-{
-    const int32_t w = FJob.Width;
-    TBandMapper map(FJob.View, w, FJob.Height, FFirstRow, FLastRow);
-    uint32_t* cells = FJob.Cells;
-    for (int32_t x = 0; x < w; ++x) {
-        map.SetColumn(x);
-        for (int32_t y = FFirstRow; y <= FLastRow; ++y) {
-            const uint32_t v = step(map.Point(y));
-            std::atomic_ref<uint32_t>(cells[int64_t(y) * w + x]).store(v, std::memory_order_relaxed);
-            if (Terminated()) return;
-        }
-        const int32_t p = static_cast<int32_t>((int64_t(x) * 100) / w);
+    // Progress once column x is stored: a report at every new percent, and
+    // a repaint request at every tenth.
+    void ColumnDone(int32_t x)
+    {
+        const int32_t p = static_cast<int32_t>((int64_t(x) * 100) / FJob.Width);
         if (p != FProgress.load(std::memory_order_relaxed)) {
             FProgress.store(p, std::memory_order_relaxed);
             ReportProgress();
             if (p % 10 == 0) RequestRepaint();
         }
     }
+    void ServeRequest() override;
+
+private:
+    static inline std::atomic<int> FLive{0};
+};
+
+template <int Power, bool Julia>
+void TManderuThread::RunBand()
+{
+    // Hands the lanes the band's pixels in column order, stores each value,
+    // and counts a column done once every pixel in it is stored: a lane may
+    // still hold a pixel of an earlier column than the other's.
+    struct TBandSource {
+        TManderuThread& thread;
+        TBandMapper map;
+        uint32_t* cells;
+        int32_t w, first, last;
+        int64_t rows, count;
+        int64_t next = 0;  // the next pixel to hand out, in column order
+        int32_t x = 0, y = 0;
+        int64_t index[2] = {0, 0};
+        uint32_t* cell[2] = {nullptr, nullptr};
+        bool inFlight[2] = {false, false};
+        int32_t columnsDone = 0;
+        int64_t nextColumnEnd;
+
+        explicit TBandSource(TManderuThread& t)
+            : thread(t),
+              map(t.FJob.View, t.FJob.Width, t.FJob.Height, t.FFirstRow, t.FLastRow),
+              cells(t.FJob.Cells),
+              w(t.FJob.Width),
+              first(t.FFirstRow),
+              last(t.FLastRow),
+              rows(t.FLastRow >= t.FFirstRow ? int64_t(t.FLastRow) - t.FFirstRow + 1 : 0),
+              count(rows * t.FJob.Width),
+              y(t.FFirstRow),
+              nextColumnEnd(rows)
+        {
+            if (count > 0) map.SetColumn(0);
+        }
+
+        bool Next(int lane, TComplex& point)
+        {
+            if (next == count) return false;
+            if (y > last) {
+                y = first;
+                map.SetColumn(++x);
+            }
+            point = map.Point(y);
+            index[lane] = next++;
+            cell[lane] = cells + (int64_t(y) * w + x);
+            inFlight[lane] = true;
+            ++y;
+            return true;
+        }
+
+        bool Done(int lane, uint32_t value)
+        {
+            std::atomic_ref<uint32_t>(*cell[lane]).store(value, std::memory_order_relaxed);
+            inFlight[lane] = false;
+            if (thread.Terminated()) return false;
+            const int64_t frontier = inFlight[lane ^ 1] ? index[lane ^ 1] : next;
+            while (nextColumnEnd <= frontier && columnsDone < w) {
+                thread.ColumnDone(columnsDone++);
+                nextColumnEnd += rows;
+            }
+            return true;
+        }
+    };
+
+    TBandSource source(*this);
+    escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
+    if (Terminated()) return;
+    // The columns after the last pixel, and every column of an empty band.
+    while (source.columnsDone < FJob.Width) ColumnDone(source.columnsDone++);
     FProgress.store(100, std::memory_order_relaxed);
     ReportProgress();
     RequestRepaint();

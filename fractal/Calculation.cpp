@@ -5,11 +5,7 @@
 
 TManderuThread::TManderuThread(bool) { ++FLive; }
 
-void TManderuThread::Execute()
-{
-    const int32_t maxIter = FJob.MaxIter;
-    RunBand([maxIter](TComplex c) { return MandelbrotValue<2>(c, maxIter); });
-}
+void TManderuThread::Execute() { RunBand<2, false>(); }
 
 void TManderuThread::ServeCall()
 {

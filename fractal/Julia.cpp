@@ -30,23 +30,11 @@ TManderuThread* TfrmJulia2::NewCalcThread() { return new TJuliaThread2(true); }
 TfrmManderu* TfrmJulia3::NewSameKind(QObject* source) { return new TfrmJulia3(source); }
 TManderuThread* TfrmJulia3::NewCalcThread() { return new TJuliaThread3(true); }
 
-void TJuliaThread::Execute()
-{
-    const TComplex c = FJob.JuliaC;
-    RunBand([c](TComplex z) { return JuliaValue<2>(z, c); });
-}
+void TJuliaThread::Execute() { RunBand<2, true>(); }
 
-void TJuliaThread2::Execute()
-{
-    const TComplex c = FJob.JuliaC;
-    RunBand([c](TComplex z) { return JuliaValue<3>(z, c); });
-}
+void TJuliaThread2::Execute() { RunBand<3, true>(); }
 
-void TJuliaThread3::Execute()
-{
-    const TComplex c = FJob.JuliaC;
-    RunBand([c](TComplex z) { return JuliaValue<4>(z, c); });
-}
+void TJuliaThread3::Execute() { RunBand<4, true>(); }
 
 // Migration: the selection's centre becomes the constant of a new Julia
 // window of this window's power.

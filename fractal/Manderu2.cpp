@@ -16,8 +16,4 @@ void TfrmManderu2::btnMigClick()
     MigrateTo(new TfrmJulia2(this));
 }
 
-void TManderu2Thread::Execute()
-{
-    const int32_t maxIter = FJob.MaxIter;
-    RunBand([maxIter](TComplex c) { return MandelbrotValue<3>(c, maxIter); });
-}
+void TManderu2Thread::Execute() { RunBand<3, false>(); }

@@ -16,8 +16,4 @@ void TfrmManderu3::btnMigClick()
     MigrateTo(new TfrmJulia3(this));
 }
 
-void TManderu3Thread::Execute()
-{
-    const int32_t maxIter = FJob.MaxIter;
-    RunBand([maxIter](TComplex c) { return MandelbrotValue<4>(c, maxIter); });
-}
+void TManderu3Thread::Execute() { RunBand<4, false>(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fractal/EscapeTime.h"
+#include "fractal/TwoLanes.h"
 #include "fractal/View.h"
 
 namespace {
@@ -42,16 +43,34 @@ uint32_t Fast(const ViewCase& v, TComplex p, int32_t m)
     }
 }
 
-uint32_t Reference(const ViewCase& v, TComplex p, int32_t m)
+uint32_t Reference(int kind, TComplex c, TComplex p, int32_t m)
 {
-    switch (v.kind) {
+    switch (kind) {
     case 0: return ReferenceMandelbrotValue<2>(p, m);
     case 1: return ReferenceMandelbrotValue<3>(p, m);
     case 2: return ReferenceMandelbrotValue<4>(p, m);
-    case 3: return ReferenceJuliaValue<2>(p, v.c);
-    case 4: return ReferenceJuliaValue<3>(p, v.c);
-    default: return ReferenceJuliaValue<4>(p, v.c);
+    case 3: return ReferenceJuliaValue<2>(p, c);
+    case 4: return ReferenceJuliaValue<3>(p, c);
+    default: return ReferenceJuliaValue<4>(p, c);
     }
+}
+
+uint32_t Reference(const ViewCase& v, TComplex p, int32_t m) { return Reference(v.kind, v.c, p, m); }
+
+// Every point through the two lanes, in the given order.
+std::vector<uint32_t> TwoLanes(int kind, TComplex c, const std::vector<TComplex>& points, int32_t m)
+{
+    std::vector<uint32_t> values(points.size(), 0xDEADBEEF);
+    escape_detail::TPointListSource source{points.data(), values.data(), points.size()};
+    switch (kind) {
+    case 0: escape_detail::TwoLaneValues<2, false>(source, c, m); break;
+    case 1: escape_detail::TwoLaneValues<3, false>(source, c, m); break;
+    case 2: escape_detail::TwoLaneValues<4, false>(source, c, m); break;
+    case 3: escape_detail::TwoLaneValues<2, true>(source, c, m); break;
+    case 4: escape_detail::TwoLaneValues<3, true>(source, c, m); break;
+    default: escape_detail::TwoLaneValues<4, true>(source, c, m); break;
+    }
+    return values;
 }
 }  // namespace
 
@@ -88,13 +107,139 @@ TEST_P(ShortcutViews, EveryPixelMatchesTheStraightforwardLoop)
     const ViewCase& v = GetParam();
     const int32_t m = ComputeMaxIter(v.view, v.size, v.size);
     const TViewDelta d = ViewDelta(v.view);
+    std::vector<TComplex> columnOrder;
+    std::vector<uint32_t> expected;
     int differ = 0;
-    for (int y = 0; y < v.size; ++y)
-        for (int x = 0; x < v.size; ++x) {
+    for (int x = 0; x < v.size; ++x)
+        for (int y = 0; y < v.size; ++y) {
             const TComplex p = MapPixelInt(d, v.view.BottomLeft, v.size, v.size, x, y);
-            if (Fast(v, p, m) != Reference(v, p, m)) ++differ;
+            columnOrder.push_back(p);
+            expected.push_back(Reference(v, p, m));
+            if (Fast(v, p, m) != expected.back()) ++differ;
         }
     EXPECT_EQ(differ, 0) << v.what;
+    const std::vector<uint32_t> lanes = TwoLanes(v.kind, v.c, columnOrder, m);
+    int laneDiffer = 0;
+    for (size_t i = 0; i < lanes.size(); ++i) laneDiffer += lanes[i] != expected[i];
+    EXPECT_EQ(laneDiffer, 0) << v.what << " through two lanes";
+}
+
+// Where the two lanes meet: pixel counts, ends on the same step, a limit
+// beside a quick escape, cycles in both lanes, constants no two doubles hold.
+struct LaneCase {
+    const char* what;
+    int kind;
+    std::vector<TComplex> points;
+    TComplex c;
+    int32_t maxIter;
+};
+
+void PrintTo(const LaneCase& v, std::ostream* os) { *os << v.what; }
+
+// Near the parabolic point -0.75, inside the set but not in the cardioid
+// test's margin, and no cycle in the first 40 steps: these reach the limit.
+const TComplex kSlow = MakeComplex(-0.75L, 0.01L);
+const TComplex kSlowMirror = MakeComplex(-0.75L, -0.01L);
+const TComplex kStepOne = MakeComplex(1.5L, 0.1L);   // |z1| < 2, |z2| > 2: count 1
+const TComplex kMid = MakeComplex(0.3L, 0.6L);       // count 14
+const TComplex kTiny = MakeComplex(0.3L, 1e-4000L);  // Im below every double
+
+const LaneCase kLaneCases[] = {
+    {"one_pixel", 0, {kMid}, {}, 519},
+    {"three_pixels", 0, {kMid, kStepOne, MakeComplex(-0.1L, 0.9L)}, {}, 519},
+    {"five_pixels_julia", 3, {{0.1L, 0.1L}, {1, 1}, {0.5L, -0.2L}, {-1.2L, 0.3L}, {0, 0.7L}}, {-0.123L, 0.745L}, 0},
+    {"same_step_escape_same_point", 0, {kMid, kMid, kMid}, {}, 519},
+    {"same_step_escape_mirrored", 0, {kMid, MakeComplex(0.3L, -0.6L)}, {}, 519},
+    {"same_step_limit", 0, {kSlow, kSlowMirror, kSlow}, {}, 40},
+    {"limit_beside_step_one", 0, {kSlow, kStepOne, kStepOne, kStepOne}, {}, 40},
+    {"step_one_beside_limit", 0, {kStepOne, kSlow, kStepOne, kSlowMirror}, {}, 40},
+    {"limits_0_and_1", 0, {kSlow, kStepOne, kMid}, {}, 0},
+    {"limit_1", 0, {kSlow, kStepOne, kMid}, {}, 1},
+    {"cycles_in_both_lanes", 0, {{0, 1}, {0, -1}, {0, 1}}, {}, 65535},
+    {"julia_cycles_in_both_lanes", 3, {{0, 0}, {0.05L, 0.02L}, {-0.1L, 0.1L}}, {-0.123L, 0.745L}, 0},
+    {"z3_cycles_and_escapes", 1, {{0, 1}, {0.5L, 0.5L}, {0, -1}, {-0.3L, 0.2L}}, {}, 600},
+    {"z4_limit_and_escapes", 2, {{0.01L, 0.01L}, {1, 1}, {-0.5L, 0.3L}}, {}, 600},
+    {"mandelbrot_constant_below_doubles", 0, {kMid, kTiny, kStepOne, kTiny}, {}, 519},
+    {"julia_constant_below_doubles", 3, {{0.1L, 0.1L}, {1, 1}, {0.4L, 0}}, {-0.85L, 1e-4000L}, 0},
+    {"julia_real_constant_trap_in_both", 3, {{0.1L, 0.2L}, {-0.3L, -0.05L}, {0.9L, 0.5L}}, {-0.85L, 0}, 0},
+};
+
+class TwoLaneCases : public ::testing::TestWithParam<LaneCase> {};
+
+TEST_P(TwoLaneCases, EveryPointMatchesTheStraightforwardLoop)
+{
+    const LaneCase& v = GetParam();
+    const std::vector<uint32_t> lanes = TwoLanes(v.kind, v.c, v.points, v.maxIter);
+    for (size_t i = 0; i < v.points.size(); ++i)
+        EXPECT_EQ(lanes[i], Reference(v.kind, v.c, v.points[i], v.maxIter)) << v.what << " point " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, TwoLaneCases, ::testing::ValuesIn(kLaneCases),
+                         [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.what); });
+
+TEST(TwoLanes, TheCasesAreWhatTheyClaim)
+{
+    // The edges above only test something if the points behave as named.
+    EXPECT_EQ(ReferenceMandelbrotValue<2>(kStepOne, 40), 1u);
+    EXPECT_EQ(ReferenceMandelbrotValue<2>(kSlow, 40), 0u);
+    EXPECT_FALSE(escape_detail::InsideCardioidOrBulb(kSlow));
+    EXPECT_GT(ReferenceMandelbrotValue<2>(kSlow, 65535), 40u);  // it escapes, late
+    EXPECT_GT(ReferenceMandelbrotValue<2>(kMid, 519), 1u);
+    EXPECT_EQ(ReferenceMandelbrotValue<2>(kMid, 519), ReferenceMandelbrotValue<2>(MakeComplex(0.3L, -0.6L), 519));
+    double hi, lo;
+    EXPECT_FALSE(escape_detail::SplitExactly(kTiny.Im, hi, lo));
+    EXPECT_TRUE(escape_detail::SplitExactly(kMid.Re, hi, lo));
+}
+
+TEST(TwoLanes, ConstantsSplitIntoTwoDoublesExactly)
+{
+    // The sum of the two halves is the value, bit for bit, sign of zero too.
+    const long double values[] = {
+        0.0L, -0.0L, 1.0L, -0.743643887037158704752L, 0.131825904205311970493L, 1e-300L, -1e300L, 0.1L, 3.0L / 7.0L};
+    for (long double v : values) {
+        double hi, lo;
+        ASSERT_TRUE(escape_detail::SplitExactly(v, hi, lo)) << double(v);
+        const long double back = static_cast<long double>(hi) + lo;
+        EXPECT_EQ(back, v);
+        EXPECT_EQ(std::signbit(back), std::signbit(v));
+    }
+    // No two doubles hold these: too small for lo's bits, or out of range.
+    for (long double v : {1e-4000L, 1e-310L, 1e400L, -1e4000L}) {
+        double hi, lo;
+        EXPECT_FALSE(escape_detail::SplitExactly(v, hi, lo)) << double(v);
+    }
+}
+
+TEST(TwoLanes, LateEscapesAroundTheLimitAndTheBlockEdges)
+{
+    // Off the real axis, so that the lanes take these points.
+    const TComplex late = MakeComplex(0.25001L, 1e-9L);  // count 990
+    const uint32_t v = ReferenceMandelbrotValue<2>(late, 65535);
+    ASSERT_GT(v, 600u);
+    for (int32_t m : {511, 512, 513, int32_t(v) - 1, int32_t(v), int32_t(v) + 1, 65535}) {
+        const std::vector<TComplex> points{late, kMid, late, kStepOne, late};
+        const std::vector<uint32_t> lanes = TwoLanes(0, {}, points, m);
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(lanes[i], ReferenceMandelbrotValue<2>(points[i], m)) << "limit " << m << " point " << i;
+    }
+}
+
+TEST(TwoLanes, ASourceThatStopsEndsTheRunAtOnce)
+{
+    struct Stopping : escape_detail::TPointListSource {
+        int done = 0;
+        bool Done(int l, uint32_t value)
+        {
+            TPointListSource::Done(l, value);
+            return ++done < 2;
+        }
+    };
+    const std::vector<TComplex> points(9, kMid);
+    std::vector<uint32_t> values(points.size(), 7);
+    Stopping source{{points.data(), values.data(), points.size()}};
+    escape_detail::TwoLaneValues<2, false>(source, {}, 519);
+    EXPECT_EQ(source.done, 2);
+    EXPECT_EQ(source.next, 3u);  // two lanes were filled, one refilled, then no more
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ShortcutViews, ::testing::ValuesIn(kViews),
