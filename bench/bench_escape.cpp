@@ -72,9 +72,9 @@ Sweep TwoLaneSweep(TComplex juliaC, int32_t maxIter)
             bool Next(int lane, TComplex& point)
             {
                 if (y == w) {
-                    if (++x == w) return false;
+                    if (x + 1 >= w) return false;
                     y = 0;
-                    map.SetColumn(x);
+                    map.SetColumn(++x);
                 }
                 point = map.Point(y);
                 cell[lane] = out + (size_t(y) * w + x);
