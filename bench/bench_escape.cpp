@@ -18,7 +18,9 @@
 #include "common/Application.h"
 #include "fractal/EscapeTime.h"
 #include "fractal/Manderu.h"
-#include "fractal/TwoLanes.h"
+#include "fractal/Julia.h"
+#include "fractal/Manderu2.h"
+#include "fractal/Manderu3.h"
 #include "fractal/View.h"
 
 namespace {
@@ -56,39 +58,35 @@ double Compute(const TView& view, int w, int from, int to, const Step& step, std
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// The band loop's way: two pixels in flight, fed column by column.
+// The calculation threads' own band loop (two pixels in flight), run here in
+// the bench's thread over the whole image as one band, with progress and
+// repaint requests going nowhere.
 using Sweep = std::function<void(const TView&, int w, std::vector<uint32_t>& out)>;
 
-template <int Power, bool Julia>
-Sweep TwoLaneSweep(TComplex juliaC, int32_t maxIter)
+template <class Thread>
+class BandHere : public Thread {
+public:
+    BandHere() : Thread(true) {}
+    void Run(const TView& view, int w, int32_t maxIter, TComplex juliaC, std::vector<uint32_t>& out)
+    {
+        this->FJob = TCalcJob{view, w, w, maxIter, juliaC, out.data()};
+        this->FFirstRow = 0;
+        this->FLastRow = w - 1;
+        this->FProgress.store(0);
+        this->Execute();
+    }
+
+protected:
+    void ReportProgress() override {}
+    void RequestRepaint() override {}
+};
+
+template <class Thread>
+Sweep BandSweep(TComplex juliaC, int32_t maxIter)
 {
     return [=](const TView& view, int w, std::vector<uint32_t>& out) {
-        struct Source {
-            TBandMapper map;
-            uint32_t* out;
-            int w;
-            int x = 0, y = 0;
-            uint32_t* cell[2] = {nullptr, nullptr};
-            bool Next(int lane, TComplex& point)
-            {
-                if (y == w) {
-                    if (x + 1 >= w) return false;
-                    y = 0;
-                    map.SetColumn(++x);
-                }
-                point = map.Point(y);
-                cell[lane] = out + (size_t(y) * w + x);
-                ++y;
-                return true;
-            }
-            bool Done(int lane, uint32_t value)
-            {
-                *cell[lane] = value;
-                return true;
-            }
-        } source{TBandMapper(view, w, w, 0, w - 1), out.data(), w};
-        source.map.SetColumn(0);
-        escape_detail::TwoLaneValues<Power, Julia>(source, juliaC, maxIter);
+        BandHere<Thread> thread;
+        thread.Run(view, w, maxIter, juliaC, out);
     };
 }
 
@@ -189,21 +187,21 @@ int main(int argc, char** argv)
     if (wanted("S1")) {
         const int32_t m = ComputeMaxIter(mandel, 1200, 1200);
         const Result r = Scenario(
-            mandel, 1200, TwoLaneSweep<2, false>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            mandel, 1200, BandSweep<TManderuThread>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
         Print("S1", "z^2 Mandelbrot, default view, 1200x1200", r);
     }
     if (wanted("S2")) {
         const TComplex c = MakeComplex(-0.85L, 0.0L);
         const Result r = Scenario(
-            julia, 200, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 200, BandSweep<TJuliaThread>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 20);
         Print("S2", "z^2 Julia c=-0.85, 200x200", r);
     }
     if (wanted("S3")) {
         const TComplex c = MakeComplex(-0.123L, 0.745L);
         const Result r = Scenario(
-            julia, 400, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 400, BandSweep<TJuliaThread>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); }, 10);
         Print("S3", "z^2 Julia c=-0.123+0.745i, 400x400", r);
     }
@@ -211,7 +209,7 @@ int main(int argc, char** argv)
         const TView deep = Square(MakeComplex(-0.743643887037158704752L, 0.131825904205311970493L), 1e-12L);
         const int32_t m = ComputeMaxIter(deep, 400, 400);
         const Result r = Scenario(
-            deep, 400, TwoLaneSweep<2, false>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
+            deep, 400, BandSweep<TManderuThread>({}, m), [m](TComplex c) { return MandelbrotValue<2>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<2>(c, m); });
         char what[80];
         std::snprintf(what, sizeof what, "deep z^2 view, every pixel escapes, limit %d", m);
@@ -220,18 +218,18 @@ int main(int argc, char** argv)
     if (wanted("S8")) {
         const TComplex c = MakeComplex(-0.390540870218L, -0.586787907346L);
         const Result r = Scenario(
-            julia, 200, TwoLaneSweep<2, true>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
+            julia, 200, BandSweep<TJuliaThread>(c, 0), [c](TComplex z) { return JuliaValue<2>(z, c); },
             [c](TComplex z) { return ReferenceJuliaValue<2>(z, c); });
         Print("S8", "z^2 Julia Siegel disk, 200x200", r);
     }
     if (wanted("S5")) {
         const int32_t m = ComputeMaxIter(power, 1200, 1200);
         Result r = Scenario(
-            power, 1200, TwoLaneSweep<3, false>({}, m), [m](TComplex c) { return MandelbrotValue<3>(c, m); },
+            power, 1200, BandSweep<TManderu2Thread>({}, m), [m](TComplex c) { return MandelbrotValue<3>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<3>(c, m); });
         Print("S5", "z^3 Mandelbrot, default view, 1200x1200", r);
         r = Scenario(
-            power, 1200, TwoLaneSweep<4, false>({}, m), [m](TComplex c) { return MandelbrotValue<4>(c, m); },
+            power, 1200, BandSweep<TManderu3Thread>({}, m), [m](TComplex c) { return MandelbrotValue<4>(c, m); },
             [m](TComplex c) { return ReferenceMandelbrotValue<4>(c, m); });
         Print("S5", "z^4 Mandelbrot, default view, 1200x1200", r);
     }

@@ -7,7 +7,12 @@
 // exact shortcuts of escape_detail::Iterate, so every value is the same as
 // MandelbrotValue's and JuliaValue's, bit for bit.
 //
-// Three choices keep the loop off the stack:
+// Four choices keep the iterates in x87 registers, where they must stay: an
+// iterate that goes to memory each step puts a slow 80-bit store and load into
+// its chain, and the loop gets slower than one lane. The compiler's placement
+// is fragile, so measure (spirelle_bench S4) after any change here.
+// - The loop is a function of its own, never inlined into its caller, and
+//   the Mandelbrot pixels decided without a lane are decided apart from it.
 // - It is rotated against Iterate: it carries only re and im of each lane and
 //   forms the squares at the top of a step, where they serve both the escape
 //   test of the current iterate and the next real part (the same products).
@@ -153,6 +158,19 @@ template <int Power, bool RealTrap>
     return false;
 }
 
+// A Mandelbrot pixel that needs no lane: inside the cardioid or bulb, on the
+// real axis, or with a constant no two doubles hold; its value. Otherwise -1,
+// with the constant split into the lane's book. Apart from the loop: inlined,
+// its code pushed the loop's iterates out to memory.
+template <int Power>
+[[gnu::noinline]] inline int64_t MandelbrotAtOnce(TComplex c, int32_t last, TLaneBook& b)
+{
+    if (last < 0 || (Power == 2 && InsideCardioidOrBulb(c))) return 0;
+    if (c.Im == 0.0L) return Iterate<Power, true>(MakeComplex(0.0L, 0.0L), c, last);
+    if (SplitExactly(c.Re, b.crHi, b.crLo) && SplitExactly(c.Im, b.ciHi, b.ciLo)) return -1;
+    return Iterate<Power, false>(MakeComplex(0.0L, 0.0L), c, last);
+}
+
 // Gives a lane its next pixel. Pixels that need no lane (inside the cardioid
 // or bulb, on the real axis, or with a constant no two doubles hold) are
 // decided here and handed back at once. False: stop, or no pixel left and
@@ -163,23 +181,17 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
 {
     TComplex point;
     while (source.Next(lane, point)) {
-        uint32_t value;
         if constexpr (Julia) {
             BeginLane<Power, RealTrap>(b, point, juliaC, last, re, im);
             return true;
         } else {
-            if (last < 0 || (Power == 2 && InsideCardioidOrBulb(point))) {
-                value = 0;
-            } else if (point.Im == 0.0L) {
-                value = Iterate<Power, true>(MakeComplex(0.0L, 0.0L), point, last);
-            } else if (SplitExactly(point.Re, b.crHi, b.crLo) && SplitExactly(point.Im, b.ciHi, b.ciLo)) {
+            const int64_t value = MandelbrotAtOnce<Power>(point, last, b);
+            if (value < 0) {
                 BeginLane<Power, false>(b, MakeComplex(0.0L, 0.0L), point, last, re, im);
                 return true;
-            } else {
-                value = Iterate<Power, false>(MakeComplex(0.0L, 0.0L), point, last);
             }
+            if (!source.Done(lane, static_cast<uint32_t>(value))) return false;
         }
-        if (!source.Done(lane, value)) return false;
     }
     IdleLane(b, re, im);
     return false;
@@ -217,7 +229,7 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
 // Source::Done(lane, value) takes the value of the lane's pixel and returns
 // false to stop at once. last is Iterate's last step index.
 template <int Power, bool Julia, bool RealTrap, typename Source>
-void RunLanes(Source& source, TComplex juliaC, int32_t last)
+[[gnu::noinline]] void RunLanes(Source& source, TComplex juliaC, int32_t last)
 {
     TLaneBook b0{}, b1{};
     if constexpr (Julia) {
