@@ -3,6 +3,7 @@
 // edges where the shortcuts stop applying.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,28 @@ TEST(TwoLanes, LateEscapesAroundTheLimitAndTheBlockEdges)
         const std::vector<uint32_t> lanes = TwoLanes(0, {}, points, m);
         for (size_t i = 0; i < points.size(); ++i)
             EXPECT_EQ(lanes[i], ReferenceMandelbrotValue<2>(points[i], m)) << "limit " << m << " point " << i;
+    }
+}
+
+TEST(TwoLanes, RandomPointsInEveryKindAndARandomLimit)
+{
+    // Points in a random order mix long and short pixels, so the lanes drift
+    // apart and refill at every offset against each other.
+    std::mt19937_64 random(20261216);
+    auto uniform = [&](long double lo, long double hi) {
+        return lo + (hi - lo) * static_cast<long double>(random() >> 11) / 9007199254740992.0L;
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        const bool julia = kind >= 3;
+        const TComplex c = julia ? MakeComplex(uniform(-0.8L, 0.4L), uniform(-0.7L, 0.7L)) : TComplex{};
+        const int32_t m = std::vector<int32_t>{50, 513, 600, 2000}[random() % 4];
+        std::vector<TComplex> points;
+        for (int i = 0; i < (julia ? 400 : 4000); ++i)
+            points.push_back(MakeComplex(uniform(-2.0L, 1.0L), uniform(-1.3L, 1.3L)));
+        const std::vector<uint32_t> lanes = TwoLanes(kind, c, points, m);
+        int differ = 0;
+        for (size_t i = 0; i < points.size(); ++i) differ += lanes[i] != Reference(kind, c, points[i], m);
+        EXPECT_EQ(differ, 0) << "kind " << kind << " limit " << m;
     }
 }
 
