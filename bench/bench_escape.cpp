@@ -1,6 +1,7 @@
 // Side-by-side timings of the band loop (two pixels in flight) and the
 // one-lane fast step against the straightforward loop, in one run. Every
-// scenario also checks that all three give the same value for every pixel. Usage: spirelle_bench [--quick] [S1 S2 ...]
+// scenario also checks that all three give the same value for every pixel.
+// Usage: spirelle_bench [--quick] [S1 S2 ...]
 //   --quick measures the slow references on a sample of rows and scales up.
 #include <QApplication>
 #include <QElapsedTimer>

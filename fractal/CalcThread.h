@@ -49,6 +49,7 @@ protected:
     virtual void ReportProgress() { CallInMainThread(); }
     virtual void RequestRepaint() { RequestInMainThread(); }
     void ServeCall() override;
+    void ServeRequest() override;
 
     // Progress once column x is stored: a report at every new percent, and
     // a repaint request at every tenth.
@@ -61,7 +62,6 @@ protected:
             if (p % 10 == 0) RequestRepaint();
         }
     }
-    void ServeRequest() override;
 
 private:
     static inline std::atomic<int> FLive{0};

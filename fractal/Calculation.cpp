@@ -1,7 +1,6 @@
 #include "fractal/Calculation.h"
 
 #include "common/Errors.h"
-#include "fractal/EscapeTime.h"
 
 TManderuThread::TManderuThread(bool) { ++FLive; }
 

@@ -2,8 +2,6 @@
 
 #include <QPushButton>
 
-#include "fractal/EscapeTime.h"
-
 TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia")) {}
 
 TfrmJulia::TfrmJulia(QObject* source, const QString& formName) : TfrmManderu(source, formName)

@@ -1,6 +1,5 @@
 #include "fractal/Manderu2.h"
 
-#include "fractal/EscapeTime.h"
 #include "fractal/Julia.h"
 
 TfrmManderu2::TfrmManderu2(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu2"))

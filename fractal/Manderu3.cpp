@@ -1,6 +1,5 @@
 #include "fractal/Manderu3.h"
 
-#include "fractal/EscapeTime.h"
 #include "fractal/Julia.h"
 
 TfrmManderu3::TfrmManderu3(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu3"))
