@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <optional>
 
 bool TryStrToInt(const QString& text, int32_t& value)
 {
@@ -46,35 +47,49 @@ struct TMessage {
     bool operator==(const TMessage& o) const { return Icon == o.Icon && Caption == o.Caption && Text == o.Text; }
 };
 
-// Messages that came while a box was open, shown in turn once it closes.
-// The same message waiting twice is shown once.
+// Boxes are never shown inside the code that raised them: a box runs a
+// nested event loop, in which threads end, sequences step and windows are
+// deleted under that code. Messages queue here and are shown one after the
+// other from the event loop; the same message already waiting or showing is
+// not queued twice.
 bool g_boxOpen = false;
+bool g_drainPosted = false;
 QList<TMessage> g_waiting;
+std::optional<TMessage> g_showing;
+
+void ShowWaiting()
+{
+    g_drainPosted = false;
+    if (g_boxOpen) return;  // the open box's loop shows the rest after it
+    g_boxOpen = true;
+    while (!g_waiting.isEmpty()) {
+        g_showing = g_waiting.takeFirst();
+        QMessageBox box(g_showing->Icon, g_showing->Caption, g_showing->Text, QMessageBox::Ok);
+        box.setObjectName(QString::fromLatin1(g_showing->Name));
+        box.exec();
+    }
+    g_showing.reset();
+    g_boxOpen = false;
+}
 
 void ShowBox(const TMessage& message)
 {
+    if (!qApp) return;
     if (QThread::currentThread() != qApp->thread()) {
-        // Only the main thread shows boxes.
+        // Only the main thread keeps the queue.
         QMetaObject::invokeMethod(
             qApp, [message] { ShowBox(message); }, Qt::QueuedConnection);
         return;
     }
-    if (g_boxOpen) {
-        if (!g_waiting.contains(message)) g_waiting.append(message);
-        return;
-    }
-    g_boxOpen = true;
-    TMessage next = message;
-    for (;;) {
-        QMessageBox box(next.Icon, next.Caption, next.Text, QMessageBox::Ok);
-        box.setObjectName(QString::fromLatin1(next.Name));
-        box.exec();
-        if (g_waiting.isEmpty()) break;
-        next = g_waiting.takeFirst();
-    }
-    g_boxOpen = false;
+    if (g_showing == message || g_waiting.contains(message)) return;
+    g_waiting.append(message);
+    if (g_boxOpen || g_drainPosted) return;
+    g_drainPosted = true;
+    QMetaObject::invokeMethod(qApp, &ShowWaiting, Qt::QueuedConnection);
 }
 }  // namespace
+
+bool MessageBoxesPending() { return g_boxOpen || g_drainPosted || !g_waiting.isEmpty(); }
 
 void SetErrorSink(TMessageSink sink) { g_errorSink = std::move(sink); }
 void SetWarningSink(TMessageSink sink) { g_warningSink = std::move(sink); }

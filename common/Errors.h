@@ -24,13 +24,16 @@ int32_t StrToInt(const QString& text);
 // The same without the error: false for a text that is not an integer.
 bool TryStrToInt(const QString& text, int32_t& value);
 
-// How errors and warnings reach the user. Tests replace these to record
-// the messages instead of showing modal boxes.
+// How errors and warnings reach the user: in a box shown from the event
+// loop once the caller has returned, so no caller ever runs on after a
+// nested loop. Tests replace these to record the messages instead.
 using TMessageSink = std::function<void(const QString& text, const QString& caption)>;
 void ShowError(const QString& message);
 void ShowWarning(const QString& text, const QString& caption);
 void SetErrorSink(TMessageSink sink);    // empty restores the message box
 void SetWarningSink(TMessageSink sink);  // empty restores the message box
+// A box is open or waiting to be shown.
+bool MessageBoxesPending();
 
 // Runs work and returns the message of the error it raised, or an empty
 // text when it raised none.

@@ -34,9 +34,46 @@ void AppTest::TearDown()
     CloseAllChildren();
     DestroyForms();
     QApplication::processEvents();
+    if (late) {
+        // Every box still to come is answered before the next test starts.
+        EXPECT_TRUE(WaitUntil([] { return !MessageBoxesPending(); }, 60000));
+        late.reset();
+    }
     QDir::setCurrent(oldDir);
     SetErrorSink({});
     SetWarningSink({});
+}
+
+TLateAnswers& AppTest::AnswerBoxesLate(std::function<int()> delayMs)
+{
+    SetErrorSink({});
+    SetWarningSink({});
+    late = std::make_unique<TLateAnswers>(std::move(delayMs));
+    return *late;
+}
+
+TLateAnswers::TLateAnswers(std::function<int()> delayMs) : FDelay(std::move(delayMs))
+{
+    FClock.start();
+    auto* timer = new QTimer(this);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, this, [this] { Tick(); });
+    timer->start();
+}
+
+void TLateAnswers::Tick()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box != FBox) {
+        FBox = box;
+        FDue = FClock.elapsed() + FDelay();
+        return;
+    }
+    if (FClock.elapsed() < FDue) return;
+    Shown << box->windowTitle() + QStringLiteral("|") + box->text();
+    FBox = nullptr;
+    box->button(QMessageBox::Ok)->click();
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,10 +34,35 @@ struct TCalculationTestAccess {
     static void SetThreads(TCalculation* c, std::vector<TManderuThread*>* threads) { c->FCalcThreads.reset(threads); }
 };
 
+// Real message boxes, each answered with OK from a timer once it has been
+// open for the time `delayMs` gives it, so that the program's other events
+// (threads ending, sequences stepping, windows deleted) run inside its loop
+// meanwhile. Records "caption|text" of every box it answered.
+class TLateAnswers : public QObject {
+public:
+    explicit TLateAnswers(std::function<int()> delayMs);
+    QStringList Shown;
+
+private:
+    void Tick();
+    std::function<int()> FDelay;
+    QPointer<QMessageBox> FBox;
+    qint64 FDue = 0;
+    QElapsedTimer FClock;
+};
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // From here on boxes are real and answered late; the sinks are off.
+    TLateAnswers& AnswerBoxesLate(std::function<int()> delayMs);
+    TLateAnswers& AnswerBoxesLate(int delayMs)
+    {
+        return AnswerBoxesLate([delayMs] { return delayMs; });
+    }
+    std::unique_ptr<TLateAnswers> late;
 
     QStringList errors;
     QStringList warnings;

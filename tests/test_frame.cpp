@@ -89,20 +89,24 @@ TEST_F(FrameTest, AboutBoxShowsItsPictureAndClosesWithOk)
 // The frame asks every child before it closes any: a refusal anywhere
 // leaves every window there. A window that refused because it calculated
 // stops, then closes itself; one that feeds a sequence warns and stays.
+// The last cases show real boxes, read for a while before OK.
 TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
 {
     struct Case {
         const char* name;
         bool calculating;  // else: B feeds a sequence
         int active;        // 0 = A, 2 = C
+        bool realBoxes;
     };
-    const Case cases[] = {{"busy, C active", true, 2},
-                          {"busy, A active", true, 0},
-                          {"feeding, C active", false, 2},
-                          {"feeding, A active", false, 0}};
+    const Case cases[] = {{"busy, C active", true, 2, false},          {"busy, A active", true, 0, false},
+                          {"feeding, C active", false, 2, false},      {"feeding, A active", false, 0, false},
+                          {"busy, C active, boxes", true, 2, true},    {"feeding, C active, boxes", false, 2, true},
+                          {"feeding, A active, boxes", false, 0, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        if (k.realBoxes && !late) AnswerBoxesLate(500);
         warnings.clear();
+        if (late) late->Shown.clear();
         TfrmManderu* a = NewMandelWindow(60, 1);
         TfrmManderu* b = new TfrmManderu3(nullptr);
         b->SetCalcWidth(1200);
@@ -120,6 +124,10 @@ TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
         MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(order[k.active]->parentWidget()));
 
         EXPECT_FALSE(frmMain->close());
+        if (late) {
+            EXPECT_TRUE(WaitUntil([] { return !MessageBoxesPending(); }, 10000));
+            warnings = late->Shown;
+        }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(pa.isNull());
         EXPECT_FALSE(pb.isNull());
