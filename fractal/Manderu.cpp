@@ -124,7 +124,7 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     connect(FCalc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
     connect(FCalc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
     BuildForm();
-    if (QMdiSubWindow* sub = AddChildForm(this)) sub->installEventFilter(this);
+    AddChildForm(this);
     ShowChildForm(this);
 
     FNameTaken = true;
@@ -281,15 +281,20 @@ void TfrmManderu::InvalidatePalette()
 void TfrmManderu::AllocValues()
 {
     FValues.reset();
+    FValuesMemory.Release();
     if (FCalcWidth != 0 && FCalcHeight != 0) {
         const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
         if (FCalcWidth < 0 || FCalcHeight < 0 || count > (int64_t(1) << 32))
             throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FCalcWidth).arg(FCalcHeight));
+        const QString noMemory =
+            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight);
+        // The values and the image painted from them, four bytes a pixel each.
+        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * 8);
+        if (!share) throw EFractalError(noMemory);
         uint32_t* cells = new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
-        if (!cells)
-            throw EFractalError(
-                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight));
+        if (!cells) throw EFractalError(noMemory);
         FValues.reset(cells);
+        FValuesMemory = std::move(*share);
     }
 }
 
@@ -339,21 +344,18 @@ void TfrmManderu::CalcThreadDone()
         Guarded([&] { onDone(this); });
     }
     if (FLife.ShouldCloseNow()) Close();
-    DeleteIfIdle();
 }
 
-void TfrmManderu::SetOnCalcDone(TCalcDoneHandler handler)
+void TfrmManderu::SetOnCalcDone(TCalcDoneHandler handler, const QObject* owner)
 {
     FOnCalcDone = std::move(handler);
+    FOnCalcDoneOwner = FOnCalcDone ? owner : nullptr;
     FLife.SetFeeding(bool(FOnCalcDone));
 }
 
-void TfrmManderu::DeleteIfIdle()
+void TfrmManderu::ClearOnCalcDone(const QObject* owner)
 {
-    if (FDeleteWhenIdle && FLife.MayDestroy()) {
-        FDeleteWhenIdle = false;
-        if (QWidget* sub = parentWidget()) sub->deleteLater();
-    }
+    if (FOnCalcDone && FOnCalcDoneOwner == owner) SetOnCalcDone(nullptr);
 }
 
 void TfrmManderu::ShowThreadProgress(const QString& text) { StatusBar1->SetPanelText(1, text); }
@@ -368,13 +370,14 @@ bool TfrmManderu::Close()
 
 void TfrmManderu::FormCloseQuery(bool& canClose)
 {
+    // Decide and act first; the warning comes after, from the event loop.
     const TCloseAnswer answer = FLife.AskClose();
     canClose = answer.CanClose;
+    if (answer.StopCalc) StopCalc();
+    if (answer.StopPaint && FPaintThread) FPaintThread->Terminate();
     if (answer.WarnFeeding)
         ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"),
                     QStringLiteral("警告"));
-    if (answer.StopCalc) StopCalc();
-    if (answer.StopPaint && FPaintThread) FPaintThread->Terminate();
 }
 
 bool TfrmManderu::CloseQuery()
@@ -410,21 +413,6 @@ void TfrmManderu::Release()
     FLife.Accept();
     if (QWidget* sub = parentWidget()) sub->deleteLater();
     else deleteLater();
-}
-
-bool TfrmManderu::eventFilter(QObject* watched, QEvent* event)
-{
-    // The sub-window's deferred delete would take this window with it while
-    // its threads still use it: swallow it, delete once idle, and say why
-    // from the event loop rather than from inside this filter.
-    if (watched == parentWidget() && event->type() == QEvent::DeferredDelete && !FLife.MayDestroy()) {
-        FDeleteWhenIdle = true;
-        const QString refusal = DestroyRefusal();
-        QMetaObject::invokeMethod(
-            qApp, [refusal] { ShowError(refusal); }, Qt::QueuedConnection);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- sequence

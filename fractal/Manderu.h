@@ -9,6 +9,7 @@
 
 #include "color/ColorChannel.h"
 #include "common/Forms.h"
+#include "common/Memory.h"
 #include "common/WorkerThread.h"
 #include "fractal/Calculation.h"
 #include "fractal/WindowLife.h"
@@ -130,8 +131,11 @@ public:
 
     // Sequence zoom: while a handler is set the window feeds a sequence and
     // refuses to close; the handler runs when a calculation has ended.
+    // The handler's owner, when given, is the only one that can clear it
+    // again: a sequence that has moved on never unhooks the next one.
     using TCalcDoneHandler = std::function<void(TfrmManderu*)>;
-    void SetOnCalcDone(TCalcDoneHandler handler);
+    void SetOnCalcDone(TCalcDoneHandler handler, const QObject* owner = nullptr);
+    void ClearOnCalcDone(const QObject* owner);
     bool FeedsSequence() const { return FLife.Feeding(); }
     bool MayFeedSequence() const { return FLife.MayFeedSequence(); }
 
@@ -189,7 +193,6 @@ public:
 protected:
     TfrmManderu(QObject* source, const QString& formName);
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormCloseQuery(bool& canClose);
     void SetDefaultView(TComplex bottomLeft, long double right, long double top);
     void MigrateTo(TfrmJulia* julia);
@@ -207,16 +210,16 @@ private:
     void UpdateMaxIter();
     void InvalidatePalette();
     void UpdateSelectionArea();
-    void DeleteIfIdle();
 
     TPaintThread* FPaintThread = nullptr;
     std::unique_ptr<uint32_t[]> FValues;  // whole escape counts
+    TMemoryReservation FValuesMemory;     // their share of the memory budget
     TCalcDoneHandler FOnCalcDone;
+    const QObject* FOnCalcDoneOwner = nullptr;
     bool FNameTaken = false;
     TCalculation* FCalc;  // owns the calculation threads
     TWindowLife FLife;
     bool FPaintEnabled = true;
-    bool FDeleteWhenIdle = false;  // a delete came while threads ran
     mutable std::vector<uint32_t> FPalette;
     friend struct TManderuTestAccess;
 };

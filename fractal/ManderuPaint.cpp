@@ -40,7 +40,15 @@ void TfrmManderu::PaintBox1Paint()
     FLife.SetPainting(true);
     TPaintThread* thread = FPaintThread;
     connect(thread, &QThread::finished, this, [this, thread] { Guarded([&] { PaintThreadDone(thread); }); });
-    thread->Resume();
+    if (!thread->Resume()) {
+        // No finished() will come: the window is not painting after all, and
+        // the next request tries again.
+        delete thread;
+        FPaintThread = nullptr;
+        FLife.SetPainting(false);
+        ShowError(QStringLiteral(
+            "システムが新しいスレッドを開始できないため、画像を描けませんでした。次の再描画でやり直します"));
+    }
 }
 
 void TfrmManderu::PaintThreadDone(TPaintThread* thread)
@@ -58,13 +66,17 @@ void TfrmManderu::PaintThreadDone(TPaintThread* thread)
     } else if (missed) {
         PaintBox1Paint();
     }
-    DeleteIfIdle();
 }
 
 void TfrmManderu::PaintRows(TPaintThread* thread)
 {
     if (thread->FRestart.load(std::memory_order_relaxed)) return;
-    if (!FValues) return;
+    if (!FValues) {
+        // The image was resized to nothing while painting: there is nothing
+        // to paint, so the pass ends instead of asking again forever.
+        thread->Terminate();
+        return;
+    }
     QImage& image = PaintBox1->Image();
     if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
     const uint32_t* palette = Palette();

@@ -77,7 +77,7 @@ void TfrmSequenceProgress::CheckFrameCount(int32_t count)
                                 .arg(count));
 }
 
-QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
+TfrmSequenceProgress::TSheet TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t count)
 {
     CheckFrameCount(count);
     if (!source->MayFeedSequence())
@@ -87,22 +87,28 @@ QImage TfrmSequenceProgress::PrepareSheet(const TfrmManderu* source, int32_t cou
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
         throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
     const TSheetLayout layout = SheetLayout(count);
-    return AllocateImage(layout.Columns * source->FCalcWidth, layout.Rows * source->FCalcHeight);
+    TSheet sheet;
+    sheet.Image = AllocateImage(layout.Columns * source->FCalcWidth, layout.Rows * source->FCalcHeight, &sheet.Memory);
+    return sheet;
 }
 
-void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, QImage sheet)
+void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count)
 {
-    if (sheet.isNull()) sheet = PrepareSheet(source, count);
-    if (FSource) FSource->SetOnCalcDone(nullptr);
+    StartSequence(source, count, PrepareSheet(source, count));
+}
+
+void TfrmSequenceProgress::StartSequence(TfrmManderu* source, int32_t count, TSheet sheet)
+{
+    if (FSource) FSource->ClearOnCalcDone(this);
     FSource = source;
-    source->SetOnCalcDone(FrameDoneHandler());
+    source->SetOnCalcDone(FrameDoneHandler(), this);
     FPicCnt = count;
     FNextPic = 0;
     FState = TState::Generating;
     FFrameWidth = source->FCalcWidth;
     FFrameHeight = source->FCalcHeight;
     FColumns = SheetLayout(count).Columns;
-    Image1->SetImage(std::move(sheet));
+    Image1->SetImage(std::move(sheet.Image), std::move(sheet.Memory));
     ShowChildForm(this);
     NextFrame();
 }
@@ -155,7 +161,7 @@ void TfrmSequenceProgress::StartFrame()
     frame->SetBottomLeft(source->PixelToPlane(bl.X, bl.Y));
     frame->SetBottomRight(source->PixelToPlane(br.X, br.Y));
     frame->SetTopLeft(source->PixelToPlane(tl.X, tl.Y));
-    frame->SetOnCalcDone(FrameDoneHandler());
+    frame->SetOnCalcDone(FrameDoneHandler(), this);
     frame->StartCalc();
     ++FNextPic;
 }
@@ -170,9 +176,10 @@ std::function<void(TfrmManderu*)> TfrmSequenceProgress::FrameDoneHandler()
 
 TfrmSequenceProgress::~TfrmSequenceProgress()
 {
-    // Normally the close has detached everything already.
-    if (FSource) FSource->SetOnCalcDone(nullptr);
-    if (FFrame) FFrame->SetOnCalcDone(nullptr);
+    // Normally the close has detached everything already. A source that
+    // feeds a newer sequence by now keeps that sequence's hook.
+    if (FSource) FSource->ClearOnCalcDone(this);
+    if (FFrame) FFrame->ClearOnCalcDone(this);
 }
 
 void TfrmSequenceProgress::FrameDone(TfrmManderu* sender)
@@ -183,7 +190,7 @@ void TfrmSequenceProgress::FrameDone(TfrmManderu* sender)
     const int32_t i = FNextPic - 1;
     sender->RenderTo(Image1->Image(), (i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight);
     Image1->update((i % FColumns) * FFrameWidth, (i / FColumns) * FFrameHeight, FFrameWidth, FFrameHeight);
-    sender->SetOnCalcDone(nullptr);
+    sender->ClearOnCalcDone(this);
     sender->Close();
     FFrame = nullptr;
     NextFrame();
@@ -193,7 +200,7 @@ void TfrmSequenceProgress::Finish(TState state)
 {
     FState = state;
     btnSave->setEnabled(true);
-    if (FSource) FSource->SetOnCalcDone(nullptr);
+    if (FSource) FSource->ClearOnCalcDone(this);
     if (FOnDone) {
         const auto onDone = FOnDone;
         onDone(this);
@@ -258,9 +265,9 @@ void TfrmSequenceProgress::SaveSheet(const QString& fileName) { SaveBitmap(Image
 void TfrmSequenceProgress::Detach()
 {
     // Neither the source nor the frame window may call back into this window.
-    if (FSource) FSource->SetOnCalcDone(nullptr);
+    if (FSource) FSource->ClearOnCalcDone(this);
     if (TfrmManderu* frame = FFrame) {
-        frame->SetOnCalcDone(nullptr);
+        frame->ClearOnCalcDone(this);
         frame->Close();
     }
     FFrame = nullptr;
@@ -281,7 +288,7 @@ void InstallSequenceStarter()
         const QPointer<TfrmManderu> alive(source);
         if (AskPicCnt(frmPicCntDialog, count) != QDialog::Accepted) return;
         if (!alive) return;  // the source closed itself while the dialog was open
-        QImage sheet = TfrmSequenceProgress::PrepareSheet(source, count);
+        TfrmSequenceProgress::TSheet sheet = TfrmSequenceProgress::PrepareSheet(source, count);
         auto* window = new TfrmSequenceProgress();
         window->StartSequence(source, count, std::move(sheet));
     });

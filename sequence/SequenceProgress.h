@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/Forms.h"
+#include "common/Memory.h"
 #include "sequence/ImageBox.h"
 
 class QProgressBar;
@@ -62,10 +63,16 @@ public:
     static constexpr int32_t kMaxFrames = 10000;
     static void CheckFrameCount(int32_t count);
 
+    // A white sheet with its share of the memory budget.
+    struct TSheet {
+        QImage Image;
+        TMemoryReservation Memory;
+    };
     // Refuses a request the geometry cannot serve, and allocates the sheet;
     // throws a Japanese message, before any window exists.
-    static QImage PrepareSheet(const TfrmManderu* source, int32_t count);
-    void StartSequence(TfrmManderu* source, int32_t count, QImage sheet = QImage());
+    static TSheet PrepareSheet(const TfrmManderu* source, int32_t count);
+    void StartSequence(TfrmManderu* source, int32_t count);
+    void StartSequence(TfrmManderu* source, int32_t count, TSheet sheet);
     void NextFrame();
     void FrameDone(TfrmManderu* sender);
     void btnAniClick();

@@ -212,22 +212,6 @@ TEST(CalculationTest, ProgressTextListsUnfinishedThreadsByPosition)
     TCalculationTestAccess::SetThreads(&calc, nullptr);
 }
 
-TEST_F(FractalWindowTest, DeleteOfABusySubWindowIsRefusedAndTheWindowStays)
-{
-    TfrmManderu* w = NewMandelWindow(1200, 1);
-    QPointer<TfrmManderu> alive(w);
-    w->StartCalc();
-    w->parentWidget()->deleteLater();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive.isNull());
-    // Said from the event loop, not from inside the toolkit's delete.
-    EXPECT_TRUE(WaitUntil([this] { return !errors.isEmpty(); }, 2000));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], QStringLiteral("計算中です。ウインドウを閉じてはいけません"));
-    w->StopCalc();
-    EXPECT_TRUE(WaitIdle(w));
-}
-
 // Every kind names itself, so that the toolkit's own type tests work.
 TEST_F(FractalWindowTest, EveryKindNamesItsOwnClass)
 {
