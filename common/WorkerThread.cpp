@@ -39,6 +39,13 @@ void TWorkerThread::run()
 #endif
 }
 
+bool TWorkerThread::Resume()
+{
+    start();
+    // A body that has already returned counts as started.
+    return isRunning() || isFinished();
+}
+
 void TWorkerThread::Joined() const
 {
 #if defined(__SANITIZE_THREAD__)

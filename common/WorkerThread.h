@@ -15,7 +15,10 @@ class TWorkerThread : public QThread {
 public:
     TWorkerThread() = default;
 
-    void Resume() { start(); }
+    // Starts the body. False when the system refused a new thread (too many
+    // threads, no memory): the toolkit then only warns, and no finished()
+    // will ever come, so the caller must end the work itself.
+    [[nodiscard]] bool Resume();
     void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
     bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
 

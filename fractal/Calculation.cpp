@@ -39,8 +39,33 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
         thread->FLastRow = band.last;
         FCalcThreads->push_back(thread);
         connect(thread, &QThread::finished, this, [this, thread] { ThreadDone(thread); });
-        thread->Resume();
+        if (!thread->Resume()) {
+            StartFailed(thread);
+            return;
+        }
     }
+}
+
+void TCalculation::StartFailed(TManderuThread* thread)
+{
+    // The thread never ran and no finished() will come for it. The bands
+    // started so far stop; the calculation ends as a stopped one, from the
+    // event loop like every other end, so that no caller sees its done
+    // handler run inside Start().
+    FCalcThreads->pop_back();
+    delete thread;
+    Stop();
+    if (FCalcThreads->empty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!FCalcThreads || !FCalcThreads->empty()) return;
+                FCalcThreads.reset();
+                emit finished();
+            },
+            Qt::QueuedConnection);
+    ShowError(
+        QStringLiteral("システムが新しいスレッドを開始できないため、計算を中止しました。計算済みの部分は残ります"));
 }
 
 void TCalculation::Stop()

@@ -43,6 +43,7 @@ signals:
 private:
     friend class TManderuThread;
     void ThreadDone(TManderuThread* thread);
+    void StartFailed(TManderuThread* thread);
 
     std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
     friend struct TCalculationTestAccess;
