@@ -34,7 +34,7 @@ void TfrmMain::StartNextSequence()
         // sequence are skipped; so are selections the zoom law cannot follow
         // and sheets that cannot be had, with a word why.
         if (!w || !w->MayFeedSequence()) continue;
-        QImage sheet;
+        TfrmSequenceProgress::TSheet sheet;
         try {
             sheet = TfrmSequenceProgress::PrepareSheet(w, FPicCnt);
         } catch (const EFractalError& e) {

@@ -6,7 +6,6 @@
 
 #include "common/Bmp.h"
 #include "common/Errors.h"
-#include "common/Memory.h"
 
 void SaveBitmap(const QImage& source, const QString& fileName)
 {
@@ -41,20 +40,33 @@ void SavePng(const QImage& image, const QString& fileName)
     if (!file.commit()) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
 }
 
-QImage AllocateImage(int width, int height)
+namespace {
+// The image's share of the budget, taken before the image is allocated.
+std::optional<TMemoryReservation> ImageShare(uint64_t width, uint64_t height, TMemoryReservation* memory)
+{
+    const uint64_t bytes = width * height * 4;
+    if (memory) return TMemoryReservation::Take(bytes);
+    if (FitsInMemory(bytes)) return TMemoryReservation();
+    return std::nullopt;
+}
+}  // namespace
+
+QImage AllocateImage(int width, int height, TMemoryReservation* memory)
 {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
         throw EFractalError(QStringLiteral("%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
     const QString noMemory =
         QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
-    if (!FitsInMemory(uint64_t(width) * uint64_t(height) * 4)) throw EFractalError(noMemory);
+    std::optional<TMemoryReservation> share = ImageShare(uint64_t(width), uint64_t(height), memory);
+    if (!share) throw EFractalError(noMemory);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) throw EFractalError(noMemory);
     image.fill(Qt::white);
+    if (memory) *memory = std::move(*share);
     return image;
 }
 
-QImage LoadBitmap(const QString& fileName)
+QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
 {
     const QString prefix = QStringLiteral("'%1' はビットマップとして読み込めません: ").arg(fileName);
     QFileInfo info(fileName);
@@ -80,10 +92,11 @@ QImage LoadBitmap(const QString& fileName)
     case TBmpStatus::TooLarge: throw EFractalError(prefix + QStringLiteral("画像が大きすぎます"));
     }
     QImage image;
-    if (FitsInMemory(uint64_t(bmp.Width) * uint64_t(bmp.Height) * 4))
-        image = QImage(bmp.Width, bmp.Height, QImage::Format_RGB32);
+    std::optional<TMemoryReservation> share = ImageShare(uint64_t(bmp.Width), uint64_t(bmp.Height), memory);
+    if (share) image = QImage(bmp.Width, bmp.Height, QImage::Format_RGB32);
     if (image.isNull())
         throw EFractalError(prefix + QStringLiteral("メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
     DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));
+    if (memory) *memory = std::move(*share);
     return image;
 }

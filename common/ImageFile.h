@@ -6,14 +6,18 @@
 #include <QImage>
 #include <QString>
 
+#include "common/Memory.h"
+
 // Throws EFractalError with a Japanese message when the file cannot be written.
 void SaveBitmap(const QImage& image, const QString& fileName);
 // The same as PNG, also through a temporary file.
 void SavePng(const QImage& image, const QString& fileName);
 
 // Throws EFractalError with a Japanese message when the file is not a bitmap
-// this program can read, or when the image cannot be allocated.
-QImage LoadBitmap(const QString& fileName);
+// this program can read, or when the image cannot be allocated. An image
+// that is kept takes its share of the memory budget into `memory`.
+QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory = nullptr);
 
-// An RGB32 image filled with white, or an error when it cannot be allocated.
-QImage AllocateImage(int width, int height);
+// An RGB32 image filled with white, or an error when it cannot be allocated
+// beside the buffers held already; its share of the budget goes to `memory`.
+QImage AllocateImage(int width, int height, TMemoryReservation* memory = nullptr);

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <utility>
+
 namespace {
-uint64_t g_budget = 0;
+std::atomic<uint64_t> g_budget{0};
+std::atomic<uint64_t> g_inUse{0};
 
 uint64_t HalfThePhysicalMemory()
 {
@@ -14,6 +18,43 @@ uint64_t HalfThePhysicalMemory()
 }
 }  // namespace
 
-uint64_t ImageMemoryBudget() { return g_budget ? g_budget : HalfThePhysicalMemory(); }
-void SetImageMemoryBudget(uint64_t bytes) { g_budget = bytes; }
-bool FitsInMemory(uint64_t bytes) { return bytes <= ImageMemoryBudget(); }
+uint64_t ImageMemoryBudget()
+{
+    const uint64_t set = g_budget.load();
+    return set ? set : HalfThePhysicalMemory();
+}
+
+void SetImageMemoryBudget(uint64_t bytes) { g_budget.store(bytes); }
+
+uint64_t MemoryInUse() { return g_inUse.load(); }
+
+bool FitsInMemory(uint64_t bytes)
+{
+    const uint64_t budget = ImageMemoryBudget();
+    const uint64_t used = g_inUse.load();
+    return used <= budget && bytes <= budget - used;
+}
+
+std::optional<TMemoryReservation> TMemoryReservation::Take(uint64_t bytes)
+{
+    const uint64_t budget = ImageMemoryBudget();
+    uint64_t used = g_inUse.load();
+    do {
+        if (used > budget || bytes > budget - used) return std::nullopt;
+    } while (!g_inUse.compare_exchange_weak(used, used + bytes));
+    return TMemoryReservation(bytes);
+}
+
+TMemoryReservation& TMemoryReservation::operator=(TMemoryReservation&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FBytes = std::exchange(other.FBytes, 0);
+    }
+    return *this;
+}
+
+void TMemoryReservation::Release()
+{
+    if (FBytes) g_inUse.fetch_sub(std::exchange(FBytes, 0));
+}

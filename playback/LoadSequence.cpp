@@ -100,7 +100,11 @@ void TfrmLoadSequence::btnLoadClick()
 
 void TfrmLoadSequence::LoadSheet(const QString& fileName)
 {
-    Image1->SetImage(LoadBitmap(fileName));  // on an error the sheet before stays
+    // The sheet loaded before is counted while the new one loads, and stays
+    // when it fails.
+    TMemoryReservation memory;
+    QImage sheet = LoadBitmap(fileName, &memory);
+    Image1->SetImage(std::move(sheet), std::move(memory));
     FColumns = Image1->Image().width() / FPicWidth;
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;

@@ -9,9 +9,10 @@ TImageBox::TImageBox(const QString& name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImageBox::SetImage(QImage image)
+void TImageBox::SetImage(QImage image, TMemoryReservation memory)
 {
     FImage = std::move(image);
+    FMemory = std::move(memory);
     resize(FImage.size());
     update();
 }

@@ -5,16 +5,20 @@
 #include <QImage>
 #include <QWidget>
 
+#include "common/Memory.h"
+
 class TImageBox : public QWidget {
     Q_OBJECT
 public:
     TImageBox(const QString& name, QWidget* parent);
     QImage& Image() { return FImage; }
-    void SetImage(QImage image);
+    // The image with its share of the memory budget, held while it is.
+    void SetImage(QImage image, TMemoryReservation memory = TMemoryReservation());
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage FImage;
+    TMemoryReservation FMemory;
 };
