@@ -1,6 +1,7 @@
 // How windows live and die: closes that are still being decided, frame
 // closes during sequences, batches that lose a sequence, errors raised in
 // done handlers and while a box is open, and images too large to hold.
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,26 +43,30 @@ QStringList Names()
 }
 }  // namespace
 
-// A second close that arrives while the first is still asking (its warning
-// box open) is not a close that went through: the window stays listed and
-// no new window takes its name.
-TEST_F(LifecycleTest, ACloseStillBeingDecidedLeavesTheWindowOpenAndItsNameTaken)
+// The close of a window that feeds a sequence is decided at once; its
+// warning comes afterwards, from the event loop. While that box is open the
+// window stays listed, a second close is refused the same way (one box for
+// both), and no new window takes its name.
+TEST_F(LifecycleTest, AWarnedCloseLeavesTheWindowOpenAndItsNameTaken)
 {
-    SetWarningSink({});  // the real box, so that the close query really waits
+    TLateAnswers& boxes = AnswerBoxesLate(300);
     TfrmManderu* w = ComputedWindow(40);
     w->SetOnCalcDone([](TfrmManderu*) {});
     QPointer<TfrmManderu> alive(w);
     bool during = true;
     QString newName, newBase;
-    WhenDialogShows(QStringLiteral("WarningBox"), [&](QWidget* box) {
+    WhenDialogShows(QStringLiteral("WarningBox"), [&](QWidget*) {
         during = CloseChildForm(w);
         TfrmManderu* other = NewMandelWindow(40, 1);
         newName = other->objectName();
         newBase = other->FBaseName;
-        QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Ok), Qt::LeftButton);
     });
     EXPECT_FALSE(CloseChildForm(w));
+    EXPECT_TRUE(boxes.Shown.isEmpty());  // not from inside the close
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Shown.isEmpty() && !MessageBoxesPending(); }, 10000));
     EXPECT_FALSE(during);
+    EXPECT_EQ(boxes.Shown,
+              QStringList{QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません")});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(alive.isNull());
     EXPECT_TRUE(w->isVisible());
@@ -69,6 +74,119 @@ TEST_F(LifecycleTest, ACloseStillBeingDecidedLeavesTheWindowOpenAndItsNameTaken)
     EXPECT_NE(newName.toLower(), w->objectName().toLower());
     EXPECT_NE(newBase, w->FBaseName);
     w->SetOnCalcDone(nullptr);
+}
+
+// The frame closed while a sequence runs, its warning read for a second as
+// a person would: frame windows end and are deleted inside the box's loop,
+// and nothing the close decided is touched afterwards. Twice over, then the
+// sequence completes and the frame closes with every window.
+TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
+{
+    TLateAnswers& boxes = AnswerBoxesLate(1000);
+    TfrmManderu* src = ComputedWindow(200);
+    Drag(src, QPoint(100, 100), QPoint(102, 100));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("60"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 1);
+    TfrmSequenceProgress* seq = SequenceWindows()[0];
+    QPointer<TfrmSequenceProgress> pseq(seq);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(seq->State(), TfrmSequenceProgress::TState::Generating);
+        EXPECT_FALSE(frmMain->close());
+        ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == attempt && !MessageBoxesPending(); }, 20000));
+        EXPECT_TRUE(frmMain->isVisible());
+        ASSERT_FALSE(pseq.isNull());
+        const QStringList names = Names();
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(' ').toStdString();
+    }
+    EXPECT_EQ(boxes.Shown[0], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    // No frame window is left behind waiting to close.
+    ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 2; }, 10000));
+    EXPECT_TRUE(frmMain->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MdiHost()->subWindowList().isEmpty());
+}
+
+// A frame window's own close, its warning read late: the frame stops, is
+// placed, and closes once its sequence has let it go; none stays behind.
+TEST_F(LifecycleTest, ClosingAFrameWindowWithItsWarningReadLateLeavesNoStrayWindow)
+{
+    TLateAnswers& boxes = AnswerBoxesLate(800);
+    TfrmManderu* src = ComputedWindow(300);
+    Drag(src, QPoint(150, 150), QPoint(151, 150));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("12"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 1);
+    TfrmSequenceProgress* seq = SequenceWindows()[0];
+    QPointer<TfrmManderu> frame = seq->FFrame;
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(CloseChildForm(frame));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Shown.isEmpty() && !MessageBoxesPending(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return frame.isNull(); }, 20000));
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 2; }, 10000));
+    for (QWidget* f : ChildForms()) {
+        if (auto* w = dynamic_cast<TfrmManderu*>(f)) {
+            EXPECT_FALSE(w->CloseWhenIdle()) << w->FBaseName.toStdString();
+        }
+    }
+}
+
+// A sequence window closed after its source has started a newer sequence
+// leaves the newer one's hook alone: the source still refuses to close, and
+// the newer sequence completes.
+TEST_F(LifecycleTest, ClosingAnOlderSequenceWindowLeavesTheNewerOnesSourceHooked)
+{
+    TfrmManderu* src = ComputedWindow(200);
+    Drag(src, QPoint(100, 100), QPoint(110, 104));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 1);
+    QPointer<TfrmSequenceProgress> older = SequenceWindows()[0];
+    ASSERT_TRUE(WaitUntil([older] { return older->Complete(); }));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("40"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 2);
+    TfrmSequenceProgress* newer = SequenceWindows()[0] == older ? SequenceWindows()[1] : SequenceWindows()[0];
+    ASSERT_TRUE(src->FeedsSequence());
+
+    EXPECT_TRUE(older->Close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(older.isNull());
+    EXPECT_TRUE(src->FeedsSequence());
+    EXPECT_FALSE(CloseChildForm(src));
+    EXPECT_EQ(warnings.size(), 1);
+    ASSERT_TRUE(
+        WaitUntil([newer] { return !newer->FSource || newer->State() != TfrmSequenceProgress::TState::Generating; }));
+    EXPECT_TRUE(newer->Complete());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_FALSE(src->FeedsSequence());
+}
+
+// The batch pressed twice runs the same window twice: the first sheet's
+// window, closed after its save, leaves the second sequence hooked, and
+// both sheets are saved.
+TEST_F(LifecycleTest, ABatchPressedTwiceSavesBothSheetsOfTheSameWindow)
+{
+    TfrmManderu* a = ComputedWindow(200);
+    Drag(a, QPoint(100, 100), QPoint(108, 103));
+    AnswerCount(QStringLiteral("frmPicCntDialog2"), QStringLiteral("12"));
+    QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 1);
+    QPointer<TfrmSequenceProgress> first = SequenceWindows()[0];
+    AnswerCount(QStringLiteral("frmPicCntDialog2"), QStringLiteral("30"));
+    QTest::mouseClick(frmMain->btnSpecial, Qt::LeftButton);
+    // Once the first sheet's window is gone, the second sequence still holds a.
+    ASSERT_TRUE(WaitUntil([&] { return first.isNull(); }));
+    ASSERT_TRUE(frmMain->BatchRunning());
+    EXPECT_TRUE(a->FeedsSequence());
+    ASSERT_TRUE(WaitUntil([] { return !frmMain->BatchRunning() && !frmMain->FPending; }));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("frmSequenceProgress.bmp")));
+    const QStringList sheets = QDir().entryList({QStringLiteral("*.bmp")});
+    EXPECT_EQ(sheets.size(), 2) << sheets.join(' ').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
 }
 
 // Closing the frame while a sequence runs is refused by its source and
@@ -215,4 +333,60 @@ TEST_F(LifecycleTest, SheetsBeyondTheMemoryBudgetAreRefusedBeforeAllocation)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("メモリが足りません"))) << e.Message().toStdString();
     }
     EXPECT_EQ(frmLoadSequence->Image1->Image().size(), before);
+}
+
+// Sheets, value buffers and the playback sheet draw on one budget: what one
+// holds, the next cannot have, until it is given back.
+TEST_F(LifecycleTest, WindowsAndSheetsTogetherStayWithinOneBudget)
+{
+    struct Restore {
+        ~Restore() { SetImageMemoryBudget(0); }
+    } restore;
+    TfrmManderu* a = ComputedWindow(200);
+    TfrmManderu* b = ComputedWindow(200);
+    Drag(a, QPoint(100, 100), QPoint(110, 100));
+    Drag(b, QPoint(100, 100), QPoint(110, 100));
+    const uint64_t sheet = 600ull * 800 * 4;  // ten 200-pixel frames: 3 x 4 cells
+    const uint64_t frameWindow = 200ull * 200 * 8;
+    SetImageMemoryBudget(MemoryInUse() + sheet + frameWindow + sheet / 2);
+
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(a->btnSequence, Qt::LeftButton);
+    ASSERT_EQ(SequenceWindows().size(), 1);
+    QPointer<TfrmSequenceProgress> first = SequenceWindows()[0];
+    ASSERT_TRUE(WaitUntil([&] { return first->Complete(); }));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(b->btnSequence, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。600 × 800 ピクセルの画像を確保できません")});
+    EXPECT_EQ(SequenceWindows().size(), 1);
+    EXPECT_FALSE(b->FeedsSequence());
+    // Neither can a new window whose values would not fit beside the sheet.
+    errors.clear();
+    TfrmManderu* big = new TfrmManderu(nullptr);
+    big->SetCalcWidth(420);
+    const QString refused = ErrorOf([big] { big->SetCalcHeight(420); });
+    EXPECT_EQ(refused, QStringLiteral("メモリが足りません。420 × 420 の画像を確保できません"));
+    EXPECT_EQ(big->ValueCells(), nullptr);
+
+    // The first sheet's window closed, its share comes back.
+    first->Close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(b->btnSequence, Qt::LeftButton);
+    EXPECT_EQ(SequenceWindows().size(), 1);
+    EXPECT_TRUE(b->FeedsSequence());
+    ASSERT_TRUE(WaitUntil([] { return SequenceWindows().size() == 1 && SequenceWindows()[0]->Complete(); }));
+    // The playback sheet counts too, the one loaded before included.
+    SequenceWindows()[0]->SaveSheet(QStringLiteral("sheet.bmp"));
+    SequenceWindows()[0]->Close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmLoadSequence->LoadSheet(QStringLiteral("sheet.bmp"));
+    const uint64_t held = MemoryInUse();
+    SetImageMemoryBudget(held + sheet / 2);
+    EXPECT_TRUE(ErrorOf([] {
+                    frmLoadSequence->LoadSheet(QStringLiteral("sheet.bmp"));
+                }).contains(QStringLiteral("メモリが足りません")));
+    EXPECT_EQ(frmLoadSequence->Image1->Image().size(), QSize(600, 800));
+    EXPECT_EQ(MemoryInUse(), held);
 }

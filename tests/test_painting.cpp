@@ -101,6 +101,20 @@ TEST_F(PaintingTest, CloseDuringThePauseEndsPromptly)
     EXPECT_LT(t.elapsed(), 400);
 }
 
+// The image resized to nothing while a pass runs (the size setters do not
+// wait for painting): the pass ends instead of asking for rows forever.
+TEST_F(PaintingTest, APassWhoseImageWasResizedToNothingEnds)
+{
+    TfrmManderu* w = ComputedWindow(60, 1);
+    ASSERT_TRUE(WaitIdle(w));
+    w->PaintBox1Paint();
+    w->PaintBox1Paint();  // held in its two-second pause
+    ASSERT_TRUE(w->Life().Painting());
+    w->SetCalcWidth(0);
+    EXPECT_TRUE(WaitUntil([w] { return !w->Life().Painting(); }, 5000));
+    EXPECT_TRUE(w->Close());
+}
+
 TEST_F(PaintingTest, RecolouringACalculatingWindowRepaints)
 {
     TfrmManderu* w = NewMandelWindow(600, 1);
