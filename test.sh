@@ -51,10 +51,12 @@ if [ "$sanitizers" = 1 ]; then
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
   BUILD_DIR=build-tsan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=thread" tools/setup.sh
-  # The X server tour is left out here: on the xcb platform the event loop
-  # runs through libxcb and GLib, which are not built for ThreadSanitizer and
-  # report their own internals. The same threads of ours run in every other
-  # test.
-  suite build-tsan \
+  # GLib's own locks are invisible to ThreadSanitizer, so here the toolkit
+  # runs its own event dispatcher instead of GLib's (QT_NO_GLIB): no report
+  # can then come from GLib's internals. The X server tour is left out: on
+  # the xcb platform the event loop also runs through libxcb, which is not
+  # built for ThreadSanitizer either. The same threads of ours run in every
+  # other test.
+  suite build-tsan QT_NO_GLIB=1 \
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" -- -E XvfbTour
 fi

@@ -1,6 +1,8 @@
 // A seeded random walk of user actions: windows of every kind opened, dragged,
 // zoomed, migrated, recoloured while they calculate, closed while they
-// calculate, paint or feed a sequence; sequences, batches and playback.
+// calculate, paint or feed a sequence; sequences, batches and playback;
+// frame closes during sequences and threads the system refuses, with every
+// box real and read late.
 // STRESS_STEPS (default 250) and STRESS_SEED (default 1) set the walk.
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include "app/Main.h"
 #include "color/ColorDialog.h"
+#include "common/Errors.h"
 #include "common/Forms.h"
 #include "common/UpDown.h"
 #include "fractal/Julia.h"
@@ -21,6 +24,7 @@
 #include "playback/LoadSequence.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceProgress.h"
+#include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"
 
 using StressTest = AppTest;
@@ -217,10 +221,42 @@ public:
             }
     }
 
+    // The frame asked to close while a sequence generates: its source and
+    // frame window refuse, with the warning read late.
+    void CloseFrameDuringASequence()
+    {
+        for (QWidget* f : ChildForms())
+            if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f);
+                s && s->State() == TfrmSequenceProgress::TState::Generating) {
+                CloseFrame();
+                return;
+            }
+        Sequence(false);
+    }
+
+    // A sequence window closed, an older complete one or the one running.
+    void CloseASequenceWindow()
+    {
+        QList<TfrmSequenceProgress*> all;
+        for (QWidget* f : ChildForms())
+            if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f)) all.append(s);
+        if (!all.isEmpty()) all[Pick(int(all.size()))]->Close();
+    }
+
+    // The next action that starts threads meets a system that refuses one
+    // of them (or a later one).
+    template <typename F>
+    void WithARefusedThread(F&& action)
+    {
+        FailThreadStarts(1, Pick(3));
+        action();
+        FailThreadStarts(0);
+    }
+
     void Step()
     {
         const int windows = int(ChildForms().size());
-        const int action = windows > 14 ? 9 : Pick(17);
+        const int action = windows > 14 ? 9 : Pick(21);
         switch (action) {
         case 0: Open(); break;
         case 1: OpenThroughDialog(); break;
@@ -230,6 +266,22 @@ public:
         case 5: Click("btnMig"); break;
         case 6: Recolour(); break;
         case 7: Sequence(false); break;
+        case 17:
+            if (Pick(2) == 0) CloseFrameDuringASequence();
+            break;
+        case 18: CloseASequenceWindow(); break;
+        case 19:
+            // A second batch press while one runs.
+            if (frmMain->BatchRunning() || Pick(4) == 0) Sequence(true);
+            break;
+        case 20:
+            switch (Pick(4)) {
+            case 0: WithARefusedThread([this] { Open(); }); break;
+            case 1: WithARefusedThread([this] { Click("btnKakudai"); }); break;
+            case 2: WithARefusedThread([this] { Sequence(false); }); break;
+            default: WithARefusedThread([this] { Click("btnMig"); }); break;
+            }
+            break;
         case 8:
             if (Pick(4) == 0) Sequence(true);
             break;
@@ -262,6 +314,10 @@ TEST_F(StressTest, RandomWalkOfUserActions)
 {
     const int steps = EnvInt("STRESS_STEPS", 250);
     const int seed = EnvInt("STRESS_SEED", 1);
+    // Every box is real and read for up to two seconds: windows end, frames
+    // step and deletes run inside its loop meanwhile.
+    std::mt19937 reading(static_cast<unsigned>(seed) * 7919u);
+    TLateAnswers& boxes = AnswerBoxesLate([&reading] { return std::uniform_int_distribution<int>(0, 2000)(reading); });
     Walk walk{static_cast<unsigned>(seed)};
     for (int i = 0; i < steps; ++i) walk.Step();
 
@@ -274,9 +330,11 @@ TEST_F(StressTest, RandomWalkOfUserActions)
     EXPECT_TRUE(MdiHost()->subWindowList().isEmpty());
     EXPECT_EQ(TManderuThread::LiveCount(), 0);
     EXPECT_EQ(TPaintThread::LiveCount(), 0);
-    for (const QString& e : errors) {
+    EXPECT_TRUE(WaitUntil([] { return !MessageBoxesPending(); }, 60000));
+    for (const QString& e : boxes.Shown) {
         EXPECT_FALSE(e.contains(QStringLiteral("ウインドウを閉じてはいけません"))) << e.toStdString();
     }
     EXPECT_FALSE(frmMain->BatchRunning());
-    std::printf("stress: %d steps survived with seed %d; %lld messages shown\n", steps, seed, qlonglong(errors.size()));
+    std::printf("stress: %d steps survived with seed %d; %lld boxes read; %d thread starts refused\n", steps, seed,
+                qlonglong(boxes.Shown.size()), ThreadStartsRefused());
 }
