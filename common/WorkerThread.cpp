@@ -29,14 +29,26 @@ void TakeOver(QEvent* e)
 
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kRequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kEndedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 
-void TWorkerThread::run()
+TWorkerThread::TWorkerThread()
 {
-    Execute();
+    // Runs on the worker, inside the toolkit's end of the thread.
+    connect(
+        this, &QThread::finished, this, [this] { PostEnded(); }, Qt::DirectConnection);
+}
+
+void TWorkerThread::run() { Execute(); }
+
+void TWorkerThread::PostEnded()
+{
+    auto* e = new QEvent(kEndedEvent);
+    HandOver(e);
 #if defined(__SANITIZE_THREAD__)
     __tsan_release(this);
 #endif
+    QCoreApplication::postEvent(this, e);
 }
 
 bool TWorkerThread::Resume()
@@ -99,6 +111,10 @@ bool TWorkerThread::event(QEvent* e)
     }
     if (e->type() == kRequestEvent) {
         ServeRequest();
+        return true;
+    }
+    if (e->type() == kEndedEvent) {
+        emit Ended();
         return true;
     }
     return QThread::event(e);

@@ -13,19 +13,27 @@
 class TWorkerThread : public QThread {
     Q_OBJECT
 public:
-    TWorkerThread() = default;
+    TWorkerThread();
 
     // Starts the body. False when the system refused a new thread (too many
-    // threads, no memory): the toolkit then only warns, and no finished()
+    // threads, no memory): the toolkit then only warns, and no Ended()
     // will ever come, so the caller must end the work itself.
     [[nodiscard]] bool Resume();
     void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
     bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }
 
     // Tells a race detector what the toolkit's own (uninstrumented) locks
-    // guarantee: everything the worker did happens before its finished()
-    // signal is handled. The done handlers call Joined() first.
+    // guarantee: everything the worker did happens before Ended() is
+    // handled. The done handlers call Joined() first.
     void Joined() const;
+
+signals:
+    // The body has returned. Emitted in the main thread, from an event the
+    // worker posts once it is done with our code. Connect to this rather than
+    // to finished(): a queued connection to finished() makes the toolkit read
+    // this object's meta-object on the worker after the body, unseen by
+    // anything the main thread could wait for before deleting it.
+    void Ended();
 
 protected:
     void run() final;
@@ -42,6 +50,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void PostEnded();
+
     std::atomic<bool> FTerminated{false};
     std::mutex FCallMutex;
     std::condition_variable FCallServed;

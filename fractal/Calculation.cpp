@@ -38,7 +38,7 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
         thread->FFirstRow = band.first;
         thread->FLastRow = band.last;
         FCalcThreads->push_back(thread);
-        connect(thread, &QThread::finished, this, [this, thread] { ThreadDone(thread); });
+        connect(thread, &TWorkerThread::Ended, this, [this, thread] { ThreadDone(thread); });
         if (!thread->Resume()) {
             StartFailed(thread);
             return;

@@ -39,7 +39,7 @@ void TfrmManderu::PaintBox1Paint()
     FPaintThread = new TPaintThread(true, this);
     FLife.SetPainting(true);
     TPaintThread* thread = FPaintThread;
-    connect(thread, &QThread::finished, this, [this, thread] { Guarded([&] { PaintThreadDone(thread); }); });
+    connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { PaintThreadDone(thread); }); });
     if (!thread->Resume()) {
         // No finished() will come: the window is not painting after all, and
         // the next request tries again.
