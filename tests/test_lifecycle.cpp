@@ -35,6 +35,18 @@ QList<TfrmSequenceProgress*> SequenceWindows()
     return all;
 }
 
+// A sequence of count frames started from src's button, through its dialog;
+// the new sequence window, or none.
+TfrmSequenceProgress* StartSequenceFrom(TfrmManderu* src, const QString& count)
+{
+    const QList<TfrmSequenceProgress*> before = SequenceWindows();
+    AnswerCount(QStringLiteral("frmPicCntDialog"), count);
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    for (TfrmSequenceProgress* s : SequenceWindows())
+        if (!before.contains(s)) return s;
+    return nullptr;
+}
+
 QStringList Names()
 {
     QStringList names;
@@ -85,10 +97,8 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
     TLateAnswers& boxes = AnswerBoxesLate(1000);
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(102, 100));
-    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("60"));
-    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
-    ASSERT_EQ(SequenceWindows().size(), 1);
-    TfrmSequenceProgress* seq = SequenceWindows()[0];
+    TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("60"));
+    ASSERT_NE(seq, nullptr);
     QPointer<TfrmSequenceProgress> pseq(seq);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -116,10 +126,8 @@ TEST_F(LifecycleTest, ClosingAFrameWindowWithItsWarningReadLateLeavesNoStrayWind
     TLateAnswers& boxes = AnswerBoxesLate(800);
     TfrmManderu* src = ComputedWindow(300);
     Drag(src, QPoint(150, 150), QPoint(151, 150));
-    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("12"));
-    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
-    ASSERT_EQ(SequenceWindows().size(), 1);
-    TfrmSequenceProgress* seq = SequenceWindows()[0];
+    TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("12"));
+    ASSERT_NE(seq, nullptr);
     QPointer<TfrmManderu> frame = seq->FFrame;
     ASSERT_TRUE(frame);
     EXPECT_FALSE(CloseChildForm(frame));
@@ -141,15 +149,11 @@ TEST_F(LifecycleTest, ClosingAnOlderSequenceWindowLeavesTheNewerOnesSourceHooked
 {
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(110, 104));
-    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
-    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
-    ASSERT_EQ(SequenceWindows().size(), 1);
-    QPointer<TfrmSequenceProgress> older = SequenceWindows()[0];
+    QPointer<TfrmSequenceProgress> older = StartSequenceFrom(src, QStringLiteral("10"));
+    ASSERT_TRUE(older);
     ASSERT_TRUE(WaitUntil([older] { return older->Complete(); }));
-    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("40"));
-    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
-    ASSERT_EQ(SequenceWindows().size(), 2);
-    TfrmSequenceProgress* newer = SequenceWindows()[0] == older ? SequenceWindows()[1] : SequenceWindows()[0];
+    TfrmSequenceProgress* newer = StartSequenceFrom(src, QStringLiteral("40"));
+    ASSERT_NE(newer, nullptr);
     ASSERT_TRUE(src->FeedsSequence());
 
     EXPECT_TRUE(older->Close());
@@ -197,10 +201,8 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceClosesNothingAndLeavesNothingBehi
 {
     TfrmManderu* src = ComputedWindow(160);
     Drag(src, QPoint(80, 80), QPoint(84, 80));
-    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("12"));
-    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
-    ASSERT_EQ(SequenceWindows().size(), 1);
-    TfrmSequenceProgress* seq = SequenceWindows()[0];
+    TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("12"));
+    ASSERT_NE(seq, nullptr);
     ASSERT_TRUE(seq->FFrame);
     QPointer<TfrmSequenceProgress> pseq(seq);
     QPointer<TfrmManderu> frame = seq->FFrame;
