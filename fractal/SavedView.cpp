@@ -1,0 +1,225 @@
+#include "fractal/SavedView.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr const char* kHeader = "Spirelle view 1";
+
+constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
+                                      "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
+
+std::vector<std::string_view> Split(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t space = line.find(' ', start);
+        fields.push_back(line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
+        if (space == std::string_view::npos) return fields;
+        start = space + 1;
+    }
+}
+
+bool ParseInt(std::string_view text, int64_t& value)
+{
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+void AppendComplex(std::string& out, const char* key, TComplex c)
+{
+    out += key;
+    out += ' ';
+    out += ExactText(c.Re);
+    out += ' ';
+    out += ExactText(c.Im);
+    out += '\n';
+}
+
+void AppendChannel(std::string& out, const char* key, const TColorChannel& ch)
+{
+    out += key;
+    for (int64_t v : {int64_t(ch.Mask), int64_t(ch.Shape), int64_t(ch.Reverse ? 1 : 0), int64_t(ch.Lower),
+                      int64_t(ch.Upper), int64_t(ch.Freq)}) {
+        out += ' ';
+        out += std::to_string(v);
+    }
+    out += '\n';
+}
+
+// Reads the lines in their fixed order; each reader checks its fields.
+class TReader {
+public:
+    explicit TReader(std::string_view text) : FText(text) {}
+
+    // The fields after the key of the next line, which must be `key`, with
+    // exactly `count` of them.
+    bool Line(const char* key, size_t count, std::vector<std::string_view>& fields)
+    {
+        if (FPos >= FText.size()) return Fail(Quote(key) + " の行がありません");
+        const size_t eol = FText.find('\n', FPos);
+        if (eol == std::string_view::npos) return Fail(Quote(key) + " の行が改行で終わっていません");
+        const std::string_view line = FText.substr(FPos, eol - FPos);
+        fields = Split(line);
+        if (fields[0] != key) return Fail(Quote(key) + " の行がありません（" + Quote(fields[0]) + " があります）");
+        fields.erase(fields.begin());
+        if (fields.size() != count)
+            return Fail(Quote(key) + " の値は " + std::to_string(count) + " 個のはずですが " +
+                        std::to_string(fields.size()) + " 個あります");
+        FPos = eol + 1;
+        return true;
+    }
+
+    bool Int(const char* key, std::string_view field, int64_t lo, int64_t hi, int64_t& value)
+    {
+        if (!ParseInt(field, value)) return Fail(Quote(key) + " の値 " + Quote(field) + " は整数ではありません");
+        if (value < lo || value > hi)
+            return Fail(Quote(key) + " の値 " + std::to_string(value) + " は " + std::to_string(lo) + " から " +
+                        std::to_string(hi) + " の範囲にありません");
+        return true;
+    }
+
+    bool Complex(const char* key, TComplex& c)
+    {
+        std::vector<std::string_view> f;
+        if (!Line(key, 2, f)) return false;
+        long double parts[2];
+        for (int i = 0; i < 2; ++i)
+            if (!ParseExact(f[size_t(i)], parts[i]))
+                return Fail(Quote(key) + " の値 " + Quote(f[size_t(i)]) + " は有限の数ではありません");
+        c = MakeComplex(parts[0], parts[1]);
+        return true;
+    }
+
+    bool Channel(const char* key, TColorChannel& ch)
+    {
+        std::vector<std::string_view> f;
+        if (!Line(key, 6, f)) return false;
+        int64_t v[6];
+        if (!Int(key, f[0], 0, 0xFFFFFF, v[0]) || !Int(key, f[1], 1, 6, v[1]) || !Int(key, f[2], 0, 1, v[2]))
+            return false;
+        for (int i = 3; i < 6; ++i)
+            if (!Int(key, f[size_t(i)], INT32_MIN, INT32_MAX, v[i])) return false;
+        ch = TColorChannel{TColor(v[0]), int32_t(v[1]), v[2] == 1, int32_t(v[3]), int32_t(v[4]), int32_t(v[5])};
+        return true;
+    }
+
+    bool AtEnd()
+    {
+        if (FPos != FText.size()) return Fail("ビューの終わりに余分な行があります");
+        return true;
+    }
+
+    bool Fail(std::string message)
+    {
+        FError = std::move(message);
+        return false;
+    }
+    const std::string& Error() const { return FError; }
+
+private:
+    std::string_view FText;
+    size_t FPos = 0;
+    std::string FError;
+};
+}  // namespace
+
+const char* ViewKindName(TViewKind kind) { return kKindNames[int(kind)]; }
+
+bool ViewKindFromName(std::string_view name, TViewKind& kind)
+{
+    for (int i = 0; i < 6; ++i)
+        if (name == kKindNames[i]) {
+            kind = TViewKind(i);
+            return true;
+        }
+    return false;
+}
+
+std::string ExactText(long double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
+    return std::string(buffer, result.ptr);
+}
+
+bool ParseExact(std::string_view text, long double& value)
+{
+    if (text.empty()) return false;
+    // from_chars would also take "inf" and "nan"; a view holds neither.
+    const char* end = text.data() + text.size();
+    long double v = 0.0L;
+    const auto result = std::from_chars(text.data(), end, v, std::chars_format::hex);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string WriteSavedView(const TSavedView& v)
+{
+    std::string out = kHeader;
+    out += '\n';
+    out += "kind ";
+    out += ViewKindName(v.Kind);
+    out += "\nsize " + std::to_string(v.Width) + ' ' + std::to_string(v.Height) + '\n';
+    out += "threads " + std::to_string(v.Threads) + '\n';
+    AppendComplex(out, "bottom-left", v.View.BottomLeft);
+    AppendComplex(out, "bottom-right", v.View.BottomRight);
+    AppendComplex(out, "top-left", v.View.TopLeft);
+    AppendComplex(out, "julia", v.JuliaC);
+    AppendChannel(out, "red", v.Red);
+    AppendChannel(out, "green", v.Green);
+    AppendChannel(out, "blue", v.Blue);
+    out += "max-iter " + std::to_string(v.MaxIter) + '\n';
+    return out;
+}
+
+bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
+{
+    TReader r(text);
+    TSavedView v;
+    std::vector<std::string_view> f;
+    int64_t n[2];
+    const bool ok = [&] {
+        if (text.substr(0, text.find('\n')) != kHeader)
+            return r.Fail("ビューの形式が違います（先頭は " + Quote(kHeader) + " のはずです）");
+        r.Line("Spirelle", 2, f);  // the header just checked
+        if (!r.Line("kind", 1, f)) return false;
+        if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + Quote(f[0]) + " です");
+        if (!r.Line("size", 2, f) || !r.Int("size", f[0], 1, kMaxSavedSide, n[0]) ||
+            !r.Int("size", f[1], 1, kMaxSavedSide, n[1]))
+            return false;
+        v.Width = int32_t(n[0]);
+        v.Height = int32_t(n[1]);
+        if (!r.Line("threads", 1, f) || !r.Int("threads", f[0], 1, kMaxSavedThreads, n[0])) return false;
+        v.Threads = int32_t(n[0]);
+        if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
+            !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))
+            return false;
+        if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
+        if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxIterCap, n[0])) return false;
+        v.MaxIter = int32_t(n[0]);
+        if (!r.AtEnd()) return false;
+        // The corners must span an area: on a line, every pixel would be
+        // the same point and the image meaningless.
+        const TComplex dx = CSub(v.View.BottomRight, v.View.BottomLeft);
+        const TComplex dy = CSub(v.View.TopLeft, v.View.BottomLeft);
+        const long double cross = dx.Re * dy.Im - dx.Im * dy.Re;
+        if (!std::isfinite(dx.Re) || !std::isfinite(dx.Im) || !std::isfinite(dy.Re) || !std::isfinite(dy.Im) ||
+            !std::isfinite(cross) || cross == 0.0L)
+            return r.Fail("ビューの三つの角が一直線上にあるか、大きすぎます");
+        return true;
+    }();
+    if (!ok) {
+        error = r.Error();
+        return false;
+    }
+    view = v;
+    return true;
+}

@@ -1,0 +1,170 @@
+// The view carried in a saved PNG: exact values, the whole round trip, and
+// every kind of damaged text refused with a message.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "fractal/SavedView.h"
+
+namespace {
+using L = std::numeric_limits<long double>;
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+TSavedView SampleView()
+{
+    TSavedView v;
+    v.Kind = TViewKind::Julia2;
+    v.Width = 300;
+    v.Height = 300;
+    v.Threads = 4;
+    v.View = TView{MakeComplex(-0.7523L, -0.1L), MakeComplex(-0.70001L, -0.09L), MakeComplex(-0.76L, -0.0499L)};
+    v.JuliaC = MakeComplex(-0.123L, 0.745L);
+    v.Red = TColorChannel{0x0000FF, 5, true, -20, 140, 17};
+    v.Green = TColorChannel{0x00FF00, 1, false, INT32_MIN, INT32_MAX, 0};
+    v.Blue = TColorChannel{0xFFFFFF, 6, false, 0, 100, -3};
+    v.MaxIter = ComputeMaxIter(v.View, v.Width, v.Height);
+    return v;
+}
+
+void ExpectSameView(const TSavedView& a, const TSavedView& b)
+{
+    EXPECT_EQ(a.Kind, b.Kind);
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    EXPECT_EQ(a.Threads, b.Threads);
+    for (auto [x, y] :
+         {std::pair{a.View.BottomLeft, b.View.BottomLeft}, std::pair{a.View.BottomRight, b.View.BottomRight},
+          std::pair{a.View.TopLeft, b.View.TopLeft}, std::pair{a.JuliaC, b.JuliaC}}) {
+        EXPECT_TRUE(SameBits(x.Re, y.Re));
+        EXPECT_TRUE(SameBits(x.Im, y.Im));
+    }
+    EXPECT_EQ(a.Red, b.Red);
+    EXPECT_EQ(a.Green, b.Green);
+    EXPECT_EQ(a.Blue, b.Blue);
+    EXPECT_EQ(a.MaxIter, b.MaxIter);
+}
+
+// Replaces the first line starting with `key ` by `line` (or removes it).
+std::string WithLine(std::string text, const std::string& key, const std::string& line)
+{
+    const size_t at = text.find(key + " ");
+    const size_t eol = text.find('\n', at);
+    text.replace(at, eol - at + 1, line.empty() ? std::string() : line + "\n");
+    return text;
+}
+}  // namespace
+
+TEST(SavedView, EveryBitOfAnExtendedValueSurvivesTheText)
+{
+    const long double values[] = {0.0L,
+                                  -0.0L,
+                                  L::denorm_min(),
+                                  -L::denorm_min(),
+                                  L::min() - L::denorm_min(),  // the largest value below the normal range
+                                  L::min(),
+                                  L::max(),
+                                  -L::max(),
+                                  L::epsilon(),
+                                  1.0L / 3.0L,
+                                  -2.2L,
+                                  1.35L,
+                                  0.1L,
+                                  std::numbers::pi_v<long double>,
+                                  -0.7499999999999999999L};
+    for (long double v : values) {
+        const std::string text = ExactText(v);
+        long double back = 1.0L;
+        ASSERT_TRUE(ParseExact(text, back)) << text;
+        EXPECT_TRUE(SameBits(v, back)) << text;
+        EXPECT_EQ(std::signbit(v), std::signbit(back)) << text;
+    }
+    EXPECT_EQ(ExactText(-0.0L), "-0p+0");
+    for (const char* bad : {"", "inf", "-inf", "nan", "1e5x", "0x1p0", "1p", " 1p0", "1p0 ", "1,5p0", "p0"}) {
+        long double v = 7.0L;
+        EXPECT_FALSE(ParseExact(bad, v)) << bad;
+        EXPECT_EQ(v, 7.0L);
+    }
+}
+
+TEST(SavedView, AViewComesBackWhole)
+{
+    for (TViewKind kind : {TViewKind::Manderu, TViewKind::Manderu2, TViewKind::Manderu3, TViewKind::Julia,
+                           TViewKind::Julia2, TViewKind::Julia3}) {
+        TSavedView v = SampleView();
+        v.Kind = kind;
+        TSavedView back;
+        std::string error;
+        ASSERT_TRUE(ParseSavedView(WriteSavedView(v), back, error)) << error;
+        ExpectSameView(v, back);
+    }
+    const std::string text = WriteSavedView(SampleView());
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find("threads"))),
+              "Spirelle view 1\nkind TfrmJulia2\nsize 300 300\nthreads 4");
+}
+
+TEST(SavedView, DamagedTextIsRefusedWithItsReason)
+{
+    const std::string good = WriteSavedView(SampleView());
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", "ビューの形式が違います（先頭は 'Spirelle view 1' のはずです）"},
+        {"other header", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
+         "ビューの形式が違います（先頭は 'Spirelle view 1' のはずです）"},
+        {"unknown kind", WithLine(good, "kind", "kind TfrmNewton"), "知らない種類 'TfrmNewton' です"},
+        {"size missing", WithLine(good, "size", ""), "'size' の行がありません（'threads' があります）"},
+        {"size 0", WithLine(good, "size", "size 0 300"), "'size' の値 0 は 1 から 4096 の範囲にありません"},
+        {"size too large", WithLine(good, "size", "size 300 5000"),
+         "'size' の値 5000 は 1 から 4096 の範囲にありません"},
+        {"size with a third field", WithLine(good, "size", "size 300 300 300"),
+         "'size' の値は 2 個のはずですが 3 個あります"},
+        {"size not a number", WithLine(good, "size", "size 3OO 300"), "'size' の値 '3OO' は整数ではありません"},
+        {"threads 0", WithLine(good, "threads", "threads 0"), "'threads' の値 0 は 1 から 64 の範囲にありません"},
+        {"threads 1000", WithLine(good, "threads", "threads 1000"),
+         "'threads' の値 1000 は 1 から 64 の範囲にありません"},
+        {"corner nan", WithLine(good, "bottom-left", "bottom-left nan 0p+0"),
+         "'bottom-left' の値 'nan' は有限の数ではありません"},
+        {"corner inf", WithLine(good, "top-left", "top-left 0p+0 -inf"),
+         "'top-left' の値 '-inf' は有限の数ではありません"},
+        {"corner as a fraction", WithLine(good, "bottom-right", "bottom-right 1/2 1"),
+         "'bottom-right' の値 '1/2' は有限の数ではありません"},
+        {"corner one field", WithLine(good, "julia", "julia 0p+0"), "'julia' の値は 2 個のはずですが 1 個あります"},
+        {"corners on a line",
+         WithLine(
+             WithLine(WithLine(good, "bottom-left", "bottom-left 0p+0 0p+0"), "bottom-right", "bottom-right 1p+0 1p+0"),
+             "top-left", "top-left 2p+0 2p+0"),
+         "ビューの三つの角が一直線上にあるか、大きすぎます"},
+        {"corners too far apart",
+         WithLine(WithLine(good, "bottom-left", "bottom-left -f.fffffffffffffffp+16380 0p+0"), "bottom-right",
+                  "bottom-right f.fffffffffffffffp+16380 0p+0"),
+         "ビューの三つの角が一直線上にあるか、大きすぎます"},
+        {"shape 7", WithLine(good, "red", "red 255 7 0 0 100 11"), "'red' の値 7 は 1 から 6 の範囲にありません"},
+        {"mask too wide", WithLine(good, "green", "green 16777216 3 0 0 100 9"),
+         "'green' の値 16777216 は 0 から 16777215 の範囲にありません"},
+        {"reverse 2", WithLine(good, "blue", "blue 255 3 2 0 100 9"), "'blue' の値 2 は 0 から 1 の範囲にありません"},
+        {"freq beyond 32 bits", WithLine(good, "blue", "blue 255 3 0 0 100 2147483648"),
+         "'blue' の値 2147483648 は -2147483648 から 2147483647 の範囲にありません"},
+        {"channel missing a field", WithLine(good, "red", "red 255 3 0 0 100"),
+         "'red' の値は 6 個のはずですが 5 個あります"},
+        {"max-iter text", WithLine(good, "max-iter", "max-iter many"), "'max-iter' の値 'many' は整数ではありません"},
+        {"no final newline", good.substr(0, good.size() - 1), "'max-iter' の行が改行で終わっていません"},
+        {"cut short", good.substr(0, good.find("green")), "'green' の行がありません"},
+        {"extra line", good + "extra 1\n", "ビューの終わりに余分な行があります"},
+        {"double space", WithLine(good, "threads", "threads  4"), "'threads' の値は 1 個のはずですが 2 個あります"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TSavedView v = SampleView();
+        v.Width = 17;
+        std::string error;
+        EXPECT_FALSE(ParseSavedView(k.text, v, error));
+        EXPECT_EQ(error, k.message);
+        EXPECT_EQ(v.Width, 17);  // untouched
+    }
+}
