@@ -61,10 +61,15 @@ TfrmMain::TfrmMain()
     connect(btnAni, &QPushButton::clicked, this, [this] { Guarded([this] { btnAniClick(); }); });
     connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
 
-    // Ctrl+N opens the new image dialog, Ctrl+S saves the active image.
+    // Ctrl+N opens the new image dialog, Ctrl+O a saved view, Ctrl+S saves
+    // the active image.
     auto* newImage = new QShortcut(QKeySequence::New, this);
     newImage->setObjectName(QStringLiteral("ShortcutNew"));
     connect(newImage, &QShortcut::activated, btnNew, &QPushButton::click);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setObjectName(QStringLiteral("ShortcutOpen"));
+    connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenViewClick(); }); });
+    setAcceptDrops(true);
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("ShortcutSave"));
     connect(save, &QShortcut::activated, this, [this] {

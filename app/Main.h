@@ -35,6 +35,10 @@ public:
     void btnSpecialClick();
     void btnAniClick();
     void btnAboutClick();
+    // Ctrl+O: a PNG that carries a view opens as a new window; so does
+    // every such PNG dropped onto the frame.
+    void OpenViewClick();
+    void OpenViewFiles(const QStringList& fileNames);
     void StartNextSequence();
     void BatchSequenceDone(TfrmSequenceProgress* sender);
     bool BatchRunning() const { return !FBatchSequence.isNull(); }
@@ -44,6 +48,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QPointer<TfrmSequenceProgress> FBatchSequence;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSaveFile>
 
 #include "common/Bmp.h"
@@ -27,12 +29,16 @@ void SaveBitmap(const QImage& source, const QString& fileName)
     if (!file.commit()) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
 }
 
-void SavePng(const QImage& image, const QString& fileName)
+void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QString, QString>>& texts)
 {
     QSaveFile file(fileName);
     const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
-    if (!image.save(&file, "PNG")) {
+    // Set on the image rather than the writer, whose texts lose their line breaks.
+    QImage described = image;
+    for (const auto& [key, value] : texts) described.setText(key, value);
+    QImageWriter writer(&file, "PNG");
+    if (!writer.write(described)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw EFractalError(failed + QStringLiteral("\n") + reason);
@@ -97,6 +103,38 @@ QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
     if (image.isNull())
         throw EFractalError(prefix + QStringLiteral("メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
     DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));
+    if (memory) *memory = std::move(*share);
+    return image;
+}
+
+bool LooksLikePng(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+}
+
+QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory)
+{
+    const QString prefix = QStringLiteral("'%1' は PNG 画像として読み込めません: ").arg(fileName);
+    QFileInfo info(fileName);
+    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
+    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
+    if (!LooksLikePng(fileName)) throw EFractalError(prefix + QStringLiteral("PNG 形式ではありません"));
+    QImageReader reader(fileName, "png");
+    const QSize size = reader.size();
+    if (!size.isValid()) throw EFractalError(prefix + QStringLiteral("ヘッダーが壊れています"));
+    std::optional<TMemoryReservation> share = ImageShare(uint64_t(size.width()), uint64_t(size.height()), memory);
+    if (!share)
+        throw EFractalError(prefix +
+                            QStringLiteral("メモリが足りません (%1 × %2)").arg(size.width()).arg(size.height()));
+    // The budget above is the limit; the reader's own default is far lower.
+    reader.setAllocationLimit(0);
+    QImage image = reader.read();
+    if (image.isNull()) throw EFractalError(prefix + QStringLiteral("ファイルが壊れているか途中で切れています"));
+    // The image's own text keeps its line breaks; the reader's would not.
+    const QString found = image.text(key);
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    text = found;
     if (memory) *memory = std::move(*share);
     return image;
 }

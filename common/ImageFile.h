@@ -4,14 +4,24 @@
 // our own reader, which also takes sheets larger than Qt's BMP reader allows.
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "common/Memory.h"
 
 // Throws EFractalError with a Japanese message when the file cannot be written.
 void SaveBitmap(const QImage& image, const QString& fileName);
-// The same as PNG, also through a temporary file.
-void SavePng(const QImage& image, const QString& fileName);
+// The same as PNG, also through a temporary file, with text chunks (key,
+// value) that describe the image.
+void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QString, QString>>& texts = {});
+
+// A PNG file's image and one of its texts. Throws EFractalError with a
+// Japanese message when the file is not a whole PNG or the image cannot be
+// held beside the other buffers; its share of the budget goes to `memory`.
+QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory = nullptr);
+// Whether the file starts as a PNG does.
+bool LooksLikePng(const QString& fileName);
 
 // Throws EFractalError with a Japanese message when the file is not a bitmap
 // this program can read, or when the image cannot be allocated. An image

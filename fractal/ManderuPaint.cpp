@@ -8,6 +8,7 @@
 #include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "fractal/Manderu.h"
+#include "fractal/WindowView.h"
 
 namespace {
 inline uint32_t ToQRgb(TColor c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
@@ -113,7 +114,10 @@ void TfrmManderu::SaveImage(const QString& fileName, bool png) const
     QImage bitmap(PaintBox1->width(), PaintBox1->height(), QImage::Format_RGB32);
     bitmap.fill(Qt::black);
     RenderTo(bitmap, 0, 0);
-    if (png) SavePng(bitmap, fileName);
+    // A PNG also carries the view, so that it can be opened again.
+    if (png)
+        SavePng(bitmap, fileName,
+                {{QString::fromLatin1(kSavedViewKey), QString::fromStdString(WriteSavedView(SavedViewOf(this)))}});
     else SaveBitmap(bitmap, fileName);
 }
 

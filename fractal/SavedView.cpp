@@ -152,10 +152,13 @@ std::string ExactText(long double value)
 bool ParseExact(std::string_view text, long double& value)
 {
     if (text.empty()) return false;
-    // from_chars would also take "inf" and "nan"; a view holds neither.
-    const char* end = text.data() + text.size();
+    // The standard library reads this type through the C library, which
+    // looks for a terminating NUL past what it was given: hand it a copy
+    // that has one. from_chars also takes "inf" and "nan"; a view holds neither.
+    const std::string copy(text);
+    const char* end = copy.data() + copy.size();
     long double v = 0.0L;
-    const auto result = std::from_chars(text.data(), end, v, std::chars_format::hex);
+    const auto result = std::from_chars(copy.data(), end, v, std::chars_format::hex);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(v)) return false;
     value = v;
     return true;

@@ -1,0 +1,72 @@
+#include "fractal/WindowView.h"
+
+#include "common/Errors.h"
+#include "common/ImageFile.h"
+#include "common/Memory.h"
+#include "fractal/Julia.h"
+#include "fractal/Manderu.h"
+#include "fractal/Manderu2.h"
+#include "fractal/Manderu3.h"
+
+TSavedView SavedViewOf(const TfrmManderu* w)
+{
+    TSavedView v;
+    ViewKindFromName(w->metaObject()->className(), v.Kind);
+    v.Width = w->FCalcWidth;
+    v.Height = w->FCalcHeight;
+    v.Threads = w->FThreadCount;
+    v.View = w->View();
+    if (auto* julia = qobject_cast<const TfrmJulia*>(w)) v.JuliaC = julia->FJuliaC;
+    v.Red = w->FRed;
+    v.Green = w->FGreen;
+    v.Blue = w->FBlue;
+    v.MaxIter = w->FMaxIter;
+    return v;
+}
+
+TSavedView ReadSavedView(const QString& fileName)
+{
+    QString text;
+    LoadPng(fileName, QString::fromLatin1(kSavedViewKey), text);
+    const QString prefix = QStringLiteral("'%1' からビューを開けません: ").arg(fileName);
+    if (text.isEmpty()) throw EFractalError(prefix + QStringLiteral("この PNG にはビューの情報がありません"));
+    TSavedView view;
+    std::string error;
+    if (!ParseSavedView(text.toStdString(), view, error)) throw EFractalError(prefix + QString::fromStdString(error));
+    return view;
+}
+
+TfrmManderu* OpenSavedView(const TSavedView& v)
+{
+    // The values and the image painted from them, as the window will hold them.
+    if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))
+        throw EFractalError(
+            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(v.Width).arg(v.Height));
+    TfrmManderu* w = nullptr;
+    switch (v.Kind) {
+    case TViewKind::Manderu: w = new TfrmManderu(nullptr); break;
+    case TViewKind::Manderu2: w = new TfrmManderu2(nullptr); break;
+    case TViewKind::Manderu3: w = new TfrmManderu3(nullptr); break;
+    case TViewKind::Julia: w = new TfrmJulia(nullptr); break;
+    case TViewKind::Julia2: w = new TfrmJulia2(nullptr); break;
+    case TViewKind::Julia3: w = new TfrmJulia3(nullptr); break;
+    }
+    try {
+        w->SetCalcWidth(v.Width);
+        w->SetCalcHeight(v.Height);
+        w->SetThreadCount(v.Threads);
+    } catch (const EFractalError&) {
+        w->Release();  // no half-made window stays
+        throw;
+    }
+    w->SetRed(v.Red);
+    w->SetGreen(v.Green);
+    w->SetBlue(v.Blue);
+    w->SetImageSize(v.Width, v.Height);
+    w->SetBottomLeft(v.View.BottomLeft);
+    w->SetBottomRight(v.View.BottomRight);
+    w->SetTopLeft(v.View.TopLeft);
+    if (auto* julia = qobject_cast<TfrmJulia*>(w)) julia->SetJuliaC(v.JuliaC);
+    w->StartCalc();
+    return w;
+}

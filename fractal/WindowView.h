@@ -1,0 +1,21 @@
+#pragma once
+// What a fractal window saves of itself in a PNG, and the window that a
+// saved view makes again.
+
+#include <QString>
+
+#include "fractal/SavedView.h"
+
+class TfrmManderu;
+
+// The window's kind, size, threads, view, constant, colours and limit.
+TSavedView SavedViewOf(const TfrmManderu* window);
+
+// The view a PNG carries. Throws EFractalError with a Japanese message when
+// the file is not a whole PNG, carries no view, or its view is damaged.
+TSavedView ReadSavedView(const QString& fileName);
+
+// A new window of the saved class with the saved size, threads, view,
+// constant and colours, named and placed like any new window, computing.
+// Refused before any window exists when its buffers would not fit.
+TfrmManderu* OpenSavedView(const TSavedView& view);
