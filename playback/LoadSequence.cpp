@@ -14,6 +14,7 @@
 #include "common/UpDown.h"
 #include "sequence/CellBox.h"
 #include "sequence/ImageBox.h"
+#include "sequence/SheetInfo.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 
@@ -90,7 +91,7 @@ void TfrmLoadSequence::btnLoadClick()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
+    dialog.setNameFilters({QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")});
     OpenInWorkingFolder(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().constFirst();
@@ -103,8 +104,25 @@ void TfrmLoadSequence::LoadSheet(const QString& fileName)
     // The sheet loaded before is counted while the new one loads, and stays
     // when it fails.
     TMemoryReservation memory;
-    QImage sheet = LoadBitmap(fileName, &memory);
+    TSheetInfo info;
+    bool described = false;
+    QImage sheet;
+    if (fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        // Chosen by the name, so that every other file is read as a BMP sheet
+        // as before. A PNG sheet may say its frame size and count; one that
+        // does not plays with the fields as they are.
+        QString text;
+        sheet = LoadPng(fileName, QString::fromLatin1(kSheetInfoKey), text, &memory);
+        std::string error;
+        described = !text.isEmpty() && ParseSheetInfo(text.toStdString(), info, error);
+    } else {
+        sheet = LoadBitmap(fileName, &memory);
+    }
     Image1->SetImage(std::move(sheet), std::move(memory));
+    if (described) {
+        edtWidth->setText(QString::number(info.FrameWidth));
+        edtPicCnt->setText(QString::number(info.Count));
+    }
     FColumns = Image1->Image().width() / FPicWidth;
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;

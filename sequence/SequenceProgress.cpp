@@ -20,6 +20,7 @@
 #include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
+#include "sequence/SheetInfo.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {
@@ -248,8 +249,11 @@ void TfrmSequenceProgress::btnSaveClick()
     // before an existing file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"));
+    dialog.setNameFilters({QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), TfrmManderu::kPngFilter});
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == TfrmManderu::kPngFilter ? QStringLiteral("png") : QStringLiteral("bmp"));
+    });
     OpenInWorkingFolder(&dialog);
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     const QPointer<TfrmSequenceProgress> alive(this);
@@ -257,10 +261,20 @@ void TfrmSequenceProgress::btnSaveClick()
     if (!alive || !accepted) return;
     const QString fileName = dialog.selectedFiles().constFirst();
     FollowChosenFile(fileName);
-    SaveSheet(fileName);
+    SaveSheet(fileName, dialog.selectedNameFilter() == TfrmManderu::kPngFilter);
 }
 
-void TfrmSequenceProgress::SaveSheet(const QString& fileName) { SaveBitmap(Image1->Image(), fileName); }
+void TfrmSequenceProgress::SaveSheet(const QString& fileName, bool png)
+{
+    if (!png) {
+        SaveBitmap(Image1->Image(), fileName);
+        return;
+    }
+    // A PNG sheet says its frame size and count, for playback.
+    const TSheetInfo info{FFrameWidth, FFrameHeight, FPicCnt};
+    SavePng(Image1->Image(), fileName,
+            {{QString::fromLatin1(kSheetInfoKey), QString::fromStdString(WriteSheetInfo(info))}});
+}
 
 void TfrmSequenceProgress::Detach()
 {

@@ -78,7 +78,8 @@ public:
     void btnAniClick();
     void Timer1Timer();
     void btnSaveClick();
-    void SaveSheet(const QString& fileName);
+    // As BMP, or as PNG that also says the frame size and count.
+    void SaveSheet(const QString& fileName, bool png = false);
     bool Close() { return FClosed || CloseChildForm(this); }
 
 protected:

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -139,4 +140,54 @@ TEST_F(PlaybackTest, FormKeepsItsDesignSizesAndHoldsTheSheetInImage1)
     EXPECT_TRUE(checked);
     frmLoadSequence->LoadSheet(WriteSheet());
     EXPECT_EQ(frmLoadSequence->Image1->Image().size(), QSize(1400, 1400));
+}
+
+// A sheet saved as PNG through the sequence window's dialog says its frame
+// size and count: playback loads it through its own dialog, fills both
+// fields and plays the frames exactly.
+TEST_F(PlaybackTest, APngSheetFillsTheWidthAndCountFields)
+{
+    TfrmManderu* src = ComputedWindow(40);
+    Drag(src, QPoint(20, 20), QPoint(23, 21));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    QTest::mouseClick(src->btnSequence, Qt::LeftButton);
+    TfrmSequenceProgress* seq = nullptr;
+    for (QWidget* f : ChildForms())
+        if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f)) seq = s;
+    ASSERT_NE(seq, nullptr);
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [](QWidget* d) {
+        auto* dialog = static_cast<QFileDialog*>(d);
+        EXPECT_EQ(dialog->nameFilters(),
+                  (QStringList{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")}));
+        dialog->selectNameFilter(QStringLiteral("PNG (*.png)"));
+        Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("zoom.png"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(seq->btnSave, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(QStringLiteral("zoom.png")));
+
+    WhenDialogShows(QStringLiteral("frmLoadSequence"), [](QWidget* d) {
+        WhenDialogShows(QStringLiteral("OpenPictureDialog1"), [](QWidget* od) {
+            auto* dialog = static_cast<QFileDialog*>(od);
+            EXPECT_EQ(dialog->nameFilters(),
+                      (QStringList{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")}));
+            Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("zoom.png"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("btnLoad")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(frmLoadSequence->edtWidth->text(), QStringLiteral("40"));
+    EXPECT_EQ(frmLoadSequence->edtPicCnt->text(), QStringLiteral("10"));
+    EXPECT_EQ(frmLoadSequence->FColumns, 3);
+    EXPECT_EQ(frmLoadSequence->Image1->Image(), seq->Image1->Image());
+    // A plain PNG plays like a BMP sheet: the fields stay as they are.
+    frmLoadSequence->edtWidth->setText(QStringLiteral("20"));
+    SavePng(seq->Image1->Image(), QStringLiteral("plain.png"));
+    frmLoadSequence->LoadSheet(QStringLiteral("plain.png"));
+    EXPECT_EQ(frmLoadSequence->edtWidth->text(), QStringLiteral("20"));
+    EXPECT_EQ(frmLoadSequence->FColumns, 6);
 }
