@@ -1,0 +1,215 @@
+// Zoom videos: each format encoded from a small sheet and decoded back with
+// FFmpeg's own libraries: frame count, size, rate, codec, pixel format, and
+// the frames themselves. A cancel and an unwritable target leave no file.
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "video/VideoEncoder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A sheet of `count` frames, each different, with fine detail.
+struct TSheet {
+    int W, H, Count, Columns;
+    std::vector<uint32_t> Pixels;
+    TSheet(int w, int h, int count) : W(w), H(h), Count(count), Columns(int(std::sqrt(count)))
+    {
+        const int rows = (count + Columns - 1) / Columns;
+        Pixels.assign(size_t(Columns) * W * size_t(rows) * H, 0xFFFFFFFFu);
+        for (int k = 0; k < count; ++k)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    // Smooth colour and a fine pattern of light and dark,
+                    // as in a fractal frame.
+                    const uint32_t fine = ((x / 2 + y / 3 + k) % 2) * 50;
+                    const uint32_t r = uint32_t((x * 200) / std::max(1, w - 1)) + fine;
+                    const uint32_t g = uint32_t((y * 200) / std::max(1, h - 1)) + fine;
+                    const uint32_t b = uint32_t((k * 15) % 200) + fine;
+                    At(k, x, y) = 0xFF000000u | (r << 16) | (g << 8) | b;
+                }
+    }
+    uint32_t& At(int k, int x, int y)
+    {
+        return Pixels[size_t((k / Columns) * H + y) * size_t(Columns * W) + size_t((k % Columns) * W + x)];
+    }
+    TVideoFrame Frame(int k) { return TVideoFrame{&At(k, 0, 0), size_t(Columns * W)}; }
+};
+
+struct TDecoded {
+    AVCodecID Codec = AV_CODEC_ID_NONE;
+    AVPixelFormat Format = AV_PIX_FMT_NONE;
+    int Width = 0, Height = 0;
+    AVRational Rate{0, 1};
+    std::vector<std::vector<uint8_t>> Frames;  // RGB24
+};
+
+TDecoded Decode(const std::string& file)
+{
+    TDecoded d;
+    AVFormatContext* in = nullptr;
+    EXPECT_EQ(avformat_open_input(&in, file.c_str(), nullptr, nullptr), 0);
+    if (!in) return d;
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> closeIn(&in, avformat_close_input);
+    EXPECT_GE(avformat_find_stream_info(in, nullptr), 0);
+    const int s = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    EXPECT_GE(s, 0);
+    if (s < 0) return d;
+    AVStream* st = in->streams[s];
+    d.Codec = st->codecpar->codec_id;
+    d.Format = AVPixelFormat(st->codecpar->format);
+    d.Width = st->codecpar->width;
+    d.Height = st->codecpar->height;
+    d.Rate = st->avg_frame_rate;
+    const AVCodec* codec = avcodec_find_decoder(d.Codec);
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, st->codecpar);
+    EXPECT_EQ(avcodec_open2(c, codec, nullptr), 0);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_frame(c, frame) == 0) {
+            std::vector<uint8_t> rgb(size_t(frame->width) * frame->height * 3);
+            SwsContext* sws = sws_getContext(
+                frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
+                AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+            uint8_t* planes[1] = {rgb.data()};
+            const int strides[1] = {frame->width * 3};
+            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_freeContext(sws);
+            d.Frames.push_back(std::move(rgb));
+        }
+    };
+    while (av_read_frame(in, pkt) >= 0) {
+        if (pkt->stream_index == s) {
+            avcodec_send_packet(c, pkt);
+            drain();
+        }
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(c, nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&c);
+    return d;
+}
+
+// Peak signal-to-noise ratio of a decoded frame against the sheet's cell.
+double Psnr(TSheet& sheet, int k, const std::vector<uint8_t>& rgb, int stride)
+{
+    double sum = 0;
+    for (int y = 0; y < sheet.H; ++y)
+        for (int x = 0; x < sheet.W; ++x) {
+            const uint32_t p = sheet.At(k, x, y);
+            const uint8_t* q = &rgb[(size_t(y) * stride + x) * 3];
+            for (int c = 0; c < 3; ++c) {
+                const double e = double((p >> (16 - 8 * c)) & 0xFF) - q[c];
+                sum += e * e;
+            }
+        }
+    const double mse = sum / (double(sheet.W) * sheet.H * 3);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+class VideoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("spirelle-video-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(VideoTest, EveryFormatDecodesBackToTheSheetsFrames)
+{
+    struct Case {
+        TVideoFormat format;
+        const char* name;
+        AVCodecID codec;
+        AVPixelFormat pixels;
+        int w, h;
+    };
+    const Case cases[] = {
+        {TVideoFormat::Mp4, "zoom.mp4", AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, 48, 48},
+        {TVideoFormat::Mp4, "odd.mp4", AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, 41, 33},
+        {TVideoFormat::WebM, "zoom.webm", AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P, 48, 48},
+        {TVideoFormat::Apng, "zoom.apng", AV_CODEC_ID_APNG, AV_PIX_FMT_RGB24, 41, 33},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TSheet sheet(k.w, k.h, 12);
+        TVideoJob job;
+        job.Format = k.format;
+        job.Width = k.w;
+        job.Height = k.h;
+        job.FrameCount = 12;
+        job.Frame = [&sheet](int i) { return sheet.Frame(i); };
+        std::vector<int> progress;
+        job.Progress = [&progress](int done) {
+            progress.push_back(done);
+            return true;
+        };
+        const std::string file = (dir / k.name).string();
+        ASSERT_TRUE(EncodeVideo(job, file));
+        EXPECT_EQ(progress.size(), 12u);
+        EXPECT_EQ(progress.back(), 12);
+        const TDecoded d = Decode(file);
+        EXPECT_EQ(d.Codec, k.codec);
+        EXPECT_EQ(d.Format, k.pixels);
+        EXPECT_EQ(d.Width, EncodedSide(k.format, k.w));
+        EXPECT_EQ(d.Height, EncodedSide(k.format, k.h));
+        EXPECT_EQ(d.Rate.num * 1, d.Rate.den * 10);  // ten frames a second
+        ASSERT_EQ(d.Frames.size(), 12u);
+        for (int i = 0; i < 12; ++i) {
+            const double psnr = Psnr(sheet, i, d.Frames[size_t(i)], d.Width);
+            if (k.format == TVideoFormat::Apng) EXPECT_EQ(psnr, 99.0) << "frame " << i;  // lossless
+            else EXPECT_GE(psnr, 35.0) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(Files().size(), 4u);  // no temporary file left
+}
+
+TEST_F(VideoTest, ACancelAndAnUnwritableTargetLeaveNoFile)
+{
+    TSheet sheet(32, 32, 10);
+    TVideoJob job;
+    job.Width = 32;
+    job.Height = 32;
+    job.FrameCount = 10;
+    job.Frame = [&sheet](int i) { return sheet.Frame(i); };
+    job.Progress = [](int done) { return done < 3; };
+    EXPECT_FALSE(EncodeVideo(job, (dir / "cancelled.mp4").string()));
+    EXPECT_TRUE(Files().empty());
+
+    job.Progress = nullptr;
+    try {
+        EncodeVideo(job, (dir / "no-such-folder" / "zoom.mp4").string());
+        ADD_FAILURE() << "an unwritable target was written";
+    } catch (const EVideoError& e) {
+        EXPECT_NE(std::string(e.what()).find("ファイルを作れません"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Files().empty());
+}
