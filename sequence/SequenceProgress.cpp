@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPaintEvent>
@@ -21,6 +22,7 @@
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
 #include "sequence/SheetInfo.h"
+#include "sequence/SheetVideo.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {
@@ -249,19 +251,33 @@ void TfrmSequenceProgress::btnSaveClick()
     // before an existing file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), TfrmManderu::kPngFilter});
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == TfrmManderu::kPngFilter ? QStringLiteral("png") : QStringLiteral("bmp"));
-    });
+    dialog.setNameFilters(
+        {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), TfrmManderu::kPngFilter, kMp4Filter, kWebMFilter, kApngFilter});
     OpenInWorkingFolder(&dialog);
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     const QPointer<TfrmSequenceProgress> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!alive || !accepted) return;
-    const QString fileName = dialog.selectedFiles().constFirst();
+    // A name typed without a suffix gets the chosen type's ("*.mp4" gives mp4).
+    QString fileName = dialog.selectedFiles().constFirst();
+    const QString filter = dialog.selectedNameFilter();
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + filter.mid(filter.lastIndexOf(QStringLiteral("*.")) + 2).chopped(1);
     FollowChosenFile(fileName);
-    SaveSheet(fileName, dialog.selectedNameFilter() == TfrmManderu::kPngFilter);
+    TVideoFormat format;
+    if (VideoFormatOfFilter(filter, format)) {
+        SaveVideo(fileName, format);
+        return;
+    }
+    SaveSheet(fileName, filter == TfrmManderu::kPngFilter);
+}
+
+TVideoExport* TfrmSequenceProgress::SaveVideo(const QString& fileName, TVideoFormat format)
+{
+    // The encode shares the sheet's pixels, which stay as they are now that
+    // the sequence has ended.
+    const TSheetFrames frames{Image1->Image(), FFrameWidth, FFrameHeight, FPicCnt, FColumns};
+    return TVideoExport::Start(this, frames, format, fileName);
 }
 
 void TfrmSequenceProgress::SaveSheet(const QString& fileName, bool png)

@@ -11,6 +11,7 @@
 #include "common/Forms.h"
 #include "common/Memory.h"
 #include "sequence/ImageBox.h"
+#include "video/VideoEncoder.h"
 
 class QProgressBar;
 class QPushButton;
@@ -18,6 +19,7 @@ class QScrollArea;
 class QTimer;
 class TfrmManderu;
 class TCellBox;
+class TVideoExport;
 
 class TfrmSequenceProgress : public QWidget, public IChildForm {
     Q_OBJECT
@@ -80,6 +82,9 @@ public:
     void btnSaveClick();
     // As BMP, or as PNG that also says the frame size and count.
     void SaveSheet(const QString& fileName, bool png = false);
+    // The frames as a video, encoded on a thread of its own with a progress
+    // dialog; the export reports its own end.
+    TVideoExport* SaveVideo(const QString& fileName, TVideoFormat format);
     bool Close() { return FClosed || CloseChildForm(this); }
 
 protected:

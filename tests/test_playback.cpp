@@ -158,7 +158,7 @@ TEST_F(PlaybackTest, APngSheetFillsTheWidthAndCountFields)
     ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
     WhenDialogShows(QStringLiteral("SavePictureDialog1"), [](QWidget* d) {
         auto* dialog = static_cast<QFileDialog*>(d);
-        EXPECT_EQ(dialog->nameFilters(),
+        EXPECT_EQ(dialog->nameFilters().mid(0, 2),
                   (QStringList{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")}));
         dialog->selectNameFilter(QStringLiteral("PNG (*.png)"));
         Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("zoom.png"));
