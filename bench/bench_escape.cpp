@@ -23,6 +23,7 @@
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "fractal/View.h"
+#include "video/VideoEncoder.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -253,6 +254,45 @@ int main(int argc, char** argv)
         const double tf = std::chrono::duration<double>(Clock::now() - t0).count();
         Print("S6", "colouring 1200x1200 through the table (lookups)", tf, tr, a == b);
         Print("S6", "  the same including the table's construction", tf + tb, tr, a == b);
+    }
+    if (wanted("S9")) {
+        // A 100-frame sheet of 600-pixel frames: one computed image, coloured
+        // differently for every frame so that no two frames are alike.
+        const int side = 600, count = 100, columns = 10;
+        const int32_t m = ComputeMaxIter(mandel, side, side);
+        std::vector<uint32_t> values(size_t(side) * side);
+        Compute(
+            mandel, side, 0, side, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, values, false);
+        std::vector<uint32_t> sheet(size_t(columns) * side * size_t(count / columns) * side);
+        const size_t stride = size_t(columns) * side;
+        for (int k = 0; k < count; ++k) {
+            TColorChannel red = kDefaultRed;
+            red.Freq = 11 + k;
+            const TChannels ch{red, kDefaultGreen, kDefaultBlue};
+            std::vector<uint32_t> table(65536);
+            for (uint32_t v = 0; v < 65536; ++v) {
+                const TColor c = ValueToColorOf(ch, v);
+                table[v] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+            }
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    sheet[size_t((k / columns) * side + y) * stride + size_t((k % columns) * side + x)] =
+                        table[values[size_t(y) * side + x] & 0xFFFF];
+        }
+        TVideoJob job;
+        job.Format = TVideoFormat::Mp4;
+        job.Width = job.Height = side;
+        job.FrameCount = count;
+        job.Frame = [&](int k) {
+            return TVideoFrame{&sheet[size_t((k / columns) * side) * stride + size_t((k % columns) * side)], stride};
+        };
+        const std::string file = "/tmp/spirelle_bench_s9.mp4";
+        const auto t0 = Clock::now();
+        const bool written = EncodeVideo(job, file);
+        const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::remove(file.c_str());
+        std::printf("S9   MP4 (H.264) encode of a 100-frame, 600-px sheet         %7.3f s  %6.1f frames/s  %s\n", t,
+                    count / t, written ? "written" : "FAILED");
     }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
