@@ -70,6 +70,22 @@ TfrmMain::TfrmMain()
     open->setObjectName(QStringLiteral("ShortcutOpen"));
     connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenViewClick(); }); });
     setAcceptDrops(true);
+    // Ctrl+F4 closes the active window, as on the platform the design came
+    // from (Ctrl+W, the sub-window's own, keeps working).
+    auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    closeChild->setObjectName(QStringLiteral("ShortcutCloseChild"));
+    connect(closeChild, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* sub = MdiArea->currentSubWindow()) CloseChildForm(sub->widget());
+    });
+    // Esc stops the active image's calculation and keeps the window with the
+    // values so far; a sequence's frame windows are left to their sequence.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stop->setObjectName(QStringLiteral("ShortcutStop"));
+    connect(stop, &QShortcut::activated, this, [this] {
+        QMdiSubWindow* sub = MdiArea->currentSubWindow();
+        auto* w = sub ? dynamic_cast<TfrmManderu*>(sub->widget()) : nullptr;
+        if (w && w->Calculating() && w->PaintEnabled()) w->StopCalc();
+    });
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("ShortcutSave"));
     connect(save, &QShortcut::activated, this, [this] {

@@ -93,10 +93,11 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
         FPanels[i]->setFrameShadow(QFrame::Sunken);
         layout->addWidget(FPanels[i]);
     }
-    // Two panels of 100 pixels each; the rest of the bar stays empty.
+    // Panel 0 is 100 pixels wide; the last panel runs to the bar's end, as
+    // the last panel of a status bar does, however long its text.
     FPanels[0]->setFixedWidth(100);
-    FPanels[1]->setFixedWidth(100);
-    layout->addStretch(1);
+    FPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->setStretch(1, 1);
 }
 
 QString TStatusBar::PanelText(int i) const { return FPanels[i]->text(); }

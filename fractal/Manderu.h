@@ -159,7 +159,8 @@ public:
     void PaintRows(TPaintThread* thread);
     void RenderTo(QImage& canvas, int left, int top) const;
     void SetPaintEnabled(bool enabled) { FPaintEnabled = enabled; }
-    void SetImageSize(int w, int h);  // client area and paint box for a w x h image
+    bool PaintEnabled() const { return FPaintEnabled; }  // off in a sequence's frame windows
+    void SetImageSize(int w, int h);                     // client area and paint box for a w x h image
 
     // Selection.
     TSelection Selection() const { return TSelection{FSelX, FSelY, FSelSize, FSelAngle}; }

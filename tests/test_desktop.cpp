@@ -9,10 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/Main.h"
 #include "common/Forms.h"
@@ -197,11 +199,50 @@ TEST_F(DesktopTest, ShortcutsOpenTheNewImageDialogAndSaveTheActiveImage)
     }
 }
 
-TEST_F(DesktopTest, TheStatusBarHasTwoPanelsOfAHundredPixels)
+// Panel 0 is 100 pixels wide; the last panel runs to the bar's end, in a
+// wide window too, and a long progress text neither widens the window nor
+// loses its tip.
+TEST_F(DesktopTest, TheLastStatusPanelRunsToTheBarsEnd)
 {
     TfrmManderu* w = ComputedWindow(300);
-    for (const char* name : {"Panel0", "Panel1"})
-        EXPECT_EQ(Child<QLabel>(w->StatusBar1, QString::fromLatin1(name))->width(), 100) << name;
+    auto* first = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel0"));
+    auto* last = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel1"));
+    EXPECT_EQ(first->width(), 100);
+    EXPECT_EQ(last->geometry().right(), w->StatusBar1->width() - 1);
+    EXPECT_GT(last->width(), 150);
+    const int width = w->width();
+    const QString text = QStringLiteral("スレッド1:59%  スレッド2:61%  スレッド3:58%  スレッド4:60%  スレッド5:57%  ");
+    w->ShowThreadProgress(text);
+    QApplication::processEvents();
+    EXPECT_EQ(w->width(), width);
+    EXPECT_EQ(last->geometry().right(), w->StatusBar1->width() - 1);
+    EXPECT_EQ(last->toolTip(), text);
+}
+
+// Esc stops the active image's calculation and keeps the window, its values
+// so far and its save button; Ctrl+F4 closes the active window.
+TEST_F(DesktopTest, EscStopsTheActiveCalculationAndCtrlF4ClosesTheWindow)
+{
+    TfrmManderu* w = NewMandelWindow(1200, 2);
+    QPointer<TfrmManderu> alive(w);
+    w->StartCalc();
+    MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QApplication::setActiveWindow(frmMain);
+    QTest::qWait(100);
+    ASSERT_TRUE(w->Calculating());
+    QTest::keyClick(frmMain, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }, 3000));
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(w->btnSave->isEnabled());
+    const auto values = WindowValues(w);
+    EXPECT_NE(std::count(values.begin(), values.end(), 0u), 0);  // stopped before the end
+    QTest::keyClick(frmMain, Qt::Key_Escape);                    // idle: nothing happens
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_TRUE(WaitIdle(w));
+    QTest::keyClick(frmMain, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 // With the substitute face, every caption fits the design's geometry: a
