@@ -82,17 +82,21 @@ TfrmMain::TfrmMain()
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stop->setObjectName(QStringLiteral("ShortcutStop"));
     connect(stop, &QShortcut::activated, this, [this] {
-        QMdiSubWindow* sub = MdiArea->currentSubWindow();
-        auto* w = sub ? dynamic_cast<TfrmManderu*>(sub->widget()) : nullptr;
+        TfrmManderu* w = ActiveFractalWindow();
         if (w && w->Calculating() && w->PaintEnabled()) w->StopCalc();
     });
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("ShortcutSave"));
     connect(save, &QShortcut::activated, this, [this] {
-        QMdiSubWindow* sub = MdiArea->currentSubWindow();
-        auto* w = sub ? dynamic_cast<TfrmManderu*>(sub->widget()) : nullptr;
+        TfrmManderu* w = ActiveFractalWindow();
         if (w && w->btnSave->isEnabled()) w->btnSave->click();
     });
+}
+
+TfrmManderu* TfrmMain::ActiveFractalWindow() const
+{
+    QMdiSubWindow* sub = MdiArea->currentSubWindow();
+    return sub ? dynamic_cast<TfrmManderu*>(sub->widget()) : nullptr;
 }
 
 TfrmMain::~TfrmMain()

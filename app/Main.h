@@ -52,6 +52,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The active child when it is an image window, else none.
+    TfrmManderu* ActiveFractalWindow() const;
     QPointer<TfrmSequenceProgress> FBatchSequence;
 };
 

@@ -55,6 +55,12 @@ std::optional<TMemoryReservation> ImageShare(uint64_t width, uint64_t height, TM
     if (FitsInMemory(bytes)) return TMemoryReservation();
     return std::nullopt;
 }
+
+bool LooksLikePng(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+}
 }  // namespace
 
 QImage AllocateImage(int width, int height, TMemoryReservation* memory)
@@ -105,12 +111,6 @@ QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
     DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));
     if (memory) *memory = std::move(*share);
     return image;
-}
-
-bool LooksLikePng(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
 }
 
 QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory)

@@ -20,8 +20,6 @@ void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QSt
 // Japanese message when the file is not a whole PNG or the image cannot be
 // held beside the other buffers; its share of the budget goes to `memory`.
 QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory = nullptr);
-// Whether the file starts as a PNG does.
-bool LooksLikePng(const QString& fileName);
 
 // Throws EFractalError with a Japanese message when the file is not a bitmap
 // this program can read, or when the image cannot be allocated. An image

@@ -9,6 +9,9 @@ namespace {
 std::atomic<uint64_t> g_budget{0};
 std::atomic<uint64_t> g_inUse{0};
 
+// Whether bytes more fit beside what is used within the budget.
+bool Fits(uint64_t bytes, uint64_t used, uint64_t budget) { return used <= budget && bytes <= budget - used; }
+
 uint64_t HalfThePhysicalMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -28,19 +31,14 @@ void SetImageMemoryBudget(uint64_t bytes) { g_budget.store(bytes); }
 
 uint64_t MemoryInUse() { return g_inUse.load(); }
 
-bool FitsInMemory(uint64_t bytes)
-{
-    const uint64_t budget = ImageMemoryBudget();
-    const uint64_t used = g_inUse.load();
-    return used <= budget && bytes <= budget - used;
-}
+bool FitsInMemory(uint64_t bytes) { return Fits(bytes, g_inUse.load(), ImageMemoryBudget()); }
 
 std::optional<TMemoryReservation> TMemoryReservation::Take(uint64_t bytes)
 {
     const uint64_t budget = ImageMemoryBudget();
     uint64_t used = g_inUse.load();
     do {
-        if (used > budget || bytes > budget - used) return std::nullopt;
+        if (!Fits(bytes, used, budget)) return std::nullopt;
     } while (!g_inUse.compare_exchange_weak(used, used + bytes));
     return TMemoryReservation(bytes);
 }

@@ -48,22 +48,14 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
 
 void TCalculation::StartFailed(TManderuThread* thread)
 {
-    // The thread never ran and no finished() will come for it. The bands
+    // The thread never ran and no Ended() will come for it. The bands
     // started so far stop; the calculation ends as a stopped one, from the
     // event loop like every other end, so that no caller sees its done
     // handler run inside Start().
     FCalcThreads->pop_back();
     delete thread;
     Stop();
-    if (FCalcThreads->empty())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!FCalcThreads || !FCalcThreads->empty()) return;
-                FCalcThreads.reset();
-                emit finished();
-            },
-            Qt::QueuedConnection);
+    if (FCalcThreads->empty()) QMetaObject::invokeMethod(this, &TCalculation::EndIfNoThreads, Qt::QueuedConnection);
     ShowError(
         QStringLiteral("システムが新しいスレッドを開始できないため、計算を中止しました。計算済みの部分は残ります"));
 }
@@ -94,7 +86,12 @@ void TCalculation::ThreadDone(TManderuThread* thread)
     if (!FCalcThreads) return;
     auto& list = *FCalcThreads;
     list.erase(std::remove(list.begin(), list.end(), thread), list.end());
-    if (!list.empty()) return;
+    EndIfNoThreads();
+}
+
+void TCalculation::EndIfNoThreads()
+{
+    if (!FCalcThreads || !FCalcThreads->empty()) return;
     FCalcThreads.reset();
     emit finished();
 }

@@ -44,6 +44,8 @@ private:
     friend class TManderuThread;
     void ThreadDone(TManderuThread* thread);
     void StartFailed(TManderuThread* thread);
+    // The calculation ends once no thread is left in it.
+    void EndIfNoThreads();
 
     std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
     friend struct TCalculationTestAccess;

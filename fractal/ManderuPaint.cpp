@@ -42,7 +42,7 @@ void TfrmManderu::PaintBox1Paint()
     TPaintThread* thread = FPaintThread;
     connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { PaintThreadDone(thread); }); });
     if (!thread->Resume()) {
-        // No finished() will come: the window is not painting after all, and
+        // No Ended() will come: the window is not painting after all, and
         // the next request tries again.
         delete thread;
         FPaintThread = nullptr;

@@ -179,12 +179,17 @@ TfrmManderu* NewMandelWindow(int w, int threads)
     return f;
 }
 
-TfrmManderu* ComputedWindow(int w, int threads)
+TfrmManderu* ComputedWindow(int w, int threads) { return Computed(new TfrmManderu(nullptr), w, threads); }
+
+TfrmManderu* Computed(TfrmManderu* w, int size, int threads)
 {
-    TfrmManderu* f = NewMandelWindow(w, threads);
-    f->StartCalc();
-    EXPECT_TRUE(WaitIdle(f));
-    return f;
+    w->SetCalcWidth(size);
+    w->SetCalcHeight(size);
+    w->SetThreadCount(threads);
+    w->SetImageSize(size, size);
+    w->StartCalc();
+    EXPECT_TRUE(WaitIdle(w));
+    return w;
 }
 
 void AnswerCount(const QString& dialog, const QString& count)

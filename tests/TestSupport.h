@@ -102,6 +102,9 @@ inline uint32_t ToRgb(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | (
 TfrmManderu* NewMandelWindow(int w, int threads);
 // The same, started, and waited for until it is idle.
 TfrmManderu* ComputedWindow(int w, int threads = 1);
+// A window of any kind set up as size x size with threads, started and
+// waited for until it is idle.
+TfrmManderu* Computed(TfrmManderu* w, int size, int threads = 2);
 // Answers the frame count dialog of that name with count and OK when it shows.
 void AnswerCount(const QString& dialog, const QString& count);
 // A left-button drag over the window's image, with real mouse events.

@@ -15,17 +15,6 @@ const TView kDefaultView{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), 
 QPoint Trunc(TPointL p) { return QPoint(int(std::trunc(p.X)), int(std::trunc(p.Y))); }
 
 TfrmManderu* Newest() { return dynamic_cast<TfrmManderu*>(ChildForms().value(0)); }
-
-TfrmManderu* Computed(TfrmManderu* w, int size, int threads = 2)
-{
-    w->SetCalcWidth(size);
-    w->SetCalcHeight(size);
-    w->SetThreadCount(threads);
-    w->SetImageSize(size, size);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
 }  // namespace
 
 TEST_F(SelectionTest, PointerPositionShowsInThePlane)

@@ -25,17 +25,6 @@ using ViewTest = AppTest;
 namespace {
 TfrmManderu* Newest() { return dynamic_cast<TfrmManderu*>(ChildForms().value(0)); }
 
-TfrmManderu* Computed(TfrmManderu* w, int size, int threads)
-{
-    w->SetCalcWidth(size);
-    w->SetCalcHeight(size);
-    w->SetThreadCount(threads);
-    w->SetImageSize(size, size);
-    w->StartCalc();
-    EXPECT_TRUE(WaitIdle(w));
-    return w;
-}
-
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 QImage Rendered(const TfrmManderu* w)
