@@ -90,6 +90,12 @@ TVideoExport::TVideoExport(QWidget* parent, TVideoThread* thread, int count) : Q
     connect(thread, &TWorkerThread::Ended, this, [this] { Ended(); });
 }
 
+TVideoExport::~TVideoExport()
+{
+    Cancel();
+    delete FProgress;
+}
+
 void TVideoExport::Cancel()
 {
     if (FThread) FThread->FCancel.store(true, std::memory_order_relaxed);
@@ -102,7 +108,6 @@ void TVideoExport::Ended()
     const QString error = FThread->FError;
     FThread = nullptr;
     FPoll->stop();
-    if (FProgress) FProgress->deleteLater();
     if (!error.isEmpty()) ShowError(QStringLiteral("動画を保存できませんでした: %1").arg(error));
     emit ended(written);
     deleteLater();

@@ -56,7 +56,8 @@ class TVideoExport : public QObject {
     Q_OBJECT
 public:
     static TVideoExport* Start(QWidget* parent, TSheetFrames frames, TVideoFormat format, const QString& fileName);
-    ~TVideoExport() override { Cancel(); }
+    // Stops an encode still running, and takes its progress dialog along.
+    ~TVideoExport() override;
     QProgressDialog* Progress() const { return FProgress; }
     // Stops the encode; no file is left.
     void Cancel();

@@ -7,9 +7,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "common/Errors.h"
 #include "common/Forms.h"
 #include "sequence/SequenceProgress.h"
 #include "sequence/SheetVideo.h"
+#include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"
 
 using SheetVideoTest = AppTest;
@@ -71,4 +73,19 @@ TEST_F(SheetVideoTest, ACancelledExportLeavesNoFile)
     EXPECT_FALSE(written);
     EXPECT_TRUE(QDir().entryList(QDir::Files).isEmpty()) << QDir().entryList(QDir::Files).join(' ').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+}
+
+// A system that refuses the export's thread: a message, no file and no
+// progress dialog left behind.
+TEST_F(SheetVideoTest, ARefusedExportThreadLeavesNoDialog)
+{
+    TfrmSequenceProgress* seq = CompleteSequence(40, QStringLiteral("10"));
+    ASSERT_NE(seq, nullptr);
+    FailThreadStarts(1);
+    const QString message = ErrorOf([seq] { seq->SaveVideo(QStringLiteral("zoom.mp4"), TVideoFormat::Mp4); });
+    FailThreadStarts(0);
+    EXPECT_EQ(message, QStringLiteral("システムが新しいスレッドを開始できないため、動画を書き出せません"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(seq->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_TRUE(QDir().entryList(QDir::Files).isEmpty());
 }
