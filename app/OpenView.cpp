@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "common/Errors.h"
+#include "common/FileDialog.h"
 #include "common/Forms.h"
 #include "fractal/WindowView.h"
 
@@ -30,9 +31,8 @@ void TfrmMain::OpenViewClick()
     dialog.setWindowTitle(QStringLiteral("ビューを開く"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("PNG 画像 (*.png)"));
-    OpenInWorkingFolder(&dialog);
+    PrepareFileDialog(&dialog);
     const QPointer<TfrmMain> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!alive || !accepted) return;

@@ -16,8 +16,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // drops the per-class fonts a desktop theme installs (push buttons, for
     // one), which would otherwise draw captions in a Latin-only face.
     QApplication::setFont(FormFont());
-    // The toolkit's own texts (file dialogs, the child windows' menu) in
-    // Japanese, like the program's.
+    // The toolkit's own texts (file dialogs, the child windows' menu) and
+    // its formats (dates, numbers, file type names) in Japanese, like the
+    // program's.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

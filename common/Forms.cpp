@@ -2,9 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -119,10 +116,6 @@ QString UniqueFormName(const QString& designName)
         if (!taken(candidate)) return candidate;
     }
 }
-
-void OpenInWorkingFolder(QFileDialog* dialog) { dialog->setDirectory(QDir::currentPath()); }
-
-void FollowChosenFile(const QString& fileName) { QDir::setCurrent(QFileInfo(fileName).absolutePath()); }
 
 void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH)
 {

@@ -8,7 +8,6 @@
 #include <QString>
 
 class QDialog;
-class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -50,11 +49,6 @@ public:
     virtual bool CloseQuery() = 0;
     virtual bool CloseAccepted() const = 0;
 };
-
-// File dialogs open in the working folder, and a file the user accepts in
-// one makes its folder the working folder (where the batch saves its sheets).
-void OpenInWorkingFolder(QFileDialog* dialog);
-void FollowChosenFile(const QString& fileName);
 
 // Fixed-border dialog with the form font, centred on the screen.
 void SetupDialog(QDialog* dialog, const QString& name, const QString& caption, int clientW, int clientH);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/Errors.h"
+#include "common/FileDialog.h"
 #include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "fractal/Manderu.h"
@@ -125,12 +126,11 @@ void TfrmManderu::btnSaveClick()
 {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
-    OpenInWorkingFolder(&dialog);
+    PrepareFileDialog(&dialog);
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"),
                            QStringLiteral("ｱｲｺﾝ (*.ico)"), QStringLiteral("ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)"),
                            QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)"), kPngFilter});

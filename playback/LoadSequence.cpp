@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/Errors.h"
+#include "common/FileDialog.h"
 #include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "common/UpDown.h"
@@ -90,9 +91,8 @@ void TfrmLoadSequence::btnLoadClick()
     dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")});
-    OpenInWorkingFolder(&dialog);
+    PrepareFileDialog(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().constFirst();
     FollowChosenFile(fileName);

@@ -15,6 +15,7 @@
 
 #include "common/Application.h"
 #include "common/Errors.h"
+#include "common/FileDialog.h"
 #include "common/ImageFile.h"
 #include "fractal/FileCheck.h"
 #include "fractal/Manderu.h"
@@ -250,10 +251,9 @@ void TfrmSequenceProgress::btnSaveClick()
     // Like the image's save dialog: the toolkit's defaults, no question
     // before an existing file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(
         {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), TfrmManderu::kPngFilter, kMp4Filter, kWebMFilter, kApngFilter});
-    OpenInWorkingFolder(&dialog);
+    PrepareFileDialog(&dialog);
     dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     const QPointer<TfrmSequenceProgress> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QToolBar>
+#include <QTreeView>
+#include <map>
 #include <algorithm>
 
 #include "app/Main.h"
@@ -96,6 +98,64 @@ TEST_F(DesktopTest, TheToolkitSpeaksJapanese)
     for (const auto& [context, text] : texts) {
         const QString translated = QCoreApplication::translate(context, text);
         EXPECT_NE(translated, QString::fromLatin1(text)) << context << " " << text;
+    }
+}
+
+// The file list's columns read as on a Japanese desktop: the toolkit alone
+// gave "Folder", "703.13 KiB" and "16 Dec 2026 12:30" here.
+TEST_F(DesktopTest, TheFileDialogsColumnsAreJapanese)
+{
+    const QString root = QDir::currentPath();
+    QDir(root).mkpath(QStringLiteral("フォルダ"));
+    const QDateTime stamp(QDate(2026, 1, 2), QTime(3, 4));
+    struct Entry {
+        QString name;
+        qint64 bytes;  // < 0: a folder
+        QString size, type;
+    };
+    const Entry entries[] = {
+        {QStringLiteral("フォルダ"), -1, QString(), QStringLiteral("フォルダー")},
+        {QStringLiteral("large.png"), 1048577, QStringLiteral("1,025 KB"), QStringLiteral("PNG 画像")},
+        {QStringLiteral("view.png"), 720000, QStringLiteral("704 KB"), QStringLiteral("PNG 画像")},
+        {QStringLiteral("one.bmp"), 1, QStringLiteral("1 KB"), QStringLiteral("Windows BMP 画像")},
+        {QStringLiteral("empty.bmp"), 0, QStringLiteral("0 KB"), QStringLiteral("Windows BMP 画像")},
+    };
+    for (const Entry& e : entries) {
+        if (e.bytes < 0) continue;
+        QFile file(root + QLatin1Char('/') + e.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(e.bytes, '\x42'));
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    // A folder's time is read back: QFile cannot open a folder to set it.
+    const QString folderTime =
+        QLocale().toString(QFileInfo(root + QStringLiteral("/フォルダ")).lastModified(), QLocale::ShortFormat);
+
+    TfrmManderu* w = ComputedWindow(40);
+    std::map<QString, QStringList> rows;
+    QStringList headers;
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&](QWidget* d) {
+        auto* dialog = static_cast<QFileDialog*>(d);
+        dialog->setNameFilter(QStringLiteral("* (*)"));
+        auto* view = Child<QTreeView>(dialog, QStringLiteral("treeView"));
+        QAbstractItemModel* model = view->model();
+        WaitUntil([&] { return model->rowCount(view->rootIndex()) == int(std::size(entries)); }, 10000);
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c) cells << model->index(r, c, view->rootIndex()).data().toString();
+            rows[cells[0]] = cells;
+        }
+        for (int c = 0; c < 4; ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+        dialog->reject();
+    });
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("名前"), QStringLiteral("サイズ"), QStringLiteral("タイプ"),
+                                    QStringLiteral("更新日")}));
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name.toStdString());
+        const QString time = e.bytes < 0 ? folderTime : QStringLiteral("2026/01/02 3:04");
+        EXPECT_EQ(rows[e.name], (QStringList{e.name, e.size, e.type, time}));
     }
 }
 

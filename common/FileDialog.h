@@ -1,0 +1,30 @@
+#pragma once
+// The program's file dialogs: the toolkit's own dialog (the same under every
+// desktop), opened in the working folder, its columns in Japanese.
+
+#include <QIdentityProxyModel>
+
+class QFileDialog;
+class QFileSystemModel;
+
+// Qt's own dialog in the working folder, with Japanese size, type and date
+// columns. Call before exec().
+void PrepareFileDialog(QFileDialog* dialog);
+
+// A file the user accepts in a dialog makes its folder the working folder
+// (where the batch saves its sheets).
+void FollowChosenFile(const QString& fileName);
+
+// The size, type and date columns of the dialog's file list as a Japanese
+// desktop writes them: sizes in whole KB rounded up ("1,024 KB"), folders
+// as "フォルダー", other types by their MIME description in the default
+// locale, dates in the default locale's short form ("2026/12/16 12:30").
+// The toolkit formats sizes and dates in the system locale, which the
+// program cannot choose, and leaves "Folder" untranslated.
+class TJapaneseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    static QString SizeText(qint64 bytes);
+};
