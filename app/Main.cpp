@@ -1,6 +1,8 @@
 #include "app/Main.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +12,7 @@
 
 #include "app/AboutBox.h"
 #include "app/CalcSpec.h"
+#include "app/WindowMenu.h"
 #include "common/Application.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
@@ -33,6 +36,7 @@ TfrmMain::TfrmMain()
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
     SetMdiHost(MdiArea);
+    InstallWindowMenu(MdiArea);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -117,6 +121,18 @@ void TfrmMain::btnAniClick()
 void TfrmMain::btnAboutClick()
 {
     if (frmAboutBox) frmAboutBox->exec();
+}
+
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The toolbar offers the window commands too: tiled windows leave no
+    // empty area to click.
+    if (!ToolBar1->geometry().contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    MakeWindowMenu(MdiArea, this)->popup(event->globalPos());
+    event->accept();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -38,6 +38,43 @@ TfrmManderu* NewestFractal(const QList<QWidget*>& before)
             if (auto* w = dynamic_cast<TfrmManderu*>(f)) return w;
     return nullptr;
 }
+
+QMenu* VisibleWindowMenu()
+{
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("WindowMenu") && top->isVisible()) return static_cast<QMenu*>(top);
+    return nullptr;
+}
+
+// The window menu that a right click at pos in the frame's client area
+// brought up, or none.
+QMenu* RightClickFrame(const QPoint& pos)
+{
+    // Through the window, as the platform delivers it, so that the toolkit
+    // makes the context menu event itself.
+    QTest::mouseClick(frmMain->windowHandle(), Qt::RightButton, {}, frmMain->MdiArea->viewport()->mapTo(frmMain, pos));
+    return VisibleWindowMenu();
+}
+
+QStringList MenuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" *") : ""));
+    return texts;
+}
+
+void Choose(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            QApplication::processEvents();
+            return;
+        }
+    ADD_FAILURE() << "no item " << text.toStdString();
+}
 }  // namespace
 
 TEST_F(DesktopTest, AChildLargerThanTheFrameCanBeScrolledTo)
@@ -79,13 +116,21 @@ TEST_F(DesktopTest, NewChildrenOfAMaximisedFrameOpenMaximisedAndRestoreToTheirSi
     }
 }
 
+// The toolbar's context menu is the window menu: nothing in it hides the
+// toolbar, which would then stay hidden for the rest of the run.
 TEST_F(DesktopTest, TheToolbarOffersNoMenuThatHidesIt)
 {
     EXPECT_EQ(frmMain->createPopupMenu(), nullptr);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->ToolBar1->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(frmMain->ToolBar1, &event);
     QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        if (!menu || !menu->isVisible()) continue;
+        EXPECT_EQ(menu->objectName(), QStringLiteral("WindowMenu"));
+        EXPECT_EQ(MenuTexts(menu), (QStringList{QStringLiteral("並べて表示"), QStringLiteral("重ねて表示")}));
+        menu->close();
+    }
     EXPECT_TRUE(frmMain->ToolBar1->isVisible());
 }
 
@@ -303,6 +348,69 @@ TEST_F(DesktopTest, EscStopsTheActiveCalculationAndCtrlF4ClosesTheWindow)
     QTest::keyClick(frmMain, Qt::Key_F4, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+// A right click on the frame's empty area offers tile and cascade, then the
+// windows by caption, the active one checked; choosing one activates it.
+// A right click on a window brings up no window menu.
+TEST_F(DesktopTest, TheFramesEmptyAreaOffersTheWindowCommands)
+{
+    frmMain->showNormal();
+    frmMain->resize(900, 700);
+    QApplication::setActiveWindow(frmMain);
+    const QPoint empty(880, 640);
+    QMenu* menu = RightClickFrame(empty);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuTexts(menu), (QStringList{QStringLiteral("並べて表示"), QStringLiteral("重ねて表示")}));
+    for (QAction* a : menu->actions()) EXPECT_FALSE(a->isEnabled());  // nothing to arrange yet
+    menu->close();
+
+    TfrmManderu* a = ComputedWindow(60);
+    TfrmManderu* b = ComputedWindow(60);
+    TfrmManderu* c = ComputedWindow(60);
+    MdiHost()->setActiveSubWindow(Sub(b));
+    menu = RightClickFrame(empty);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuTexts(menu),
+              (QStringList{QStringLiteral("並べて表示"), QStringLiteral("重ねて表示"), QStringLiteral("-"),
+                           a->windowTitle(), b->windowTitle() + " *", c->windowTitle()}));
+    const QPointer<QMenu> chosen(menu);
+    Choose(menu, a->windowTitle());
+    EXPECT_EQ(MdiHost()->currentSubWindow(), Sub(a));
+    EXPECT_TRUE(chosen.isNull() || !chosen->isVisible());
+
+    // Tiled, no two windows overlap and each lies inside the area.
+    menu = RightClickFrame(empty);
+    ASSERT_NE(menu, nullptr);
+    Choose(menu, QStringLiteral("並べて表示"));
+    const QRect area = frmMain->MdiArea->viewport()->rect();
+    for (TfrmManderu* x : {a, b, c}) {
+        EXPECT_TRUE(area.contains(Sub(x)->geometry())) << x->windowTitle().toStdString();
+        for (TfrmManderu* y : {a, b, c}) {
+            if (x == y) continue;
+            EXPECT_FALSE(Sub(x)->geometry().intersects(Sub(y)->geometry()));
+        }
+    }
+    // Tiled windows leave no empty area: the toolbar offers the commands too.
+    EXPECT_EQ(RightClickFrame(empty), nullptr);
+    QTest::mouseClick(frmMain->windowHandle(), Qt::RightButton, {},
+                      frmMain->ToolBar1->mapTo(frmMain, QPoint(frmMain->ToolBar1->width() - 5, 5)));
+    menu = VisibleWindowMenu();
+    ASSERT_NE(menu, nullptr);
+    // Cascaded, the windows' top left corners step down and right.
+    Choose(menu, QStringLiteral("重ねて表示"));
+    QList<QPoint> corners;
+    for (QMdiSubWindow* sub : MdiHost()->subWindowList(QMdiArea::StackingOrder)) corners << sub->pos();
+    ASSERT_EQ(corners.size(), 3);
+    std::sort(corners.begin(), corners.end(), [](QPoint p, QPoint q) { return p.x() < q.x(); });
+    EXPECT_LT(corners[0].x(), corners[1].x());
+    EXPECT_LT(corners[0].y(), corners[1].y());
+    EXPECT_LT(corners[1].x(), corners[2].x());
+    EXPECT_LT(corners[1].y(), corners[2].y());
+
+    // On a window the click is the window's.
+    EXPECT_EQ(RightClickFrame(Sub(c)->geometry().center()), nullptr);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // With the substitute face, every caption fits the design's geometry: a

@@ -1,0 +1,57 @@
+#include "app/WindowMenu.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("WindowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QMdiArea> host(area);
+    QAction* tile = menu->addAction(QStringLiteral("並べて表示"), area, [host] {
+        if (host) host->tileSubWindows();
+    });
+    tile->setObjectName(QStringLiteral("mnuTile"));
+    QAction* cascade = menu->addAction(QStringLiteral("重ねて表示"), area, [host] {
+        if (host) host->cascadeSubWindows();
+    });
+    cascade->setObjectName(QStringLiteral("mnuCascade"));
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    tile->setEnabled(!windows.isEmpty());
+    cascade->setEnabled(!windows.isEmpty());
+    if (!windows.isEmpty()) menu->addSeparator();
+    QMdiSubWindow* active = area->currentSubWindow();
+    for (QMdiSubWindow* sub : windows) {
+        // A caption's own '&' is text, not an accelerator.
+        QString caption = sub->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QPointer<QMdiSubWindow> target(sub);
+        QAction* item = menu->addAction(caption, area, [host, target] {
+            if (!host || !target) return;  // closed while the menu was open
+            if (target->isMinimized()) target->showNormal();
+            host->setActiveSubWindow(target);
+        });
+        item->setObjectName(QStringLiteral("mnuWindow"));
+        item->setCheckable(true);
+        item->setChecked(sub == active);
+    }
+    return menu;
+}
+
+void InstallWindowMenu(QMdiArea* area)
+{
+    // A scroll area handles its viewport's context menu events itself and
+    // reports positions in viewport coordinates.
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(area, &QWidget::customContextMenuRequested, area, [area](const QPoint& pos) {
+        // A click a window left unhandled reaches the area too.
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible() && sub->geometry().contains(pos)) return;
+        // Shown without a loop of its own: the handler returns at once.
+        MakeWindowMenu(area, area)->popup(area->viewport()->mapToGlobal(pos));
+    });
+}
