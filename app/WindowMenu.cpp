@@ -36,7 +36,8 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
             host->setActiveSubWindow(target);
         });
         item->setObjectName(QStringLiteral("mnuWindow"));
-        item->setCheckable(true);
+        // Only the active one carries a mark; the others show no empty box.
+        item->setCheckable(sub == active);
         item->setChecked(sub == active);
     }
     return menu;
