@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "common/Application.h"
+#include "common/Placement.h"
 
 namespace {
 QPointer<QMdiArea> g_mdiArea;
@@ -43,6 +44,20 @@ QMdiSubWindow* AddChildForm(QWidget* form)
     return sub;
 }
 
+namespace {
+// A window placed at its first, smaller size may reach beyond the visible
+// part of the area once sized: it moves to a place inside.
+void KeepInsideArea(QMdiSubWindow* sub)
+{
+    if (!g_mdiArea || !g_mdiArea->isVisible() || sub->isMaximized() || sub->isMinimized()) return;
+    QList<QRect> others;
+    for (QMdiSubWindow* other : g_mdiArea->subWindowList())
+        if (other != sub && other->isVisible() && !other->isMinimized()) others << other->geometry();
+    const QPoint place = PlaceInside(g_mdiArea->viewport()->rect(), sub->size(), sub->pos(), others);
+    if (place != sub->pos()) sub->move(place);
+}
+}  // namespace
+
 void ShowChildForm(QWidget* form)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
@@ -53,6 +68,7 @@ void ShowChildForm(QWidget* form)
     // The area shows at most one window maximised: the current one.
     QMdiSubWindow* current = g_mdiArea ? g_mdiArea->currentSubWindow() : nullptr;
     if (!current || current == sub || !current->isMaximized()) {
+        KeepInsideArea(sub);
         sub->show();
         return;
     }
@@ -89,6 +105,7 @@ void SetClientSize(QWidget* form, int w, int h)
     sub->resize(QSize(w, h) + frame);
     form->resize(w, h);
     if (maximised) sub->showMaximized();
+    else KeepInsideArea(sub);
 }
 
 bool CloseChildForm(QWidget* form)

@@ -413,6 +413,38 @@ TEST_F(DesktopTest, TheFramesEmptyAreaOffersTheWindowCommands)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// New windows open inside the visible part of the frame when they fit: the
+// area places a window at the size it has when added, and windows get their
+// real size only after that.
+TEST_F(DesktopTest, NewWindowsOpenInsideTheVisiblePartOfTheFrame)
+{
+    frmMain->showNormal();
+    frmMain->resize(1000, 800);
+    QApplication::processEvents();
+    const QRect visible = frmMain->MdiArea->viewport()->rect();
+    QList<QWidget*> opened;
+    TfrmManderu* source = nullptr;
+    for (int side : {300, 300, 300, 300}) {
+        TfrmManderu* w = ComputedWindow(side);
+        opened << w;
+        source = w;
+    }
+    Drag(source, QPoint(100, 100), QPoint(140, 100));
+    AnswerCount(QStringLiteral("frmPicCntDialog"), QStringLiteral("10"));
+    const QList<QWidget*> before = ChildForms();
+    QTest::mouseClick(source->btnSequence, Qt::LeftButton);
+    for (QWidget* f : ChildForms())
+        if (!before.contains(f) && dynamic_cast<TfrmSequenceProgress*>(f)) opened << f;
+    ASSERT_EQ(opened.size(), 5);
+    for (QWidget* f : opened) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        EXPECT_TRUE(visible.contains(Sub(f)->geometry()))
+            << Sub(f)->x() << "," << Sub(f)->y() << " " << Sub(f)->width() << "x" << Sub(f)->height();
+    }
+    auto* seq = dynamic_cast<TfrmSequenceProgress*>(opened.last());
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+}
+
 // With the substitute face, every caption fits the design's geometry: a
 // label's text ends before the next control on its row, and a button's
 // caption fits inside the button.
