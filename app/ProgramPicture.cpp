@@ -1,7 +1,10 @@
 #include "app/ProgramPicture.h"
 
+#include <QBrush>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 #include "fractal/EscapeTime.h"
@@ -33,9 +36,65 @@ QImage MakeProgramPicture(int w, int h, const TView& view)
     return image;
 }
 
+namespace {
+// Blends a over b by t (0..1), per channel.
+QRgb Mix(QRgb a, QRgb b, double t)
+{
+    auto channel = [t](int x, int y) { return int(x * t + y * (1.0 - t) + 0.5); };
+    return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)), channel(qBlue(a), qBlue(b)));
+}
+}  // namespace
+
+QImage MakeIconPicture(int side)
+{
+    constexpr int32_t maxIter = 256;
+    const QRgb ground = qRgb(10, 16, 52);
+    const QRgb glow = qRgb(70, 190, 255);
+    const QRgb set = qRgb(255, 226, 140);
+    // Enough samples a pixel for a smooth outline at every side.
+    const int samples = std::max(2, 64 / side);
+    const TViewDelta d = ViewDelta(kWholeSetView);
+    QImage colours(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            double r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    const long double px = x + (sx + 0.5L) / samples;
+                    const long double py = y + (sy + 0.5L) / samples;
+                    const TComplex point = MapPixel(d, kWholeSetView.BottomLeft, side, side, px, py);
+                    const uint32_t v = MandelbrotValue<2>(point, maxIter);
+                    // 0 is also a point that escapes at once (beyond radius 2).
+                    QRgb c = CNorm(point) > 4.0L ? ground : set;
+                    if (v > 0) {
+                        const double t = std::log2(double(v)) / std::log2(double(maxIter));
+                        c = Mix(glow, ground, std::min(1.0, t * t * 1.6));
+                    }
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            }
+            const double n = samples * samples;
+            colours.setPixel(x, y, qRgb(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5)));
+        }
+    }
+    // A rounded square: the corners clear, so it sits well on any panel.
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(colours));
+    const qreal radius = side * 0.18;
+    painter.drawRoundedRect(QRectF(0, 0, side, side), radius, radius);
+    painter.end();
+    return icon.convertToFormat(QImage::Format_ARGB32);
+}
+
 QIcon MakeApplicationIcon()
 {
     QIcon icon;
-    for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(MakeProgramPicture(side, side, kWholeSetView)));
+    for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(MakeIconPicture(side)));
     return icon;
 }

@@ -12,13 +12,16 @@ class QIcon;
 // A detail of the seahorse valley (the about box), and the whole set (the icon).
 inline const TView kSeahorseView{MakeComplex(-0.7775L, 0.0925L), MakeComplex(-0.7125L, 0.0925L),
                                  MakeComplex(-0.7775L, 0.1565L)};
-inline const TView kWholeSetView{MakeComplex(-2.1L, -1.3L), MakeComplex(0.6L, -1.3L), MakeComplex(-2.1L, 1.4L)};
+inline const TView kWholeSetView{MakeComplex(-2.15L, -1.4L), MakeComplex(0.65L, -1.4L), MakeComplex(-2.15L, 1.4L)};
 
-// Sides of the square icons: at start-up, and those installed.
-inline constexpr int kIconSides[] = {16, 32, 48, 64};
-inline constexpr int kInstalledIconSides[] = {64, 128};
+// Sides of the square icons, for the windows and installed alike.
+inline constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The picture of view at w x h pixels, 256 colours.
 QImage MakeProgramPicture(int w, int h, const TView& view);
+// The icon at side x side pixels: the whole set, bright, on a dark rounded
+// square with a blue glow at the set's edge, smoothed so that it still
+// reads as the set at 16 pixels.
+QImage MakeIconPicture(int side);
 // The window icon, in every side of kIconSides. Needs the application object.
 QIcon MakeApplicationIcon();

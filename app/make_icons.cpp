@@ -11,10 +11,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (int side : kInstalledIconSides) {
+    for (int side : kIconSides) {
         const QString folder = QStringLiteral("%1x%1").arg(side);
-        if (!root.mkpath(folder) ||
-            !MakeProgramPicture(side, side, kWholeSetView).save(root.filePath(folder + "/spirelle.png"), "PNG")) {
+        if (!root.mkpath(folder) || !MakeIconPicture(side).save(root.filePath(folder + "/spirelle.png"), "PNG")) {
             std::fprintf(stderr, "cannot write the %dx%d icon\n", side, side);
             return 1;
         }

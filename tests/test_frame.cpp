@@ -196,12 +196,41 @@ TEST_F(FrameTest, OkAndCancelButtonsShowTheirGlyphs)
     }
 }
 
-// Every window carries the program's own icon, drawn from its own fractal.
+// Every window carries the program's own icon, drawn from its own fractal,
+// in every side a desktop asks for.
 TEST_F(FrameTest, WindowsCarryTheProgramsOwnIcon)
 {
     const QIcon icon = frmMain->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
-    const QImage drawn = MakeProgramPicture(64, 64, kWholeSetView).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_RGB32), drawn);
+    for (int side : kIconSides) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+        EXPECT_EQ(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  MakeIconPicture(side));
+    }
+}
+
+// At 16 pixels the icon is no dark square: a bright set fills a good part
+// of it and a dark ground most of the rest.
+TEST_F(FrameTest, TheIconReadsAtSixteenPixels)
+{
+    for (int side : {16, 24, 32}) {
+        SCOPED_TRACE(side);
+        const QImage icon = MakeIconPicture(side);
+        int bright = 0, dark = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() < 255) continue;  // the rounded corners
+                const int luma = qGray(c.rgb());
+                if (luma > 170) ++bright;
+                if (luma < 60) ++dark;
+            }
+        }
+        EXPECT_GE(bright * 100, 12 * side * side);
+        EXPECT_GE(dark * 100, 45 * side * side);
+        // The set sits in the middle, the ground at the edges.
+        EXPECT_GT(qGray(icon.pixel(side * 5 / 8, side / 2)), 170);
+        EXPECT_LT(qGray(icon.pixel(side / 2, side / 8)), 60);
+    }
 }
