@@ -45,6 +45,8 @@ if [ "$sanitizers" = 1 ]; then
   contents=$(dpkg-deb -c build/spirelle_*.deb)
   grep -q ' ./usr/bin/spirelle$' <<<"$contents"
   echo "the Debian package holds usr/bin/spirelle"
+  # Debian's own checks: any error fails the run; warnings are listed.
+  lintian --fail-on error build/spirelle_*.deb
   BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh
   suite build-asan \
     ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
