@@ -1,12 +1,18 @@
 #include "common/FileDialog.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QStyle>
+#include <QScrollBar>
+#include <QTreeView>
 
 void PrepareFileDialog(QFileDialog* dialog)
 {
@@ -14,9 +20,41 @@ void PrepareFileDialog(QFileDialog* dialog)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new TJapaneseFileColumns(dialog));
     dialog->setDirectory(QDir::currentPath());
+    // The toolkit sizes the columns for its own, shorter texts: the dates
+    // and the longer type names would end in "…".
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(view->font());
+        const int padding = 2 * metrics.averageCharWidth() + view->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+        const QString widest[] = {
+            TJapaneseFileColumns::SizeText(99999999999), QStringLiteral("Windows BMP 画像"),
+            QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59)), QLocale::ShortFormat)};
+        for (int column = 1; column <= 3; ++column)
+            view->header()->resizeSection(column, metrics.horizontalAdvance(widest[column - 1]) + padding);
+        dialog->installEventFilter(new TWidenForColumns(view, dialog));
+    }
 }
 
 void FollowChosenFile(const QString& fileName) { QDir::setCurrent(QFileInfo(fileName).absolutePath()); }
+
+TWidenForColumns::TWidenForColumns(QTreeView* view, QObject* parent) : QObject(parent), FView(view) {}
+
+bool TWidenForColumns::eventFilter(QObject* watched, QEvent* event)
+{
+    // At its show the dialog's layout is final and it is neither placed nor
+    // on screen yet: it grows by what the columns lack, then centres itself.
+    auto* dialog = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && dialog && FView) {
+        const QHeaderView* header = FView->header();
+        int wanted = FView->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < header->count(); ++column)
+            if (!header->isSectionHidden(column)) wanted += header->sectionSize(column);
+        const int grow = wanted - FView->viewport()->width();
+        if (grow > 0) dialog->resize(dialog->width() + grow, dialog->height());
+        dialog->removeEventFilter(this);
+        deleteLater();
+    }
+    return false;
+}
 
 QString TJapaneseFileColumns::SizeText(qint64 bytes)
 {

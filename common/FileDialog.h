@@ -3,9 +3,11 @@
 // desktop), opened in the working folder, its columns in Japanese.
 
 #include <QIdentityProxyModel>
+#include <QPointer>
 
 class QFileDialog;
 class QFileSystemModel;
+class QTreeView;
 
 // Qt's own dialog in the working folder, with Japanese size, type and date
 // columns. Call before exec().
@@ -27,4 +29,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     static QString SizeText(qint64 bytes);
+};
+
+// Widens a file dialog at its first show so that its list's columns fit
+// beside each other; then it goes.
+class TWidenForColumns : public QObject {
+public:
+    TWidenForColumns(QTreeView* view, QObject* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QTreeView> FView;
 };

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -192,6 +193,15 @@ TEST_F(DesktopTest, TheFileDialogsColumnsAreJapanese)
             rows[cells[0]] = cells;
         }
         for (int c = 0; c < 4; ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+        // Every text fits its column, and the columns fit the list.
+        const QFontMetrics metrics(view->font());
+        int total = 0;
+        for (int c = 0; c < 4; ++c) total += view->header()->sectionSize(c);
+        EXPECT_LE(total, view->viewport()->width());
+        for (const auto& [name, cells] : rows)
+            for (int c = 1; c < 4; ++c)
+                EXPECT_LT(metrics.horizontalAdvance(cells[c]), view->header()->sectionSize(c))
+                    << cells[c].toStdString();
         dialog->reject();
     });
     QTest::mouseClick(w->btnSave, Qt::LeftButton);
