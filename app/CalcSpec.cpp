@@ -89,5 +89,6 @@ TfrmManderu* TfrmCalcSpec::BitBtn1Click()
     }
     w->SetImageSize(width, width);
     w->StartCalc();
+    ActivateChildForm(w);
     return w;
 }

@@ -90,6 +90,19 @@ void ShowChildForm(QWidget* form)
         Qt::QueuedConnection);
 }
 
+void ActivateChildForm(QWidget* form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (sub && g_mdiArea) g_mdiArea->setActiveSubWindow(sub);
+}
+
+TKeepActiveChild::TKeepActiveChild() : FActive(g_mdiArea ? g_mdiArea->currentSubWindow() : nullptr) {}
+
+TKeepActiveChild::~TKeepActiveChild()
+{
+    if (FActive && g_mdiArea && g_mdiArea->currentSubWindow() != FActive) g_mdiArea->setActiveSubWindow(FActive);
+}
+
 void SetClientSize(QWidget* form, int w, int h)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());

@@ -3,6 +3,8 @@
 // names, dialog set-up and the base-name interface of child windows.
 
 #include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -26,6 +28,23 @@ QMdiSubWindow* AddChildForm(QWidget* form);
 // Shows a child form; while another child is maximised it opens maximised
 // too, as multiple-document windows do.
 void ShowChildForm(QWidget* form);
+
+// Makes a child form the active window: a window the user opened is the one
+// his keys (Esc, Ctrl+S, Ctrl+F4) reach next.
+void ActivateChildForm(QWidget* form);
+
+// Keeps the active child active while windows the user did not ask for
+// (a sequence's frames) come and go.
+class TKeepActiveChild {
+public:
+    TKeepActiveChild();
+    ~TKeepActiveChild();
+    TKeepActiveChild(const TKeepActiveChild&) = delete;
+    TKeepActiveChild& operator=(const TKeepActiveChild&) = delete;
+
+private:
+    QPointer<QMdiSubWindow> FActive;
+};
 
 // Resizes the form (and its sub-window) so that its client area is w x h;
 // a maximised child keeps that as the size it is restored to.

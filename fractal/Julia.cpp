@@ -1,4 +1,5 @@
 #include "fractal/Julia.h"
+#include "common/Forms.h"
 
 #include <QPushButton>
 
@@ -40,6 +41,7 @@ void TfrmManderu::MigrateTo(TfrmJulia* julia)
 {
     julia->SetJuliaC(PixelToPlane(FSelX, FSelY));
     julia->StartCalc();
+    ActivateChildForm(julia);
 }
 
 void TfrmManderu::btnMigClick()

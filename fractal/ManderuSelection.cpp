@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "fractal/Manderu.h"
+#include "common/Forms.h"
 
 void TfrmManderu::UpdateSelectionArea()
 {
@@ -102,4 +103,5 @@ void TfrmManderu::btnKakudaiClick()
     w->SetBottomRight(PixelToPlane(GetSelBottomRight().X, GetSelBottomRight().Y));
     w->SetTopLeft(PixelToPlane(GetSelTopLeft().X, GetSelTopLeft().Y));
     w->StartCalc();
+    ActivateChildForm(w);
 }

@@ -1,4 +1,5 @@
 #include "fractal/WindowView.h"
+#include "common/Forms.h"
 
 #include "common/Errors.h"
 #include "common/ImageFile.h"
@@ -68,5 +69,6 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     w->SetTopLeft(v.View.TopLeft);
     if (auto* julia = qobject_cast<TfrmJulia*>(w)) julia->SetJuliaC(v.JuliaC);
     w->StartCalc();
+    ActivateChildForm(w);
     return w;
 }

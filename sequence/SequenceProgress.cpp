@@ -1,4 +1,5 @@
 #include "sequence/SequenceProgress.h"
+#include "common/Forms.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -156,6 +157,7 @@ void TfrmSequenceProgress::StartFrame()
             w->SetSelAngle(a);
         }
     } restore{source, x, y, s, a};
+    const TKeepActiveChild keepActive;  // a frame is no window of the user's
     TfrmManderu* frame = source->NewSameKind(source);
     FFrame = frame;
     frame->SetPaintEnabled(false);

@@ -455,6 +455,51 @@ TEST_F(DesktopTest, NewWindowsOpenInsideTheVisiblePartOfTheFrame)
     ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
 }
 
+// A window the user opens becomes the active one, so that Esc, Ctrl+S and
+// Ctrl+F4 reach it; a sequence's frame windows leave the active one alone.
+TEST_F(DesktopTest, WindowsTheUserOpensBecomeActive)
+{
+    QApplication::setActiveWindow(frmMain);
+    TfrmManderu* first = ComputedWindow(80);
+    MdiHost()->setActiveSubWindow(Sub(first));
+    auto newest = [](const QList<QWidget*>& before) { return NewestFractal(before); };
+
+    QList<QWidget*> before = ChildForms();
+    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
+    TfrmManderu* made = newest(before);
+    ASSERT_NE(made, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(MdiHost()->currentSubWindow(), Sub(made)) << "new image dialog";
+    ASSERT_TRUE(WaitIdle(made));
+
+    MdiHost()->setActiveSubWindow(Sub(first));
+    Drag(first, QPoint(30, 30), QPoint(40, 30));
+    for (const char* button : {"btnKakudai", "btnMig"}) {
+        before = ChildForms();
+        QTest::mouseClick(Child<QPushButton>(first, QString::fromLatin1(button)), Qt::LeftButton);
+        made = newest(before);
+        ASSERT_NE(made, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(MdiHost()->currentSubWindow(), Sub(made)) << button;
+        ASSERT_TRUE(WaitIdle(made));
+    }
+
+    // While a sequence computes its frames, the active window stays active.
+    MdiHost()->setActiveSubWindow(Sub(first));
+    auto* seq = new TfrmSequenceProgress();
+    seq->StartSequence(first, 10);
+    MdiHost()->setActiveSubWindow(Sub(first));
+    bool stayed = true;
+    while (!seq->Complete() && WaitUntil([] { return true; }, 1)) {
+        stayed = stayed && MdiHost()->currentSubWindow() == Sub(first);
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(stayed);
+}
+
 // With the substitute face, every caption fits the design's geometry: a
 // label's text ends before the next control on its row, and a button's
 // caption fits inside the button.
