@@ -1,7 +1,8 @@
 #include "fractal/Julia.h"
-#include "common/Forms.h"
 
 #include <QPushButton>
+
+#include "common/Forms.h"
 
 TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia")) {}
 

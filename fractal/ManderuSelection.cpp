@@ -2,8 +2,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "fractal/Manderu.h"
 #include "common/Forms.h"
+#include "fractal/Manderu.h"
 
 void TfrmManderu::UpdateSelectionArea()
 {

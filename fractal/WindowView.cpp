@@ -1,7 +1,7 @@
 #include "fractal/WindowView.h"
-#include "common/Forms.h"
 
 #include "common/Errors.h"
+#include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "common/Memory.h"
 #include "fractal/Julia.h"
