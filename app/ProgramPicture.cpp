@@ -1,8 +1,6 @@
 #include "app/ProgramPicture.h"
 
-#include <QBrush>
 #include <QIcon>
-#include <QPainter>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -45,7 +43,7 @@ QRgb Mix(QRgb a, QRgb b, double t)
 }
 }  // namespace
 
-QImage MakeIconPicture(int side)
+QImage MakeIconPicture(int side, QImage::Format format)
 {
     constexpr int32_t maxIter = 256;
     const QRgb ground = qRgb(10, 16, 52);
@@ -54,14 +52,25 @@ QImage MakeIconPicture(int side)
     // Enough samples a pixel for a smooth outline at every side.
     const int samples = std::max(2, 64 / side);
     const TViewDelta d = ViewDelta(kWholeSetView);
-    QImage colours(side, side, QImage::Format_RGB32);
+    // A rounded square: the corners clear, so it sits well on any panel.
+    const double radius = side * 0.18;
+    auto inside = [side, radius](double px, double py) {
+        const double cx = std::clamp(px, radius, side - radius);
+        const double cy = std::clamp(py, radius, side - radius);
+        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius;
+    };
+    // Drawn pixel by pixel in the format asked for: the toolkit's painter
+    // and its format conversions hand large images to worker threads.
+    QImage icon(side, side, format);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             double r = 0, g = 0, b = 0;
+            int covered = 0;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
                     const long double px = x + (sx + 0.5L) / samples;
                     const long double py = y + (sy + 0.5L) / samples;
+                    if (!inside(double(px), double(py))) continue;
                     const TComplex point = MapPixel(d, kWholeSetView.BottomLeft, side, side, px, py);
                     const uint32_t v = MandelbrotValue<2>(point, maxIter);
                     // 0 is also a point that escapes at once (beyond radius 2).
@@ -73,28 +82,25 @@ QImage MakeIconPicture(int side)
                     r += qRed(c);
                     g += qGreen(c);
                     b += qBlue(c);
+                    ++covered;
                 }
             }
-            const double n = samples * samples;
-            colours.setPixel(x, y, qRgb(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5)));
+            QRgb pixel = qRgba(0, 0, 0, 0);
+            if (covered > 0) {
+                const int alpha = int(255.0 * covered / (samples * samples) + 0.5);
+                pixel = qRgba(int(r / covered + 0.5), int(g / covered + 0.5), int(b / covered + 0.5), alpha);
+            }
+            icon.setPixel(x, y, format == QImage::Format_ARGB32_Premultiplied ? qPremultiply(pixel) : pixel);
         }
     }
-    // A rounded square: the corners clear, so it sits well on any panel.
-    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(colours));
-    const qreal radius = side * 0.18;
-    painter.drawRoundedRect(QRectF(0, 0, side, side), radius, radius);
-    painter.end();
-    return icon.convertToFormat(QImage::Format_ARGB32);
+    return icon;
 }
 
 QIcon MakeApplicationIcon()
 {
     QIcon icon;
-    for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(MakeIconPicture(side)));
+    // Premultiplied already, as pixmaps keep them: nothing to convert.
+    for (int side : kIconSides)
+        icon.addPixmap(QPixmap::fromImage(MakeIconPicture(side, QImage::Format_ARGB32_Premultiplied)));
     return icon;
 }

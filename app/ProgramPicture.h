@@ -21,7 +21,7 @@ inline constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128, 256};
 QImage MakeProgramPicture(int w, int h, const TView& view);
 // The icon at side x side pixels: the whole set, bright, on a dark rounded
 // square with a blue glow at the set's edge, smoothed so that it still
-// reads as the set at 16 pixels.
-QImage MakeIconPicture(int side);
+// reads as the set at 16 pixels. Straight or premultiplied alpha.
+QImage MakeIconPicture(int side, QImage::Format format = QImage::Format_ARGB32);
 // The window icon, in every side of kIconSides. Needs the application object.
 QIcon MakeApplicationIcon();

@@ -205,8 +205,9 @@ TEST_F(FrameTest, WindowsCarryTheProgramsOwnIcon)
     for (int side : kIconSides) {
         SCOPED_TRACE(side);
         EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
-        EXPECT_EQ(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32),
-                  MakeIconPicture(side));
+        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
+        EXPECT_EQ(shown.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, MakeIconPicture(side, QImage::Format_ARGB32_Premultiplied));
     }
 }
 
