@@ -9,13 +9,17 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QStyle>
 #include <QScrollBar>
 #include <QTreeView>
 
 void PrepareFileDialog(QFileDialog* dialog)
 {
+    // A child window may close itself while the dialog runs (a close that
+    // waited for painting) and would take a dialog it owns along, from under
+    // exec(): the dialog belongs to the frame, which outlives it.
+    if (QWidget* owner = dialog->parentWidget(); owner && owner->window() != owner)
+        dialog->setParent(owner->window(), dialog->windowFlags());
     // The proxy only reaches the toolkit's own dialog, so that comes first.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new TJapaneseFileColumns(dialog));
@@ -70,12 +74,11 @@ QVariant TJapaneseFileColumns::data(const QModelIndex& index, int role) const
     if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
         return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
-    const QFileInfo info = files->fileInfo(source);
+    const bool folder = files->isDir(source);
     switch (index.column()) {
-    case 1: return info.isDir() ? QString() : SizeText(info.size());
-    case 2:
-        if (info.isDir()) return QStringLiteral("フォルダー");
-        return QMimeDatabase().mimeTypeForFile(info).comment();
+    case 1: return folder ? QString() : SizeText(files->size(source));
+    // The model's own type is the MIME description, already in the default locale.
+    case 2: return folder ? QVariant(QStringLiteral("フォルダー")) : QIdentityProxyModel::data(index, role);
     default: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     }
 }

@@ -19,8 +19,8 @@ void FollowChosenFile(const QString& fileName);
 
 // The size, type and date columns of the dialog's file list as a Japanese
 // desktop writes them: sizes in whole KB rounded up ("1,024 KB"), folders
-// as "フォルダー", other types by their MIME description in the default
-// locale, dates in the default locale's short form ("2026/12/16 12:30").
+// as "フォルダー" (other types keep the model's MIME description, in the
+// default locale), dates in the default locale's short form ("2026/12/16 12:30").
 // The toolkit formats sizes and dates in the system locale, which the
 // program cannot choose, and leaves "Folder" untranslated.
 class TJapaneseFileColumns : public QIdentityProxyModel {

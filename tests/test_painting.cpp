@@ -152,6 +152,29 @@ TEST_F(PaintingTest, SavedFileHoldsEveryPixelColourTopRowFirst)
     }
 }
 
+// A close refused while the image paints completes once the paint ends;
+// when that happens while the save dialog is open, the dialog's answer
+// saves nothing and touches no window.
+TEST_F(PaintingTest, AWindowThatClosesItselfWhileItsSaveDialogIsOpenSavesNothing)
+{
+    TfrmManderu* w = ComputedWindow(200, 2);
+    ASSERT_TRUE(WaitIdle(w));
+    QPointer<TfrmManderu> alive(w);
+    w->PaintBox1Paint();
+    w->PaintBox1Paint();
+    ASSERT_NE(w->PaintThread(), nullptr);
+    EXPECT_FALSE(w->Close());
+    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&alive](QWidget* d) {
+        EXPECT_TRUE(WaitUntil([&alive] { return alive.isNull(); }, 5000));
+        Child<QLineEdit>(d, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("late.bmp"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("late.bmp")));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
 {
     TfrmManderu* w = ComputedWindow(100, 2);
