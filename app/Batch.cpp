@@ -59,9 +59,11 @@ void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
     // A complete sheet is saved and its window closed; a failed save is
     // reported. A sequence that stopped early keeps its window, so that its
     // partial sheet can still be saved by hand. Either way the batch goes on.
+    // A sheet that could not be saved stays in its window, to be saved by hand.
     if (sender->Complete()) {
-        Guarded([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
-        sender->Close();
+        const QString error = ErrorOf([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
+        if (error.isEmpty()) sender->Close();
+        else ShowError(error);
     }
     FBatchSequence = nullptr;
     if (closedByUser)

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QToolBar>
 
@@ -16,6 +17,7 @@
 #include "common/Application.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
+#include "common/OutermostLoop.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"
@@ -135,8 +137,58 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+QStringList TfrmMain::UnsavedWork() const
+{
+    // In the order the windows were opened, as the window menu lists them.
+    QStringList unsaved;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* form = dynamic_cast<IChildForm*>(sub->widget()))
+            if (const QString work = form->UnsavedWork(); !work.isEmpty()) unsaved << work;
+    return unsaved;
+}
+
+void TfrmMain::AskQuit()
+{
+    // A close requested while the question is open asks nothing more.
+    const QPointer<TfrmMain> alive(this);
+    const auto asked = qScopeGuard([alive] {
+        if (alive) alive->FQuitAsked = false;
+    });
+    QStringList unsaved = UnsavedWork();
+    if (unsaved.isEmpty()) {
+        close();  // saved or closed meanwhile: nothing to ask any more
+        return;
+    }
+    // Long lists are cut: the box must fit on the screen.
+    constexpr int kListed = 20;
+    const qsizetype more = unsaved.size() - kListed;
+    if (more > 0) {
+        unsaved = unsaved.mid(0, kListed);
+        unsaved << QStringLiteral("ほか %1 件").arg(more);
+    }
+    const int answer =
+        AskQuestion(this, QStringLiteral("QuitBox"), QStringLiteral("終了"),
+                    QStringLiteral("次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") +
+                        unsaved.join(QLatin1Char('\n')),
+                    {QStringLiteral("終了"), QStringLiteral("キャンセル")});
+    if (!alive || answer != 0) return;
+    FQuitConfirmed = true;
+    close();
+    if (alive) FQuitConfirmed = false;
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // Nothing unsaved goes without a question, asked once this request has
+    // been handled.
+    if (!FQuitConfirmed && !UnsavedWork().isEmpty()) {
+        event->ignore();
+        if (!FQuitAsked) {
+            FQuitAsked = true;
+            RunInOutermostLoop(this, [this] { AskQuit(); });
+        }
+        return;
+    }
     // First ask every child, most recently focused first, without closing
     // any: the first refusal stops the asking and every window stays.
     const QList<QWidget*> children = ChildForms();
@@ -150,6 +202,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // Everyone consented: the batch ends here, then every child closes.
     FPending.reset();
     for (const QPointer<QWidget>& child : QList<QPointer<QWidget>>(children.begin(), children.end())) {
+        if (auto* form = dynamic_cast<IChildForm*>(child.data())) form->ConfirmClose();
         if (child && !CloseChildForm(child)) {
             event->ignore();
             return;

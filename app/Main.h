@@ -46,6 +46,11 @@ public:
     // No menu to hide the toolbar: it would stay hidden for the rest of the run.
     QMenu* createPopupMenu() override { return nullptr; }
 
+    // The images and sheets that would be lost if the program ended now.
+    QStringList UnsavedWork() const;
+    // A close has asked about unsaved work and waits for the answer.
+    bool QuitQuestionPending() const { return FQuitAsked; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -53,6 +58,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Asked from the outermost event loop; the answer looks afresh.
+    void AskQuit();
+    bool FQuitConfirmed = false;
+    bool FQuitAsked = false;
     // The active child when it is an image window, else none.
     TfrmManderu* ActiveFractalWindow() const;
     QPointer<TfrmSequenceProgress> FBatchSequence;

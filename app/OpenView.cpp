@@ -1,7 +1,6 @@
 // Opening saved views: Ctrl+O on the frame, and PNGs dropped onto it.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -26,26 +25,26 @@ QStringList LocalPngFiles(const QMimeData* mime)
 
 void TfrmMain::OpenViewClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenViewDialog"));
-    dialog.setWindowTitle(QStringLiteral("ビューを開く"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("PNG 画像 (*.png)"));
-    PrepareFileDialog(&dialog);
     const QPointer<TfrmMain> alive(this);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (!alive || !accepted) return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    FollowChosenFile(fileName);
-    OpenViewFiles({fileName});
+    const std::optional<TChosenFile> chosen =
+        RunFileDialog(this, QStringLiteral("OpenViewDialog"), QStringLiteral("ビューを開く"),
+                      {{QStringLiteral("PNG 画像 (*.png)"), QStringLiteral("png"), 0}}, QString(), TFileAccess::Open);
+    if (!alive || !chosen) return;
+    OpenViewFiles({chosen->FileName});
 }
 
 void TfrmMain::OpenViewFiles(const QStringList& fileNames)
 {
-    // Each file on its own: one that cannot be opened says why and the
-    // others still open.
-    for (const QString& fileName : fileNames) Guarded([&] { OpenSavedView(ReadSavedView(fileName)); });
+    // Each file on its own: the others still open when one cannot, and the
+    // reasons of all that could not come together in one box.
+    QStringList failures;
+    for (const QString& fileName : fileNames)
+        if (const QString error = ErrorOf([&] { OpenSavedView(ReadSavedView(fileName)); }); !error.isEmpty())
+            failures << error;
+    if (failures.size() == 1) ShowError(failures.constFirst());
+    else if (!failures.isEmpty())
+        ShowError(QStringLiteral("%1 個のファイルを開けませんでした:\n\n").arg(failures.size()) +
+                  failures.join(QLatin1Char('\n')));
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event)

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "common/Errors.h"
+#include "common/OutermostLoop.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -33,6 +34,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    const TEventScope scope;
     try {
         return QApplication::notify(receiver, event);
     } catch (const EFractalError& e) {

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <optional>
+
+#include "common/OutermostLoop.h"
 
 bool TryStrToInt(const QString& text, int32_t& value)
 {
@@ -36,6 +39,7 @@ int32_t StrToInt(const QString& text)
 }
 
 namespace {
+TQuestionSink g_questionSink;
 TMessageSink g_errorSink;
 TMessageSink g_warningSink;
 
@@ -49,17 +53,16 @@ struct TMessage {
 
 // Boxes are never shown inside the code that raised them: a box runs a
 // nested event loop, in which threads end, sequences step and windows are
-// deleted under that code. Messages queue here and are shown one after the
-// other from the event loop; the same message already waiting or showing is
-// not queued twice.
+// deleted under that code. Nor inside any other nested loop (a dialog's, a
+// box's): messages queue here and are shown one after the other from the
+// outermost event loop; the same message already waiting or showing is not
+// queued twice.
 bool g_boxOpen = false;
-bool g_drainPosted = false;
 QList<TMessage> g_waiting;
 std::optional<TMessage> g_showing;
 
 void ShowWaiting()
 {
-    g_drainPosted = false;
     if (g_boxOpen) return;  // the open box's loop shows the rest after it
     g_boxOpen = true;
     while (!g_waiting.isEmpty()) {
@@ -83,13 +86,11 @@ void ShowBox(const TMessage& message)
     }
     if (g_showing == message || g_waiting.contains(message)) return;
     g_waiting.append(message);
-    if (g_boxOpen || g_drainPosted) return;
-    g_drainPosted = true;
-    QMetaObject::invokeMethod(qApp, &ShowWaiting, Qt::QueuedConnection);
+    if (g_waiting.size() == 1 && !g_boxOpen) RunInOutermostLoop(qApp, &ShowWaiting);
 }
 }  // namespace
 
-bool MessageBoxesPending() { return g_boxOpen || g_drainPosted || !g_waiting.isEmpty(); }
+bool MessageBoxesPending() { return g_boxOpen || !g_waiting.isEmpty(); }
 
 void SetErrorSink(TMessageSink sink) { g_errorSink = std::move(sink); }
 void SetWarningSink(TMessageSink sink) { g_warningSink = std::move(sink); }
@@ -110,4 +111,23 @@ void ShowWarning(const QString& text, const QString& caption)
         return;
     }
     ShowBox(TMessage{QMessageBox::Warning, caption, text, "WarningBox"});
+}
+
+void SetQuestionSink(TQuestionSink sink) { g_questionSink = std::move(sink); }
+
+int AskQuestion(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                const QStringList& buttons)
+{
+    if (g_questionSink) return g_questionSink(text, caption);
+    // Owned by the top-level window: a child window that asks may be closed
+    // and deleted while the box is open, and would take the box along.
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent ? parent->window() : nullptr);
+    box.setObjectName(name);
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        added << box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    // Enter does not lose anything: the safe answer is the default.
+    if (auto* safe = qobject_cast<QPushButton*>(added.value(1))) box.setDefaultButton(safe);
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
 }

@@ -3,6 +3,9 @@
 // application's default handler shows in a message box.
 
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 #include <exception>
 #include <new>
 #include <functional>
@@ -32,6 +35,16 @@ void ShowError(const QString& message);
 void ShowWarning(const QString& text, const QString& caption);
 void SetErrorSink(TMessageSink sink);    // empty restores the message box
 void SetWarningSink(TMessageSink sink);  // empty restores the message box
+// A question in a box with the given buttons (texts, the first the one
+// that goes ahead); returns the index of the button pressed, or -1 when the
+// box was closed without one. It runs a loop of its own: call it only from
+// the outermost event loop (RunInOutermostLoop), and trust nothing held
+// before it. Tests answer through a sink.
+using TQuestionSink = std::function<int(const QString& text, const QString& caption)>;
+int AskQuestion(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                const QStringList& buttons);
+void SetQuestionSink(TQuestionSink sink);  // empty restores the box
+
 // A box is open or waiting to be shown.
 bool MessageBoxesPending();
 

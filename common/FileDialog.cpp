@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStyle>
 #include <QScrollBar>
 #include <QTreeView>
@@ -36,6 +37,52 @@ void PrepareFileDialog(QFileDialog* dialog)
             view->header()->resizeSection(column, metrics.horizontalAdvance(widest[column - 1]) + padding);
         dialog->installEventFilter(new TWidenForColumns(view, dialog));
     }
+}
+
+TFileDialog::TFileDialog(QWidget* parent, const QList<TFileType>& types, TFileAccess access)
+    : QFileDialog(parent), FTypes(types), FAccess(access)
+{
+    setAcceptMode(access == TFileAccess::Save ? AcceptSave : AcceptOpen);
+    setFileMode(access == TFileAccess::Save ? AnyFile : ExistingFile);
+    // The name asked about is the one the type rule makes, not the typed one.
+    setOption(DontConfirmOverwrite);
+    setNameFilters(FiltersOf(types));
+}
+
+void TFileDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    // A folder typed or chosen is entered, as the toolkit does.
+    if (files.isEmpty() || QFileInfo(files.constFirst()).isDir()) {
+        QFileDialog::accept();
+        return;
+    }
+    const TChosenFile chosen = ChooseFileType(FTypes, files.constFirst(), selectedNameFilter(), FAccess);
+    const QFileInfo target(chosen.FileName);
+    if (FAccess == TFileAccess::Save && target.exists()) {
+        if (target.isDir()) return;  // "name.bmp" is a folder: nothing to write there
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName(QStringLiteral("ReplaceFileBox"));
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) return;
+    }
+    FChosen = chosen;
+    QFileDialog::accept();
+}
+
+std::optional<TChosenFile> RunFileDialog(QWidget* parent, const QString& objectName, const QString& title,
+                                         const QList<TFileType>& types, const QString& initialName, TFileAccess access)
+{
+    TFileDialog dialog(parent, types, access);
+    dialog.setObjectName(objectName);
+    if (!title.isEmpty()) dialog.setWindowTitle(title);
+    PrepareFileDialog(&dialog);
+    if (!initialName.isEmpty()) dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) return std::nullopt;
+    FollowChosenFile(dialog.Chosen()->FileName);
+    return dialog.Chosen();
 }
 
 void FollowChosenFile(const QString& fileName) { QDir::setCurrent(QFileInfo(fileName).absolutePath()); }

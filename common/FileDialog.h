@@ -2,16 +2,39 @@
 // The program's file dialogs: the toolkit's own dialog (the same under every
 // desktop), opened in the working folder, its columns in Japanese.
 
+#include <QFileDialog>
 #include <QIdentityProxyModel>
 #include <QPointer>
+#include <optional>
 
-class QFileDialog;
+#include "common/FileTypes.h"
+
 class QFileSystemModel;
 class QTreeView;
 
 // Qt's own dialog in the working folder, with Japanese size, type and date
 // columns. Call before exec().
 void PrepareFileDialog(QFileDialog* dialog);
+
+// The program's file dialog for a list of types, prepared as above. Its
+// accept follows the type rule of FileTypes.h, and a save asks, with the
+// toolkit's own question, before it replaces a file. Empty when cancelled.
+// The window that opened it may be gone by the time it returns.
+std::optional<TChosenFile> RunFileDialog(QWidget* parent, const QString& objectName, const QString& title,
+                                         const QList<TFileType>& types, const QString& initialName, TFileAccess access);
+
+class TFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    TFileDialog(QWidget* parent, const QList<TFileType>& types, TFileAccess access);
+    const std::optional<TChosenFile>& Chosen() const { return FChosen; }
+    void accept() override;
+
+private:
+    QList<TFileType> FTypes;
+    TFileAccess FAccess;
+    std::optional<TChosenFile> FChosen;
+};
 
 // A file the user accepts in a dialog makes its folder the working folder
 // (where the batch saves its sheets).

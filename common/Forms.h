@@ -67,6 +67,11 @@ public:
     virtual QString BaseName() const = 0;
     virtual bool CloseQuery() = 0;
     virtual bool CloseAccepted() const = 0;
+    // What would be lost if the window closed now ("name" of an image or
+    // sheet never saved), or empty.
+    virtual QString UnsavedWork() const { return QString(); }
+    // The user has agreed to lose it: the window asks no more.
+    virtual void ConfirmClose() {}
 };
 
 // Fixed-border dialog with the form font, centred on the screen.

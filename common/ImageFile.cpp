@@ -8,6 +8,7 @@
 
 #include "common/Bmp.h"
 #include "common/Errors.h"
+#include "common/PngText.h"
 
 void SaveBitmap(const QImage& source, const QString& fileName)
 {
@@ -34,8 +35,11 @@ void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QSt
     QSaveFile file(fileName);
     const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
-    // Set on the image rather than the writer, whose texts lose their line breaks.
-    QImage described = image;
+    // Set on the image rather than the writer, whose texts lose their line
+    // breaks; on a second image over the same pixels, since setText() on a
+    // shared image copies every pixel first.
+    QImage described(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                     image.format());
     for (const auto& [key, value] : texts) described.setText(key, value);
     QImageWriter writer(&file, "PNG");
     if (!writer.write(described)) {
@@ -48,12 +52,24 @@ void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QSt
 
 namespace {
 // The image's share of the budget, taken before the image is allocated.
-std::optional<TMemoryReservation> ImageShare(uint64_t width, uint64_t height, TMemoryReservation* memory)
+// Without a place to keep it, only whether it fits is asked.
+std::optional<TMemoryReservation> ImageShare(uint64_t bytes, TMemoryReservation* memory)
 {
-    const uint64_t bytes = width * height * 4;
     if (memory) return TMemoryReservation::Take(bytes);
     if (FitsInMemory(bytes)) return TMemoryReservation();
     return std::nullopt;
+}
+
+std::optional<TMemoryReservation> ImageShare(uint64_t width, uint64_t height, TMemoryReservation* memory)
+{
+    return ImageShare(width * height * 4, memory);
+}
+
+// What an image of that size and format allocates: rows padded to 32 bits.
+uint64_t ImageBytes(QSize size, QImage::Format format)
+{
+    const uint64_t bits = uint64_t(QImage::toPixelFormat(format).bitsPerPixel());
+    return (uint64_t(size.width()) * bits + 31) / 32 * 4 * uint64_t(size.height());
 }
 
 bool LooksLikePng(const QString& fileName)
@@ -113,6 +129,34 @@ QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
     return image;
 }
 
+QString ReadPngText(const QString& fileName, const QString& key, const QString& prefix)
+{
+    QFileInfo info(fileName);
+    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
+    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw EFractalError(prefix + file.errorString());
+    const qint64 size = file.size();
+    if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
+    // Mapped, so that only the pages of the chunks before the image data
+    // are ever read.
+    const uchar* data = file.map(0, size);
+    QByteArray buffer;
+    if (!data) {
+        buffer = file.readAll();
+        data = reinterpret_cast<const uchar*>(buffer.constData());
+    }
+    TPngHeader header;
+    std::string text;
+    switch (ReadPngText(data, size_t(size), key.toStdString(), header, text)) {
+    case TPngTextStatus::Ok: break;
+    case TPngTextStatus::NotPng: throw EFractalError(prefix + QStringLiteral("PNG 形式ではありません"));
+    case TPngTextStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));
+    case TPngTextStatus::Broken: throw EFractalError(prefix + QStringLiteral("ファイルが壊れています"));
+    }
+    return QString::fromStdString(text);
+}
+
 QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory)
 {
     const QString prefix = QStringLiteral("'%1' は PNG 画像として読み込めません: ").arg(fileName);
@@ -123,7 +167,12 @@ QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemo
     QImageReader reader(fileName, "png");
     const QSize size = reader.size();
     if (!size.isValid()) throw EFractalError(prefix + QStringLiteral("ヘッダーが壊れています"));
-    std::optional<TMemoryReservation> share = ImageShare(uint64_t(size.width()), uint64_t(size.height()), memory);
+    // Charged as allocated: the image as the reader decodes it (8 bytes a
+    // pixel for 16 bits a channel), and the copy it is then turned into.
+    const QImage::Format decoded = reader.imageFormat();
+    const uint64_t kept = uint64_t(size.width()) * uint64_t(size.height()) * 4;
+    const uint64_t peak = decoded == QImage::Format_RGB32 ? kept : kept + ImageBytes(size, decoded);
+    std::optional<TMemoryReservation> share = ImageShare(peak, memory);
     if (!share)
         throw EFractalError(prefix +
                             QStringLiteral("メモリが足りません (%1 × %2)").arg(size.width()).arg(size.height()));
@@ -135,6 +184,7 @@ QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemo
     const QString found = image.text(key);
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     text = found;
+    share->ShrinkTo(kept);
     if (memory) *memory = std::move(*share);
     return image;
 }

@@ -16,6 +16,11 @@ void SaveBitmap(const QImage& image, const QString& fileName);
 // value) that describe the image.
 void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QString, QString>>& texts = {});
 
+// One text of a PNG file, read without decoding its image; empty when the
+// file has none under that key. Throws EFractalError, its message starting
+// with prefix, when the file is not a whole PNG.
+QString ReadPngText(const QString& fileName, const QString& key, const QString& prefix);
+
 // A PNG file's image and one of its texts. Throws EFractalError with a
 // Japanese message when the file is not a whole PNG or the image cannot be
 // held beside the other buffers; its share of the budget goes to `memory`.

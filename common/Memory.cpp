@@ -52,6 +52,13 @@ TMemoryReservation& TMemoryReservation::operator=(TMemoryReservation&& other) no
     return *this;
 }
 
+void TMemoryReservation::ShrinkTo(uint64_t bytes)
+{
+    if (bytes >= FBytes) return;
+    g_inUse.fetch_sub(FBytes - bytes);
+    FBytes = bytes;
+}
+
 void TMemoryReservation::Release()
 {
     if (FBytes) g_inUse.fetch_sub(std::exchange(FBytes, 0));

@@ -32,6 +32,8 @@ public:
     // The bytes, when they fit beside what is held now; nothing otherwise.
     static std::optional<TMemoryReservation> Take(uint64_t bytes);
     uint64_t Bytes() const { return FBytes; }
+    // Gives back what is held beyond bytes (a temporary buffer freed).
+    void ShrinkTo(uint64_t bytes);
     void Release();
 
 private:

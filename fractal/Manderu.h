@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "color/ColorChannel.h"
+#include "common/FileTypes.h"
 #include "common/Forms.h"
 #include "common/Memory.h"
 #include "common/WorkerThread.h"
@@ -185,8 +186,12 @@ public:
 
     // Writes the image as a 24-bit BMP, whatever the extension, or as PNG
     // when asked; throws the error message on failure.
-    void SaveImage(const QString& fileName, bool png = false) const;
-    static const QString kPngFilter;  // the save dialog's one non-BMP type
+    void SaveImage(const QString& fileName, bool png = false);
+    // The save dialog's types.
+    static const QList<TFileType>& ImageFileTypes();
+    // The image has been written to a file since the window opened.
+    bool Saved() const { return FSaved; }
+    QString UnsavedWork() const override;
 
     // Who runs a sequence zoom for a window (set by the sequence module).
     static void SetSequenceStarter(std::function<void(TfrmManderu*)> starter);
@@ -221,6 +226,7 @@ private:
     TCalculation* FCalc;  // owns the calculation threads
     TWindowLife FLife;
     bool FPaintEnabled = true;
+    bool FSaved = false;
     mutable std::vector<uint32_t> FPalette;
     friend struct TManderuTestAccess;
 };

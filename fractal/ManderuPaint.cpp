@@ -1,5 +1,4 @@
 // Painting and image output of the fractal window.
-#include <QFileDialog>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -108,11 +107,22 @@ void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const
     }
 }
 
-const QString TfrmManderu::kPngFilter = QStringLiteral("PNG (*.png)");
+namespace {
+enum TImageType { kBmp, kPng };
+}  // namespace
 
-void TfrmManderu::SaveImage(const QString& fileName, bool png) const
+// Only types that are really written, each as what its name says.
+const QList<TFileType>& TfrmManderu::ImageFileTypes()
 {
-    QImage bitmap(PaintBox1->width(), PaintBox1->height(), QImage::Format_RGB32);
+    static const QList<TFileType> types{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), kBmp},
+                                        {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), kPng}};
+    return types;
+}
+
+void TfrmManderu::SaveImage(const QString& fileName, bool png)
+{
+    TMemoryReservation memory;
+    QImage bitmap = AllocateImage(PaintBox1->width(), PaintBox1->height(), &memory);
     bitmap.fill(Qt::black);
     RenderTo(bitmap, 0, 0);
     // A PNG also carries the view, so that it can be opened again.
@@ -120,26 +130,24 @@ void TfrmManderu::SaveImage(const QString& fileName, bool png) const
         SavePng(bitmap, fileName,
                 {{QString::fromLatin1(kSavedViewKey), QString::fromStdString(WriteSavedView(SavedViewOf(this)))}});
     else SaveBitmap(bitmap, fileName);
+    FSaved = true;
+}
+
+QString TfrmManderu::UnsavedWork() const
+{
+    // A sequence's frame windows are its own business, not the user's.
+    if (FSaved || !FPaintEnabled || !FValues || FLife.Accepted()) return QString();
+    return FBaseName;
 }
 
 void TfrmManderu::btnSaveClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
-    PrepareFileDialog(&dialog);
-    dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"),
-                           QStringLiteral("ｱｲｺﾝ (*.ico)"), QStringLiteral("ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)"),
-                           QStringLiteral("ﾒﾀﾌｧｲﾙ (*.wmf)"), kPngFilter});
     const QPointer<TfrmManderu> alive(this);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (!alive || !accepted) return;  // the window may have closed itself meanwhile
-    const QString fileName = dialog.selectedFiles().constFirst();
-    FollowChosenFile(fileName);
-    SaveImage(fileName, dialog.selectedNameFilter() == kPngFilter);
+    const std::optional<TChosenFile> chosen =
+        RunFileDialog(this, QStringLiteral("SavePictureDialog1"), QString(), ImageFileTypes(),
+                      FBaseName + QStringLiteral(".bmp"), TFileAccess::Save);
+    if (!alive || !chosen) return;  // the window may have closed itself meanwhile
+    SaveImage(chosen->FileName, chosen->Type == kPng);
 }
 
 // ---------------------------------------------------------------- paint thread

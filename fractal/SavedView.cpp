@@ -1,6 +1,7 @@
 #include "fractal/SavedView.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,23 @@ bool ParseInt(std::string_view text, int64_t& value)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// An edge scaled by a power of two to a length near 1 (exact).
+TComplex Normalised(TComplex d)
+{
+    const long double largest = std::max(std::fabs(d.Re), std::fabs(d.Im));
+    if (largest == 0.0L) return d;
+    const int e = std::ilogb(largest);
+    return MakeComplex(std::scalbn(d.Re, -e), std::scalbn(d.Im, -e));
+}
+
+// Whether two finite edges span a parallelogram of some area.
+bool SpanArea(TComplex dx, TComplex dy)
+{
+    const TComplex a = Normalised(dx), b = Normalised(dy);
+    const long double cross = a.Re * b.Im - a.Im * b.Re;
+    return std::isfinite(cross) && cross != 0.0L;
 }
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
@@ -210,12 +228,13 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         v.MaxIter = int32_t(n[0]);
         if (!r.AtEnd()) return false;
         // The corners must span an area: on a line, every pixel would be
-        // the same point and the image meaningless.
+        // the same point and the image meaningless. Each edge is scaled to
+        // a length near 1 first, so that the test holds at any depth (the
+        // product of two sides of 1e-2475 is below the smallest number).
         const TComplex dx = CSub(v.View.BottomRight, v.View.BottomLeft);
         const TComplex dy = CSub(v.View.TopLeft, v.View.BottomLeft);
-        const long double cross = dx.Re * dy.Im - dx.Im * dy.Re;
         if (!std::isfinite(dx.Re) || !std::isfinite(dx.Im) || !std::isfinite(dy.Re) || !std::isfinite(dy.Im) ||
-            !std::isfinite(cross) || cross == 0.0L)
+            !SpanArea(dx, dy))
             return r.Fail("ビューの三つの角が一直線上にあるか、大きすぎます");
         return true;
     }();

@@ -27,9 +27,9 @@ TSavedView SavedViewOf(const TfrmManderu* w)
 
 TSavedView ReadSavedView(const QString& fileName)
 {
-    QString text;
-    LoadPng(fileName, QString::fromLatin1(kSavedViewKey), text);
     const QString prefix = QStringLiteral("'%1' からビューを開けません: ").arg(fileName);
+    // Only the text: the image is never decoded, however large it says it is.
+    const QString text = ReadPngText(fileName, QString::fromLatin1(kSavedViewKey), prefix);
     if (text.isEmpty()) throw EFractalError(prefix + QStringLiteral("この PNG にはビューの情報がありません"));
     TSavedView view;
     std::string error;

@@ -1,6 +1,5 @@
 #include "playback/LoadSequence.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,21 +84,30 @@ void TfrmLoadSequence::FitOuterSize()
     if (size() + frame != kOuterSize) setFixedSize(kOuterSize - frame);
 }
 
+namespace {
+enum TSheetType { kBmp, kPng };
+const QList<TFileType>& SheetTypes()
+{
+    static const QList<TFileType> types{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), kBmp},
+                                        {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), kPng}};
+    return types;
+}
+}  // namespace
+
 void TfrmLoadSequence::btnLoadClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")});
-    PrepareFileDialog(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    FollowChosenFile(fileName);
-    LoadSheet(fileName);
+    const std::optional<TChosenFile> chosen = RunFileDialog(this, QStringLiteral("OpenPictureDialog1"), QString(),
+                                                            SheetTypes(), QString(), TFileAccess::Open);
+    if (chosen) LoadSheet(chosen->FileName, chosen->Type == kPng);
 }
 
 void TfrmLoadSequence::LoadSheet(const QString& fileName)
+{
+    // Under the bitmap type, as the dialog offers it first.
+    LoadSheet(fileName, ChooseFileType(SheetTypes(), fileName, QString(), TFileAccess::Open).Type == kPng);
+}
+
+void TfrmLoadSequence::LoadSheet(const QString& fileName, bool png)
 {
     // The sheet loaded before is counted while the new one loads, and stays
     // when it fails.
@@ -107,10 +115,9 @@ void TfrmLoadSequence::LoadSheet(const QString& fileName)
     TSheetInfo info;
     bool described = false;
     QImage sheet;
-    if (fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        // Chosen by the name, so that every other file is read as a BMP sheet
-        // as before. A PNG sheet may say its frame size and count; one that
-        // does not plays with the fields as they are.
+    if (png) {
+        // A PNG sheet may say its frame size and count; one that does not
+        // plays with the fields as they are.
         QString text;
         sheet = LoadPng(fileName, QString::fromLatin1(kSheetInfoKey), text, &memory);
         std::string error;

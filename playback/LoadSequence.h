@@ -41,7 +41,8 @@ public:
     int32_t FColumns = 1;
 
     void btnLoadClick();
-    void LoadSheet(const QString& fileName);
+    void LoadSheet(const QString& fileName);  // a PNG by its name, else a bitmap
+    void LoadSheet(const QString& fileName, bool png);
     void edtWidthChange();
     void edtPicCntChange();
     void edtSecChange();

@@ -2,8 +2,6 @@
 #include "common/Forms.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPaintEvent>
@@ -18,13 +16,13 @@
 #include "common/Errors.h"
 #include "common/FileDialog.h"
 #include "common/ImageFile.h"
+#include "common/OutermostLoop.h"
 #include "fractal/FileCheck.h"
 #include "fractal/Manderu.h"
 #include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
 #include "sequence/SheetInfo.h"
-#include "sequence/SheetVideo.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {
@@ -59,6 +57,9 @@ TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(btnAni, &QPushButton::clicked, this, [this] { Guarded([this] { btnAniClick(); }); });
     connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
+    FSaver = new TSheetSaver(this);
+    connect(FSaver, &TSheetSaver::saved, this, [this] { FSaved = true; });
+    connect(FSaver, &TSheetSaver::exportEnded, this, [this] { ExportEnded(); });
 
     if (QWidget* sub = AddChildForm(this)) sub->resize(578, 405);
     FNameTaken = true;
@@ -247,51 +248,71 @@ void TfrmSequenceProgress::Timer1Timer()
 
 void TfrmSequenceProgress::btnSaveClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SavePictureDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Like the image's save dialog: the toolkit's defaults, no question
-    // before an existing file is replaced.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(
-        {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), TfrmManderu::kPngFilter, kMp4Filter, kWebMFilter, kApngFilter});
-    PrepareFileDialog(&dialog);
-    dialog.selectFile(FBaseName + QStringLiteral(".bmp"));
     const QPointer<TfrmSequenceProgress> alive(this);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (!alive || !accepted) return;
-    // A name typed without a suffix gets the chosen type's ("*.mp4" gives mp4).
-    QString fileName = dialog.selectedFiles().constFirst();
-    const QString filter = dialog.selectedNameFilter();
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + filter.mid(filter.lastIndexOf(QStringLiteral("*.")) + 2).chopped(1);
-    FollowChosenFile(fileName);
-    TVideoFormat format;
-    if (VideoFormatOfFilter(filter, format)) {
-        SaveVideo(fileName, format);
-        return;
-    }
-    SaveSheet(fileName, filter == TfrmManderu::kPngFilter);
+    const std::optional<TChosenFile> chosen =
+        RunFileDialog(this, QStringLiteral("SavePictureDialog1"), QString(), SheetFileTypes(),
+                      FBaseName + QStringLiteral(".bmp"), TFileAccess::Save);
+    if (!alive || !chosen) return;
+    SaveSheet(chosen->FileName, TSheetFormat(chosen->Type));
 }
 
-TVideoExport* TfrmSequenceProgress::SaveVideo(const QString& fileName, TVideoFormat format)
+TSheetFrames TfrmSequenceProgress::Frames() const
 {
-    // The encode shares the sheet's pixels, which stay as they are now that
-    // the sequence has ended.
-    const TSheetFrames frames{Image1->Image(), FFrameWidth, FFrameHeight, FPicCnt, FColumns};
-    return TVideoExport::Start(this, frames, format, fileName);
+    // The sheet's pixels are shared, not copied: they stay as they are now
+    // that the sequence has ended.
+    return TSheetFrames{Image1->Image(), FFrameWidth, FFrameHeight, FPicCnt, FColumns};
 }
 
-void TfrmSequenceProgress::SaveSheet(const QString& fileName, bool png)
+void TfrmSequenceProgress::SaveSheet(const QString& fileName, TSheetFormat format)
 {
-    if (!png) {
-        SaveBitmap(Image1->Image(), fileName);
+    FSaver->Save(Frames(), fileName, format);
+}
+
+void TfrmSequenceProgress::ExportEnded()
+{
+    if (FCloseWhenIdle) Close();
+}
+
+QString TfrmSequenceProgress::UnsavedWork() const
+{
+    if (FClosed) return QString();
+    if (FSaver->Exporting()) return FBaseName + QStringLiteral("（動画を書き出し中）");
+    if (FState == TState::Generating) return FBaseName + QStringLiteral("（連続拡大の途中）");
+    if (FState != TState::Created && !FSaved) return FBaseName;
+    return QString();
+}
+
+bool TfrmSequenceProgress::CloseQuery()
+{
+    if (!FSaver->Exporting()) return true;
+    // The frame has asked the user already.
+    FCloseConfirmed = true;
+    FCloseWhenIdle = true;
+    FSaver->CancelExport();
+    return false;
+}
+
+void TfrmSequenceProgress::AskClose()
+{
+    FCloseAsked = false;
+    if (FClosed) return;
+    QString text;
+    if (FSaver->Exporting())
+        text = QStringLiteral("%1 は動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName);
+    else if (FState == TState::Generating)
+        text = QStringLiteral("%1 は連続拡大の途中です。閉じると計算を止め、シートは失われます。").arg(FBaseName);
+    else if (!UnsavedWork().isEmpty())
+        text = QStringLiteral("%1 のシートはまだ保存されていません。閉じるとシートは失われます。").arg(FBaseName);
+    else {
+        Close();  // nothing to lose any more
         return;
     }
-    // A PNG sheet says its frame size and count, for playback.
-    const TSheetInfo info{FFrameWidth, FFrameHeight, FPicCnt};
-    SavePng(Image1->Image(), fileName,
-            {{QString::fromLatin1(kSheetInfoKey), QString::fromStdString(WriteSheetInfo(info))}});
+    const QPointer<TfrmSequenceProgress> alive(this);
+    const int answer = AskQuestion(this, QStringLiteral("CloseSheetBox"), QStringLiteral("連続拡大"), text,
+                                   {QStringLiteral("閉じる"), QStringLiteral("キャンセル")});
+    if (!alive || answer != 0) return;
+    FCloseConfirmed = true;
+    Close();
 }
 
 void TfrmSequenceProgress::Detach()
@@ -307,6 +328,23 @@ void TfrmSequenceProgress::Detach()
 
 void TfrmSequenceProgress::closeEvent(QCloseEvent* event)
 {
+    if (!FCloseConfirmed && !UnsavedWork().isEmpty()) {
+        // Nothing is lost without a question, asked once the close request
+        // has been handled.
+        event->ignore();
+        if (!FCloseAsked) {
+            FCloseAsked = true;
+            RunInOutermostLoop(this, [this] { AskClose(); });
+        }
+        return;
+    }
+    if (FSaver->Exporting()) {
+        // Cancelled; its thread removes the file, then the window goes.
+        FCloseWhenIdle = true;
+        FSaver->CancelExport();
+        event->ignore();
+        return;
+    }
     Timer1->stop();
     event->accept();
     FClosed = true;

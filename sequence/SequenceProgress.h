@@ -11,7 +11,7 @@
 #include "common/Forms.h"
 #include "common/Memory.h"
 #include "sequence/ImageBox.h"
-#include "video/VideoEncoder.h"
+#include "sequence/SheetSaver.h"
 
 class QProgressBar;
 class QPushButton;
@@ -19,7 +19,6 @@ class QScrollArea;
 class QTimer;
 class TfrmManderu;
 class TCellBox;
-class TVideoExport;
 
 class TfrmSequenceProgress : public QWidget, public IChildForm {
     Q_OBJECT
@@ -54,8 +53,12 @@ public:
     QPointer<TfrmManderu> FFrame;  // the frame window being computed
 
     QString BaseName() const override { return FBaseName; }
-    bool CloseQuery() override { return true; }
+    // The frame asks before the program ends: an export is cancelled and
+    // the window closes itself once its thread has ended.
+    bool CloseQuery() override;
     bool CloseAccepted() const override { return FClosed; }
+    QString UnsavedWork() const override;
+    void ConfirmClose() override { FCloseConfirmed = true; }
     TState State() const { return FState; }
     bool Complete() const { return FState == TState::Complete; }
     void SetBaseName(const QString& s);
@@ -80,11 +83,12 @@ public:
     void btnAniClick();
     void Timer1Timer();
     void btnSaveClick();
-    // As BMP, or as PNG that also says the frame size and count.
-    void SaveSheet(const QString& fileName, bool png = false);
-    // The frames as a video, encoded on a thread of its own with a progress
-    // dialog; the export reports its own end.
-    TVideoExport* SaveVideo(const QString& fileName, TVideoFormat format);
+    // As BMP, PNG (which also says the frame size and count) or a video,
+    // whose export reports its own end through Saver().
+    void SaveSheet(const QString& fileName, TSheetFormat format = TSheetFormat::Bmp);
+    TSheetSaver* Saver() const { return FSaver; }
+    // The sheet has been written to a file since it was made.
+    bool Saved() const { return FSaved; }
     bool Close() { return FClosed || CloseChildForm(this); }
 
 protected:
@@ -99,8 +103,17 @@ private:
     void Stop(const QString& reason);
     void Detach();
     void Finish(TState state);
+    TSheetFrames Frames() const;
+    // Asked from the outermost event loop; the answer looks afresh.
+    void AskClose();
+    void ExportEnded();
     TState FState = TState::Created;
+    TSheetSaver* FSaver;
     bool FClosed = false;
+    bool FSaved = false;
+    bool FCloseConfirmed = false;  // the user agreed to lose the sheet
+    bool FCloseWhenIdle = false;   // close once the export has ended
+    bool FCloseAsked = false;      // a question is on its way
 };
 
 // Connects the fractal windows' sequence button to this window.

@@ -24,6 +24,10 @@ void AppTest::SetUp()
     SetErrorSink([this](const QString& text, const QString&) { errors << text; });
     SetWarningSink(
         [this](const QString& text, const QString& caption) { warnings << caption + QStringLiteral("|") + text; });
+    SetQuestionSink([this](const QString& text, const QString& caption) {
+        questions << caption + QStringLiteral("|") + text;
+        return questionAnswer;
+    });
     CreateForms();
     frmMain->resize(1400, 1000);
     frmMain->show();
@@ -42,12 +46,14 @@ void AppTest::TearDown()
     QDir::setCurrent(oldDir);
     SetErrorSink({});
     SetWarningSink({});
+    SetQuestionSink({});
 }
 
 TLateAnswers& AppTest::AnswerBoxesLate(std::function<int()> delayMs)
 {
     SetErrorSink({});
     SetWarningSink({});
+    SetQuestionSink({});
     late = std::make_unique<TLateAnswers>(std::move(delayMs));
     return *late;
 }
@@ -73,7 +79,17 @@ void TLateAnswers::Tick()
     if (FClock.elapsed() < FDue) return;
     Shown << box->windowTitle() + QStringLiteral("|") + box->text();
     FBox = nullptr;
-    box->button(QMessageBox::Ok)->click();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        ok->click();
+        return;
+    }
+    for (QAbstractButton* button : box->buttons())
+        if (Choice.contains(button->text())) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button of " << Choice.join(' ').toStdString() << " in " << box->text().toStdString();
+    box->reject();
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
@@ -92,11 +108,19 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
     }
 }
 
+bool CloseFrame()
+{
+    if (frmMain->close()) return true;
+    EXPECT_TRUE(WaitUntil([] { return !frmMain->QuitQuestionPending(); }, 60000));
+    return !frmMain->isVisible();
+}
+
 void CloseAllChildren()
 {
     for (int round = 0; round < 600 && MdiHost() && !MdiHost()->subWindowList().isEmpty(); ++round) {
         for (QWidget* child : ChildForms()) {
             if (auto* f = dynamic_cast<TfrmManderu*>(child)) f->SetOnCalcDone(nullptr);
+            if (auto* form = dynamic_cast<IChildForm*>(child)) form->ConfirmClose();
             CloseChildForm(child);
         }
         QTest::qWait(50);

@@ -42,6 +42,9 @@ class TLateAnswers : public QObject {
 public:
     explicit TLateAnswers(std::function<int()> delayMs);
     QStringList Shown;
+    // In a box without an OK button (a question), the first of its buttons
+    // whose text is in this list is pressed.
+    QStringList Choice;
 
 private:
     void Tick();
@@ -66,12 +69,21 @@ protected:
 
     QStringList errors;
     QStringList warnings;
+    // "caption|text" of every question, answered with questionAnswer (0:
+    // go ahead, 1: cancel) until boxes are real.
+    QStringList questions;
+    int questionAnswer = 0;
     std::unique_ptr<QTemporaryDir> dir;
     QString oldDir;
 };
 
 // Waits, running the event loop, until pred holds or the time is up.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 60000);
+
+// Closes the frame as the user would: a question about unsaved work is
+// answered (by the sink, or a late box) before this returns. True when the
+// frame closed.
+bool CloseFrame();
 
 // Closes every child window and waits until they are gone.
 void CloseAllChildren();

@@ -182,17 +182,23 @@ public:
 
     // The frame asked to close in whatever state its windows are: busy,
     // painting, feeding a sequence, maximised. A refusal must leave every
-    // window there; a close that goes through takes them all.
+    // idle image there (busy ones stop and close themselves, sequences go on
+    // while the question about unsaved work is open); a close that goes
+    // through takes them all.
     void CloseFrame()
     {
         const QList<QWidget*> before = ChildForms();
         QList<QPointer<QWidget>> alive(before.begin(), before.end());
-        const bool closed = frmMain->close();
+        QList<QPointer<TfrmManderu>> idle;
+        for (QWidget* w : before)
+            if (auto* f = dynamic_cast<TfrmManderu*>(w))
+                if (!f->Busy() && !f->FeedsSequence() && f->PaintEnabled() && !f->CloseWhenIdle()) idle << f;
+        const bool closed = ::CloseFrame();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QPointer<QWidget>& w : alive) {
+        for (const QPointer<QWidget>& w : alive)
             if (closed) EXPECT_TRUE(!w || !w->isVisible()) << "a window outlived the frame's close";
-            else EXPECT_FALSE(w.isNull()) << "a refused frame close destroyed a window";
-        }
+        for (const QPointer<TfrmManderu>& w : idle)
+            if (!closed) EXPECT_FALSE(w.isNull()) << "a refused frame close destroyed an idle window";
         if (closed) frmMain->show();
     }
 
@@ -318,12 +324,13 @@ TEST_F(StressTest, RandomWalkOfUserActions)
     // step and deletes run inside its loop meanwhile.
     std::mt19937 reading(static_cast<unsigned>(seed) * 7919u);
     TLateAnswers& boxes = AnswerBoxesLate([&reading] { return std::uniform_int_distribution<int>(0, 2000)(reading); });
+    boxes.Choice = {QStringLiteral("閉じる"), QStringLiteral("終了")};
     Walk walk{static_cast<unsigned>(seed)};
     for (int i = 0; i < steps; ++i) walk.Step();
 
     // Everything closes through the frame's own protocol: refusals end by
     // themselves as calculations stop and sequences complete.
-    const bool closed = WaitUntil([] { return frmMain->close(); }, 300000);
+    const bool closed = WaitUntil([] { return ::CloseFrame(); }, 300000);
     EXPECT_TRUE(closed);
     QTest::qWait(100);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

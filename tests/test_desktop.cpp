@@ -276,24 +276,6 @@ TEST_F(DesktopTest, TheWorkingFolderFollowsTheFileDialogs)
     frmLoadSequence->hide();
 }
 
-TEST_F(DesktopTest, SaveDialogsReplaceFilesWithoutAsking)
-{
-    TfrmManderu* w = ComputedWindow(40);
-    Drag(w, QPoint(20, 20), QPoint(24, 20));
-    TfrmSequenceProgress* seq = new TfrmSequenceProgress();
-    seq->StartSequence(w, 2);
-    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
-    for (QPushButton* button : {w->btnSave, seq->btnSave}) {
-        bool asks = true;
-        WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&asks](QWidget* d) {
-            asks = !static_cast<QFileDialog*>(d)->testOption(QFileDialog::DontConfirmOverwrite);
-            static_cast<QDialog*>(d)->reject();
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_FALSE(asks);
-    }
-}
-
 TEST_F(DesktopTest, ShortcutsOpenTheNewImageDialogAndSaveTheActiveImage)
 {
     TfrmManderu* w = ComputedWindow(40);

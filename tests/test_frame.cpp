@@ -104,7 +104,7 @@ TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
                           {"feeding, A active, boxes", false, 0, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        if (k.realBoxes && !late) AnswerBoxesLate(500);
+        if (k.realBoxes && !late) AnswerBoxesLate(500).Choice = {QStringLiteral("終了")};
         warnings.clear();
         if (late) late->Shown.clear();
         TfrmManderu* a = NewMandelWindow(60, 1);
@@ -123,17 +123,20 @@ TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
         MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
         MdiHost()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(order[k.active]->parentWidget()));
 
-        EXPECT_FALSE(frmMain->close());
+        EXPECT_FALSE(CloseFrame());
         if (late) {
             EXPECT_TRUE(WaitUntil([] { return !MessageBoxesPending(); }, 10000));
-            warnings = late->Shown;
+            // First the question about the unsaved images, answered 終了.
+            ASSERT_FALSE(late->Shown.isEmpty());
+            EXPECT_TRUE(late->Shown[0].startsWith(QStringLiteral("終了|"))) << late->Shown[0].toStdString();
+            warnings = late->Shown.mid(1);
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A calculating B may have stopped and gone by now; nothing else went.
         EXPECT_FALSE(pa.isNull());
-        EXPECT_FALSE(pb.isNull());
+        EXPECT_TRUE(k.calculating || !pb.isNull());
         EXPECT_FALSE(pc.isNull());
         EXPECT_TRUE(frmMain->isVisible());
-        EXPECT_EQ(ChildForms().size(), 3);
         if (k.calculating) {
             // B stopped its calculation and closes itself once its thread ends.
             EXPECT_TRUE(WaitUntil([&] { return pb.isNull(); }, 10000));
@@ -146,7 +149,7 @@ TEST_F(FrameTest, ARefusedFrameCloseClosesNoWindow)
             b->SetOnCalcDone(nullptr);
         }
         // Asked again, every window consents and the frame closes.
-        EXPECT_TRUE(frmMain->close());
+        EXPECT_TRUE(CloseFrame());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(pa.isNull());
         EXPECT_TRUE(pb.isNull());

@@ -192,10 +192,13 @@ TEST_F(HostileTest, BatchSaveThatCannotBeWrittenIsReportedAndTheBatchGoesOn)
     ASSERT_TRUE(ended);
     for (const QString& e : errors)
         EXPECT_TRUE(e.startsWith(QStringLiteral("ファイル 'frmSequenceProgress"))) << e.toStdString();
-    EXPECT_TRUE(WaitUntil([] {
-        for (QWidget* f : ChildForms())
-            if (dynamic_cast<TfrmSequenceProgress*>(f)) return false;
-        return true;
-    }));
-    EXPECT_EQ(ChildForms().size(), 2);
+    // Each unsaved sheet stays in its window, complete, to be saved by hand.
+    int kept = 0;
+    for (QWidget* f : ChildForms())
+        if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f)) {
+            EXPECT_TRUE(s->Complete());
+            EXPECT_FALSE(s->Saved());
+            ++kept;
+        }
+    EXPECT_EQ(kept, 2);
 }

@@ -95,6 +95,7 @@ TEST_F(LifecycleTest, AWarnedCloseLeavesTheWindowOpenAndItsNameTaken)
 TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
 {
     TLateAnswers& boxes = AnswerBoxesLate(1000);
+    boxes.Choice = {QStringLiteral("終了")};
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(102, 100));
     TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("60"));
@@ -103,18 +104,21 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_EQ(seq->State(), TfrmSequenceProgress::TState::Generating);
-        EXPECT_FALSE(frmMain->close());
-        ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == attempt && !MessageBoxesPending(); }, 20000));
+        EXPECT_FALSE(CloseFrame());
+        // The question about the unsaved image and sheet, then the warning.
+        ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 2 * attempt && !MessageBoxesPending(); }, 20000));
         EXPECT_TRUE(frmMain->isVisible());
         ASSERT_FALSE(pseq.isNull());
         const QStringList names = Names();
         EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(' ').toStdString();
     }
-    EXPECT_EQ(boxes.Shown[0], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
+    EXPECT_TRUE(boxes.Shown[0].startsWith(QStringLiteral("終了|次の画像とシートはまだ保存されていません。")))
+        << boxes.Shown[0].toStdString();
+    EXPECT_EQ(boxes.Shown[1], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
     ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
     // No frame window is left behind waiting to close.
     ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 2; }, 10000));
-    EXPECT_TRUE(frmMain->close());
+    EXPECT_TRUE(CloseFrame());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(MdiHost()->subWindowList().isEmpty());
 }
@@ -156,6 +160,7 @@ TEST_F(LifecycleTest, ClosingAnOlderSequenceWindowLeavesTheNewerOnesSourceHooked
     ASSERT_NE(newer, nullptr);
     ASSERT_TRUE(src->FeedsSequence());
 
+    older->ConfirmClose();  // its unsaved sheet given up
     EXPECT_TRUE(older->Close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(older.isNull());
@@ -207,17 +212,18 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceClosesNothingAndLeavesNothingBehi
     QPointer<TfrmSequenceProgress> pseq(seq);
     QPointer<TfrmManderu> frame = seq->FFrame;
 
-    EXPECT_FALSE(frmMain->close());
+    EXPECT_FALSE(CloseFrame());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(pseq.isNull());
-    EXPECT_FALSE(frame.isNull());
+    // The frame window stopped; the sequence places what it has and goes on.
+    EXPECT_TRUE(frame.isNull() || frame->Life().CloseWhenIdle());
     EXPECT_FALSE(warnings.isEmpty());
     EXPECT_TRUE(frmMain->isVisible());
     const QStringList names = Names();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(' ').toStdString();
 
     ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
-    EXPECT_TRUE(frmMain->close());
+    EXPECT_TRUE(CloseFrame());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ChildForms().isEmpty());
     EXPECT_TRUE(MdiHost()->subWindowList().isEmpty());
@@ -371,6 +377,7 @@ TEST_F(LifecycleTest, WindowsAndSheetsTogetherStayWithinOneBudget)
     EXPECT_EQ(big->ValueCells(), nullptr);
 
     // The first sheet's window closed, its share comes back.
+    first->ConfirmClose();
     first->Close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull());

@@ -62,3 +62,17 @@ TEST(MemoryBudget, ALowerBudgetThanWhatIsHeldRefusesEverything)
     EXPECT_TRUE(TMemoryReservation::Take(500));
     EXPECT_FALSE(TMemoryReservation::Take(uint64_t(-1)));  // no wrap-around
 }
+
+TEST(MemoryBudget, AShrunkReservationGivesBackTheRest)
+{
+    const uint64_t before = MemoryInUse();
+    std::optional<TMemoryReservation> r = TMemoryReservation::Take(1200);
+    ASSERT_TRUE(r);
+    r->ShrinkTo(400);
+    EXPECT_EQ(r->Bytes(), 400u);
+    EXPECT_EQ(MemoryInUse(), before + 400);
+    r->ShrinkTo(900);  // never grows
+    EXPECT_EQ(MemoryInUse(), before + 400);
+    r.reset();
+    EXPECT_EQ(MemoryInUse(), before);
+}

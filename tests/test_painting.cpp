@@ -175,7 +175,9 @@ TEST_F(PaintingTest, AWindowThatClosesItselfWhileItsSaveDialogIsOpenSavesNothing
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
+// Only the types that are really written: the bitmap first, as offered
+// with the base name, then PNG.
+TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheTypesItWrites)
 {
     TfrmManderu* w = ComputedWindow(100, 2);
     QString offered;
@@ -184,46 +186,48 @@ TEST_F(PaintingTest, SaveDialogOffersTheBaseNameAndTheFiveFilters)
         auto* dialog = static_cast<QFileDialog*>(d);
         offered = dialog->selectedFiles().value(0);
         filters = dialog->nameFilters();
-        Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("chosen.ico"));
         static_cast<QDialog*>(dialog)->accept();
     });
     QTest::mouseClick(w->btnSave, Qt::LeftButton);
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/frmManderu.bmp"))) << offered.toStdString();
-    ASSERT_EQ(filters.size(), 6);
-    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("すべてのﾌｧｲﾙ")));
-    EXPECT_TRUE(filters[4].startsWith(QStringLiteral("ﾒﾀﾌｧｲﾙ")));
-    EXPECT_EQ(filters[5], QStringLiteral("PNG (*.png)"));  // one type more than the design's five
-    EXPECT_TRUE(ImageShowsValues(w, LoadBitmap(QStringLiteral("chosen.ico"))));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("PNG (*.png)")}));
+    EXPECT_TRUE(ImageShowsValues(w, LoadBitmap(QStringLiteral("frmManderu.bmp"))));
+    EXPECT_TRUE(w->Saved());
 }
 
-// The PNG type writes PNG; every other type writes BMP whatever the name.
-TEST_F(PaintingTest, ThePngTypeWritesPngAndTheOthersBmp)
+// A typed suffix of an offered type decides the format; otherwise the
+// selected type, whose suffix is added. Every file is what its name says.
+TEST_F(PaintingTest, TheTypedSuffixOrTheSelectedTypeDecidesTheFormat)
 {
     TfrmManderu* w = ComputedWindow(100, 2);
     struct Case {
         int filter;
-        const char* name;
+        const char* typed;
+        const char* written;
         bool png;
     };
-    const Case cases[] = {{5, "a.png", true}, {5, "b.bmp", true}, {1, "c.png", false}, {0, "d.png", false}};
+    const Case cases[] = {{1, "a.png", "a.png", true}, {1, "b.bmp", "b.bmp", false}, {0, "c.png", "c.png", true},
+                          {0, "d", "d.bmp", false},    {1, "e", "e.png", true},      {0, "f.ico", "f.ico.bmp", false},
+                          {0, "G.PNG", "G.PNG", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.typed);
         WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&c](QWidget* d) {
             auto* dialog = static_cast<QFileDialog*>(d);
             dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
-            Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(c.name));
+            Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(c.typed));
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
-        QFile file(QString::fromLatin1(c.name));
+        QFile file(QString::fromLatin1(c.written));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(4);
         EXPECT_EQ(head == QByteArray("\x89PNG", 4), c.png);
         EXPECT_EQ(head.startsWith("BM"), !c.png);
         const QImage saved =
-            c.png ? QImage(QString::fromLatin1(c.name), "PNG") : LoadBitmap(QString::fromLatin1(c.name));
+            c.png ? QImage(QString::fromLatin1(c.written), "PNG") : LoadBitmap(QString::fromLatin1(c.written));
         EXPECT_TRUE(ImageShowsValues(w, saved));
     }
+    EXPECT_EQ(QDir().entryList(QDir::Files).size(), int(std::size(cases)));
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "common/Errors.h"
 #include "common/ImageFile.h"
+#include "common/Memory.h"
 #include "playback/LoadSequence.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
@@ -190,4 +191,27 @@ TEST_F(PlaybackTest, APngSheetFillsTheWidthAndCountFields)
     frmLoadSequence->LoadSheet(QStringLiteral("plain.png"));
     EXPECT_EQ(frmLoadSequence->edtWidth->text(), QStringLiteral("20"));
     EXPECT_EQ(frmLoadSequence->FColumns, 6);
+}
+
+// A sheet of 16 bits a channel decodes at 8 bytes a pixel before it becomes
+// the 4 it is kept at: the budget is charged for both while loading, and
+// for the 4 afterwards.
+TEST_F(PlaybackTest, ADeepPngIsChargedWhatItsDecodingTakes)
+{
+    QImage deep(300, 200, QImage::Format_RGBX64);
+    deep.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(deep.save(QStringLiteral("deep.png")));
+    const uint64_t pixels = 300 * 200;
+    const uint64_t held = MemoryInUse();
+    struct Restore {
+        ~Restore() { SetImageMemoryBudget(0); }
+    } restore;
+    SetImageMemoryBudget(held + pixels * 12 - 1);
+    const QString refused = ErrorOf([] { frmLoadSequence->LoadSheet(QStringLiteral("deep.png")); });
+    EXPECT_TRUE(refused.contains(QStringLiteral("メモリが足りません"))) << refused.toStdString();
+    EXPECT_EQ(MemoryInUse(), held);
+    SetImageMemoryBudget(held + pixels * 12);
+    frmLoadSequence->LoadSheet(QStringLiteral("deep.png"));
+    EXPECT_EQ(MemoryInUse(), held + pixels * 4);
+    EXPECT_EQ(frmLoadSequence->Image1->Image().pixel(150, 100), qRgb(10, 200, 30));
 }

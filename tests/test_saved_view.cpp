@@ -2,6 +2,7 @@
 // every kind of damaged text refused with a message.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -103,6 +104,25 @@ TEST(SavedView, AViewComesBackWhole)
     const std::string text = WriteSavedView(SampleView());
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("threads"))),
               "Spirelle view 1\nkind TfrmJulia2\nsize 300 300\nthreads 4");
+}
+
+// Views as deep as the numbers go, written and read back bit for bit: the
+// check that the corners span an area does not depend on their scale.
+TEST(SavedView, ViewsOfAnyDepthComeBack)
+{
+    for (const int e : {-60, -2475, -8000, -16381, -16440}) {
+        SCOPED_TRACE(e);
+        TSavedView v = SampleView();
+        const long double s = std::scalbn(1.0L, e);
+        v.View = TView{MakeComplex(-s, s), MakeComplex(2 * s, s), MakeComplex(-s, 3 * s)};
+        TSavedView back;
+        std::string error;
+        ASSERT_TRUE(ParseSavedView(WriteSavedView(v), back, error)) << error;
+        ExpectSameView(v, back);
+        // On one line, at the same depth: still refused.
+        v.View.TopLeft = MakeComplex(-4 * s, s);
+        EXPECT_FALSE(ParseSavedView(WriteSavedView(v), back, error));
+    }
 }
 
 TEST(SavedView, DamagedTextIsRefusedWithItsReason)

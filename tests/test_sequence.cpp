@@ -153,7 +153,12 @@ TEST_F(SequenceTest, ClosingTheSequenceWhileFramesComputeDetachesEverything)
     QTest::mouseClick(src->btnSequence, Qt::LeftButton);
     TfrmSequenceProgress* seq = SequenceWindow();
     ASSERT_NE(seq, nullptr);
-    EXPECT_TRUE(seq->Close());
+    // Asked first (the sheet would be lost), answered "close".
+    EXPECT_FALSE(seq->Close());
+    ASSERT_TRUE(WaitUntil([this] { return questions.size() == 1; }, 5000));
+    EXPECT_EQ(questions[0],
+              QStringLiteral("連続拡大|") +
+                  QStringLiteral("frmSequenceProgress は連続拡大の途中です。閉じると計算を止め、シートは失われます。"));
     EXPECT_FALSE(src->FeedsSequence());
     ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 1; }, 20000));
     EXPECT_EQ(ChildForms()[0], src);

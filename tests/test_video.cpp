@@ -9,6 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -48,6 +49,10 @@ struct TSheet {
 
 struct TDecoded {
     AVCodecID Codec = AV_CODEC_ID_NONE;
+    AVColorPrimaries Primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic Transfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace Matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange Range = AVCOL_RANGE_UNSPECIFIED;
     AVPixelFormat Format = AV_PIX_FMT_NONE;
     int Width = 0, Height = 0;
     AVRational Rate{0, 1};
@@ -71,6 +76,10 @@ TDecoded Decode(const std::string& file)
     d.Width = st->codecpar->width;
     d.Height = st->codecpar->height;
     d.Rate = st->avg_frame_rate;
+    d.Primaries = st->codecpar->color_primaries;
+    d.Transfer = st->codecpar->color_trc;
+    d.Matrix = st->codecpar->color_space;
+    d.Range = st->codecpar->color_range;
     const AVCodec* codec = avcodec_find_decoder(d.Codec);
     AVCodecContext* c = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(c, st->codecpar);
@@ -83,6 +92,12 @@ TDecoded Decode(const std::string& file)
             SwsContext* sws = sws_getContext(
                 frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
                 AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+            // As a player that honours the stream's colour tags.
+            if (frame->colorspace != AVCOL_SPC_UNSPECIFIED && frame->colorspace != AVCOL_SPC_RGB) {
+                const int* matrix = sws_getCoefficients(frame->colorspace);
+                sws_setColorspaceDetails(sws, matrix, frame->color_range == AVCOL_RANGE_JPEG, matrix, 1, 0, 1 << 16,
+                                         1 << 16);
+            }
             uint8_t* planes[1] = {rgb.data()};
             const int strides[1] = {frame->width * 3};
             sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
@@ -174,14 +189,23 @@ TEST_F(VideoTest, EveryFormatDecodesBackToTheSheetsFrames)
         };
         const std::string file = (dir / k.name).string();
         ASSERT_TRUE(EncodeVideo(job, file));
-        EXPECT_EQ(progress.size(), 12u);
-        EXPECT_EQ(progress.back(), 12);
+        // Steps for the frames going in and coming out: the bar is full
+        // only once the file is.
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), VideoSteps(12));
         const TDecoded d = Decode(file);
         EXPECT_EQ(d.Codec, k.codec);
         EXPECT_EQ(d.Format, k.pixels);
         EXPECT_EQ(d.Width, EncodedSide(k.format, k.w));
         EXPECT_EQ(d.Height, EncodedSide(k.format, k.h));
         EXPECT_EQ(d.Rate.num * 1, d.Rate.den * 10);  // ten frames a second
+        if (k.format != TVideoFormat::Apng) {
+            // BT.709, limited range, and said so, as players take HD video to be.
+            EXPECT_EQ(d.Primaries, AVCOL_PRI_BT709);
+            EXPECT_EQ(d.Transfer, AVCOL_TRC_BT709);
+            EXPECT_EQ(d.Matrix, AVCOL_SPC_BT709);
+            EXPECT_EQ(d.Range, AVCOL_RANGE_MPEG);
+        }
         ASSERT_EQ(d.Frames.size(), 12u);
         for (int i = 0; i < 12; ++i) {
             const double psnr = Psnr(sheet, i, d.Frames[size_t(i)], d.Width);
@@ -211,5 +235,39 @@ TEST_F(VideoTest, ACancelAndAnUnwritableTargetLeaveNoFile)
     } catch (const EVideoError& e) {
         EXPECT_NE(std::string(e.what()).find("ファイルを作れません"), std::string::npos) << e.what();
     }
+    EXPECT_TRUE(Files().empty());
+}
+
+// The encoders hold frames back for their look-ahead: after the last frame
+// went in, most of an H.264 encode is still to come. That part counts in the
+// progress, and a cancel there still leaves no file.
+TEST_F(VideoTest, TheFlushCountsAndACancelDuringItLeavesNoFile)
+{
+    TSheet sheet(64, 64, 20);
+    TVideoJob job;
+    job.Width = 64;
+    job.Height = 64;
+    job.FrameCount = 20;
+    job.Frame = [&sheet](int i) { return sheet.Frame(i); };
+    std::vector<int> progress;
+    job.Progress = [&progress](int done) {
+        progress.push_back(done);
+        return true;
+    };
+    ASSERT_TRUE(EncodeVideo(job, (dir / "whole.mp4").string()));
+    // 20 calls as the frames go in, with none written yet; the rest comes
+    // from the flush.
+    ASSERT_GE(progress.size(), 21u);
+    EXPECT_EQ(progress[19], 20);
+    EXPECT_EQ(progress.back(), VideoSteps(20));
+    fs::remove(dir / "whole.mp4");
+
+    int last = 0;
+    job.Progress = [&last](int done) {
+        last = done;
+        return done < 25;  // cancelled with every frame in and five out
+    };
+    EXPECT_FALSE(EncodeVideo(job, (dir / "cancelled.mp4").string()));
+    EXPECT_EQ(last, 25);
     EXPECT_TRUE(Files().empty());
 }

@@ -2,6 +2,7 @@
 // Ctrl+O or a drop onto the frame makes the same window again, pixel for
 // pixel; damaged or foreign files are refused with a message.
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -141,6 +142,25 @@ TEST_F(ViewTest, DroppedPngsOpenEachAndABadOneSaysWhy)
     ASSERT_TRUE(WaitUntil([&] { return int(ChildForms().size()) == before + 2; }, 5000));
     EXPECT_EQ(errors, QStringList{QStringLiteral("'%1' からビューを開けません: この PNG にはビューの情報がありません")
                                       .arg(dir->filePath(QStringLiteral("plain.png")))});
+
+    // The errors of one drop come together, in one box that names each file.
+    errors.clear();
+    const QString broken = dir->filePath(QStringLiteral("broken.png"));
+    QFile junk(broken);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    const QString missing = dir->filePath(QStringLiteral("missing.png"));
+    DropFiles({broken, dir->filePath(QStringLiteral("plain.png")), missing});
+    ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(
+        errors[0],
+        QStringLiteral("3 個のファイルを開けませんでした:\n\n'%1' からビューを開けません: PNG 形式ではありません\n"
+                       "'%2' からビューを開けません: この PNG にはビューの情報がありません\n"
+                       "'%3' からビューを開けません: ファイルがありません")
+            .arg(broken, dir->filePath(QStringLiteral("plain.png")), missing));
     for (QWidget* f : ChildForms().mid(0, 2)) {
         auto* w = dynamic_cast<TfrmManderu*>(f);
         ASSERT_NE(w, nullptr);
@@ -178,17 +198,17 @@ TEST_F(ViewTest, FilesWithoutAUsableViewAreRefused)
         QString file;
         QString message;
     };
-    const QString cantRead = QStringLiteral("' は PNG 画像として読み込めません: ");
     const QString cantOpen = QStringLiteral("' からビューを開けません: ");
+    const QString& cantRead = cantOpen;
     const QString bmp = dir->filePath(QStringLiteral("image.bmp"));
     SaveBitmap(Rendered(w), bmp);
     const Case cases[] = {
         {bmp, QStringLiteral("'") + bmp + cantRead + QStringLiteral("PNG 形式ではありません")},
-        {write("cut.png", bytes.left(bytes.size() - 40)),
+        {write("cut.png", bytes.left(bytes.indexOf("zTXt") + 10)),
          QStringLiteral("'") + dir->filePath(QStringLiteral("cut.png")) + cantRead +
-             QStringLiteral("ファイルが壊れているか途中で切れています")},
+             QStringLiteral("ファイルが途中で切れています")},
         {write("header.png", bytes.left(20)), QStringLiteral("'") + dir->filePath(QStringLiteral("header.png")) +
-                                                  cantRead + QStringLiteral("ヘッダーが壊れています")},
+                                                  cantRead + QStringLiteral("ファイルが途中で切れています")},
         {dir->filePath(QStringLiteral("missing.png")), QStringLiteral("'") +
                                                            dir->filePath(QStringLiteral("missing.png")) + cantRead +
                                                            QStringLiteral("ファイルがありません")},
@@ -216,4 +236,19 @@ TEST_F(ViewTest, FilesWithoutAUsableViewAreRefused)
     frmMain->OpenViewFiles({withView("big.png", WriteSavedView(big))});
     EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。4000 × 4000 の画像を確保できません")});
     EXPECT_EQ(int(ChildForms().size()), before);
+}
+
+// A PNG that says it is 16 000 × 16 000 pixels and carries no view is
+// refused at once: opening a view reads its text and never decodes the image.
+TEST_F(ViewTest, AHugePngIsRefusedWithoutDecodingIt)
+{
+    const QString file = QStringLiteral(SPIRELLE_PNG_CORPUS "/large.png");
+    ASSERT_EQ(QImageReader(file).size(), QSize(16000, 16000));
+    QElapsedTimer clock;
+    clock.start();
+    frmMain->OpenViewFiles({file});
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(
+        errors,
+        QStringList{QStringLiteral("'%1' からビューを開けません: この PNG にはビューの情報がありません").arg(file)});
 }

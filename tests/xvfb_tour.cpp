@@ -239,9 +239,9 @@ void Tour()
     Press(frmMain, "btnNew");
     QPointer<TfrmManderu> busy = Newest();
     ASSERT_TRUE(busy && busy->Calculating());
-    EXPECT_FALSE(frmMain->close());  // the calculating window refuses
+    EXPECT_FALSE(CloseFrame());  // asked about the unsaved images; the calculating window refuses
     ASSERT_TRUE(WaitUntil([busy] { return busy.isNull(); }, 20000));
-    EXPECT_TRUE(frmMain->close());  // now everything agrees
+    EXPECT_TRUE(CloseFrame());  // now everything agrees
 }
 }  // namespace
 
@@ -251,20 +251,22 @@ TEST(XvfbTour, RealProgramFromNewImageToClosing)
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     SetErrorSink([](const QString& text, const QString&) { g_errors << text; });
+    SetQuestionSink([](const QString&, const QString&) { return 0; });
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // The program's own start-up, then its event loop with the driver in it.
     CreateForms();
     frmMain->resize(1000, 800);
     frmMain->show();
-    QTimer::singleShot(0, [] {
-        Tour();
-        if (frmMain && frmMain->isVisible()) frmMain->close();
-        QTimer::singleShot(0, qApp, &QApplication::quit);
-    });
+    // The driver runs from the outermost loop, as the user's events do; the
+    // program's own loop then ends the run.
+    Tour();
+    if (frmMain && frmMain->isVisible()) CloseFrame();
+    QTimer::singleShot(0, qApp, &QApplication::quit);
     qApp->exec();
     EXPECT_TRUE(ChildForms().isEmpty());
     DestroyForms();
     EXPECT_TRUE(g_errors.isEmpty()) << g_errors.join(QStringLiteral("; ")).toStdString();
     QDir::setCurrent(old);
     SetErrorSink({});
+    SetQuestionSink({});
 }

@@ -50,6 +50,9 @@ struct TPartialFile {
     }
 };
 
+// Thrown when the progress callback asks to stop.
+struct TCancelled {};
+
 std::string FfmpegText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -81,6 +84,10 @@ TFormatInfo InfoOf(TVideoFormat format)
 // Encoder settings: quality high enough that zoom detail survives.
 void Tune(TVideoFormat format, AVCodecContext* c)
 {
+    // The encoders' memory grows with their threads, and by default they take
+    // one and a half per core: four keep it the same on every machine
+    // (EncoderMemory) at little cost in time.
+    if (format != TVideoFormat::Apng) c->thread_count = kEncoderThreads;
     if (format == TVideoFormat::Mp4) {
         av_opt_set(c->priv_data, "crf", "17", 0);
         av_opt_set(c->priv_data, "preset", "medium", 0);
@@ -95,7 +102,9 @@ void Tune(TVideoFormat format, AVCodecContext* c)
 
 class TEncoder {
 public:
-    TEncoder(const TVideoJob& job, const std::string& partName) : FJob(job), FInfo(InfoOf(job.Format))
+    // written: after each packet the encoder has put out; false stops the encode.
+    TEncoder(const TVideoJob& job, const std::string& partName, std::function<bool()> written)
+        : FJob(job), FInfo(InfoOf(job.Format)), FWritten(std::move(written))
     {
         FWidth = EncodedSide(job.Format, job.Width);
         FHeight = EncodedSide(job.Format, job.Height);
@@ -113,6 +122,14 @@ public:
         c->time_base = AVRational{1, job.FramesPerSecond};
         c->framerate = AVRational{job.FramesPerSecond, 1};
         c->pix_fmt = FInfo.PixelFormat;
+        if (FInfo.PixelFormat == AV_PIX_FMT_YUV420P) {
+            // Players take HD video for BT.709 whatever it says; so it is
+            // converted with that matrix, and says so.
+            c->color_primaries = AVCOL_PRI_BT709;
+            c->color_trc = AVCOL_TRC_BT709;
+            c->colorspace = AVCOL_SPC_BT709;
+            c->color_range = AVCOL_RANGE_MPEG;
+        }
         c->gop_size = job.FramesPerSecond * 2;
         if (FOutput->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         Tune(job.Format, c);
@@ -136,6 +153,12 @@ public:
         FSws.reset(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGRA, FWidth, FHeight, c->pix_fmt,
                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
         if (!FSws) throw EVideoError("色の変換を用意できません");
+        if (FInfo.PixelFormat == AV_PIX_FMT_YUV420P) {
+            // Full-range RGB in, BT.709 limited-range YUV out.
+            const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+            if (sws_setColorspaceDetails(FSws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16) < 0)
+                throw EVideoError("色の変換を用意できません");
+        }
         FPadded.resize(size_t(FWidth) * size_t(FHeight));
     }
 
@@ -174,11 +197,13 @@ private:
             av_packet_rescale_ts(FPacket.get(), FContext->time_base, FStream->time_base);
             FPacket->stream_index = FStream->index;
             Check(av_interleaved_write_frame(FOutput.get(), FPacket.get()), "動画を書き込めません");
+            if (!FWritten()) throw TCancelled{};
         }
     }
 
     const TVideoJob& FJob;
     TFormatInfo FInfo;
+    std::function<bool()> FWritten;
     int FWidth = 0;
     int FHeight = 0;
     TOutput FOutput;
@@ -191,6 +216,15 @@ private:
 };
 }  // namespace
 
+uint64_t EncoderMemory(TVideoFormat format, int width, int height)
+{
+    // Measured peaks with four threads, 50 frames: H.264 and VP9 at 600,
+    // 1200 and 2400 pixels 70 to 100, 237 and 790 to 830 MB.
+    const uint64_t pixels = uint64_t(EncodedSide(format, width)) * uint64_t(EncodedSide(format, height));
+    const uint64_t perPixel = format == TVideoFormat::Apng ? 16 : 160;
+    return (uint64_t(64) << 20) + perPixel * pixels;
+}
+
 int EncodedSide(TVideoFormat format, int side) { return format == TVideoFormat::Apng ? side : side + (side & 1); }
 
 bool EncodeVideo(const TVideoJob& job, const std::string& fileName)
@@ -199,13 +233,27 @@ bool EncodeVideo(const TVideoJob& job, const std::string& fileName)
         throw EVideoError("動画にするコマがありません");
     av_log_set_level(AV_LOG_ERROR);
     TPartialFile part{fileName + ".part"};
-    {
-        TEncoder encoder(job, part.Name);
+    // Progress in steps: one for each frame handed to the encoder and one
+    // for each frame it has written out. The encoders hold frames back for
+    // their look-ahead, so a good part of the work comes after the last
+    // frame went in, and a cancel is heard there too.
+    int sent = 0, written = 0;
+    auto report = [&] { return !job.Progress || job.Progress(sent + std::min(written, job.FrameCount)); };
+    try {
+        TEncoder encoder(job, part.Name, [&] {
+            ++written;
+            return report();
+        });
         for (int k = 0; k < job.FrameCount; ++k) {
             encoder.Add(k, job.Frame(k));
-            if (job.Progress && !job.Progress(k + 1)) return false;
+            ++sent;
+            if (!report()) return false;
         }
         encoder.Finish();
+        written = job.FrameCount;
+        if (!report()) return false;
+    } catch (const TCancelled&) {
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(part.Name, fileName, error);

@@ -31,7 +31,8 @@ struct TVideoJob {
     int FrameCount = 0;
     int FramesPerSecond = 10;
     std::function<TVideoFrame(int index)> Frame;
-    // After each frame, with the number done; false cancels the encode.
+    // With the steps done of VideoSteps(FrameCount), whenever that grows;
+    // false cancels the encode.
     std::function<bool(int done)> Progress;
 };
 
@@ -42,6 +43,14 @@ struct TVideoJob {
 // H.264 and VP9 in 4:2:0 need even sides: an odd width or height gets one
 // more column or row, a copy of the last one.
 bool EncodeVideo(const TVideoJob& job, const std::string& fileName);
+
+// The progress steps of an encode: each frame counts once going into the
+// encoder and once coming out of it.
+inline int VideoSteps(int frameCount) { return 2 * frameCount; }
+
+// The memory the encoder itself takes for frames of that size, at most.
+uint64_t EncoderMemory(TVideoFormat format, int width, int height);
+inline constexpr int kEncoderThreads = 4;
 
 // The encoded size of a frame for that format.
 int EncodedSide(TVideoFormat format, int side);
