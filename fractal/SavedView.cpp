@@ -1,35 +1,17 @@
 #include "fractal/SavedView.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "common/LineReader.h"
 
 namespace {
 constexpr const char* kHeader = "Spirelle view 1";
 
 constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
                                       "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
-
-std::vector<std::string_view> Split(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t space = line.find(' ', start);
-        fields.push_back(line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
-        if (space == std::string_view::npos) return fields;
-        start = space + 1;
-    }
-}
-
-bool ParseInt(std::string_view text, int64_t& value)
-{
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
 
 // An edge scaled by a power of two to a length near 1 (exact).
 TComplex Normalised(TComplex d)
@@ -47,8 +29,6 @@ bool SpanArea(TComplex dx, TComplex dy)
     const long double cross = a.Re * b.Im - a.Im * b.Re;
     return std::isfinite(cross) && cross != 0.0L;
 }
-
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 void AppendComplex(std::string& out, const char* key, TComplex c)
 {
@@ -71,37 +51,10 @@ void AppendChannel(std::string& out, const char* key, const TColorChannel& ch)
     out += '\n';
 }
 
-// Reads the lines in their fixed order; each reader checks its fields.
-class TReader {
+// The view's lines: the common ones, plane values and colour channels.
+class TReader : public TLineReader {
 public:
-    explicit TReader(std::string_view text) : FText(text) {}
-
-    // The fields after the key of the next line, which must be `key`, with
-    // exactly `count` of them.
-    bool Line(const char* key, size_t count, std::vector<std::string_view>& fields)
-    {
-        if (FPos >= FText.size()) return Fail(Quote(key) + " の行がありません");
-        const size_t eol = FText.find('\n', FPos);
-        if (eol == std::string_view::npos) return Fail(Quote(key) + " の行が改行で終わっていません");
-        const std::string_view line = FText.substr(FPos, eol - FPos);
-        fields = Split(line);
-        if (fields[0] != key) return Fail(Quote(key) + " の行がありません（" + Quote(fields[0]) + " があります）");
-        fields.erase(fields.begin());
-        if (fields.size() != count)
-            return Fail(Quote(key) + " の値は " + std::to_string(count) + " 個のはずですが " +
-                        std::to_string(fields.size()) + " 個あります");
-        FPos = eol + 1;
-        return true;
-    }
-
-    bool Int(const char* key, std::string_view field, int64_t lo, int64_t hi, int64_t& value)
-    {
-        if (!ParseInt(field, value)) return Fail(Quote(key) + " の値 " + Quote(field) + " は整数ではありません");
-        if (value < lo || value > hi)
-            return Fail(Quote(key) + " の値 " + std::to_string(value) + " は " + std::to_string(lo) + " から " +
-                        std::to_string(hi) + " の範囲にありません");
-        return true;
-    }
+    using TLineReader::TLineReader;
 
     bool Complex(const char* key, TComplex& c)
     {
@@ -127,24 +80,6 @@ public:
         ch = TColorChannel{TColor(v[0]), int32_t(v[1]), v[2] == 1, int32_t(v[3]), int32_t(v[4]), int32_t(v[5])};
         return true;
     }
-
-    bool AtEnd()
-    {
-        if (FPos != FText.size()) return Fail("ビューの終わりに余分な行があります");
-        return true;
-    }
-
-    bool Fail(std::string message)
-    {
-        FError = std::move(message);
-        return false;
-    }
-    const std::string& Error() const { return FError; }
-
-private:
-    std::string_view FText;
-    size_t FPos = 0;
-    std::string FError;
 };
 }  // namespace
 
@@ -209,10 +144,10 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
     int64_t n[2];
     const bool ok = [&] {
         if (text.substr(0, text.find('\n')) != kHeader)
-            return r.Fail("ビューの形式が違います（先頭は " + Quote(kHeader) + " のはずです）");
+            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + " のはずです）");
         r.Line("Spirelle", 2, f);  // the header just checked
         if (!r.Line("kind", 1, f)) return false;
-        if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + Quote(f[0]) + " です");
+        if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + TLineReader::Quote(f[0]) + " です");
         if (!r.Line("size", 2, f) || !r.Int("size", f[0], 1, kMaxSavedSide, n[0]) ||
             !r.Int("size", f[1], 1, kMaxSavedSide, n[1]))
             return false;
@@ -226,7 +161,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
         if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxIterCap, n[0])) return false;
         v.MaxIter = int32_t(n[0]);
-        if (!r.AtEnd()) return false;
+        if (!r.AtEnd("ビューの終わりに余分な行があります")) return false;
         // The corners must span an area: on a line, every pixel would be
         // the same point and the image meaningless. Each edge is scaled to
         // a length near 1 first, so that the test holds at any depth (the

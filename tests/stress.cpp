@@ -1,8 +1,8 @@
 // A seeded random walk of user actions: windows of every kind opened, dragged,
 // zoomed, migrated, recoloured while they calculate, closed while they
 // calculate, paint or feed a sequence; sequences, batches and playback;
-// frame closes during sequences and threads the system refuses, with every
-// box real and read late.
+// frame closes during sequences, videos exported and cancelled or closed
+// under, and threads the system refuses, with every box real and read late.
 // STRESS_STEPS (default 250) and STRESS_SEED (default 1) set the walk.
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include "color/ColorDialog.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
+#include "common/ProgressBox.h"
 #include "common/UpDown.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
@@ -195,10 +196,13 @@ public:
                 if (!f->Busy() && !f->FeedsSequence() && f->PaintEnabled() && !f->CloseWhenIdle()) idle << f;
         const bool closed = ::CloseFrame();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QPointer<QWidget>& w : alive)
-            if (closed) EXPECT_TRUE(!w || !w->isVisible()) << "a window outlived the frame's close";
-        for (const QPointer<TfrmManderu>& w : idle)
-            if (!closed) EXPECT_FALSE(w.isNull()) << "a refused frame close destroyed an idle window";
+        if (closed) {
+            for (const QPointer<QWidget>& w : alive)
+                EXPECT_TRUE(!w || !w->isVisible()) << "a window outlived the frame's close";
+        } else {
+            for (const QPointer<TfrmManderu>& w : idle)
+                EXPECT_FALSE(w.isNull()) << "a refused frame close destroyed an idle window";
+        }
         if (closed) frmMain->show();
     }
 
@@ -247,6 +251,33 @@ public:
         for (QWidget* f : ChildForms())
             if (auto* s = dynamic_cast<TfrmSequenceProgress*>(f)) all.append(s);
         if (!all.isEmpty()) all[Pick(int(all.size()))]->Close();
+    }
+
+    // A finished sheet exported as a video, then the export cancelled, its
+    // window closed, the frame closed, or nothing (it ends by itself).
+    void Export()
+    {
+        for (QWidget* f : ChildForms()) {
+            auto* s = dynamic_cast<TfrmSequenceProgress*>(f);
+            if (!s || !s->btnSave->isEnabled() || s->Saver()->Exporting()) continue;
+            const TSheetFormat formats[] = {TSheetFormat::Mp4, TSheetFormat::WebM, TSheetFormat::Apng};
+            const char* names[] = {"walk.mp4", "walk.webm", "walk.apng"};
+            const int k = Pick(3);
+            Guarded([&] { s->SaveSheet(QString::fromLatin1(names[k]), formats[k]); });
+            QTest::qWait(Pick(100));
+            if (!s->Saver()->Exporting()) return;
+            switch (Pick(4)) {
+            case 0:
+                if (TProgressBox* box = s->Saver()->Progress(); box && box->isVisible())
+                    QTest::mouseClick(box->CancelButton(), Qt::LeftButton);
+                break;
+            case 1: s->Close(); break;
+            case 2: CloseFrame(); break;
+            default: break;
+            }
+            return;
+        }
+        Sequence(false);
     }
 
     // The next action that starts threads meets a system that refuses one
@@ -300,6 +331,7 @@ public:
         case 14:
             if (Pick(3) == 0) CloseFrame();
             break;
+        case 13: Export(); break;
         case 15: Maximise(); break;
         case 16:
             if (Pick(2) == 0) LoseABatchSequence();
@@ -342,6 +374,8 @@ TEST_F(StressTest, RandomWalkOfUserActions)
         EXPECT_FALSE(e.contains(QStringLiteral("ウインドウを閉じてはいけません"))) << e.toStdString();
     }
     EXPECT_FALSE(frmMain->BatchRunning());
+    // No export left a temporary file behind.
+    EXPECT_TRUE(QDir().entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
     std::printf("stress: %d steps survived with seed %d; %lld boxes read; %d thread starts refused\n", steps, seed,
                 qlonglong(boxes.Shown.size()), ThreadStartsRefused());
 }

@@ -128,7 +128,9 @@ TEST_F(SavingTest, TheTypedSuffixDecidesInTheSheetAndOpenDialogs)
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(seq->btnSave, Qt::LeftButton);
-        if (seq->Saver()->Exporting()) ASSERT_TRUE(WaitUntil([&] { return exported; }, 30000));
+        if (seq->Saver()->Exporting()) {
+            ASSERT_TRUE(WaitUntil([&] { return exported; }, 30000));
+        }
         EXPECT_TRUE(Head(QString::fromLatin1(c.written)).startsWith(c.head));
     }
     EXPECT_TRUE(Head(QStringLiteral("typed.mp4")).mid(4, 4) == "ftyp");
@@ -213,7 +215,9 @@ TEST_F(SavingTest, ClosingASequenceWindowAsksBeforeItsSheetIsLost)
     for (const bool running : {false, true}) {
         SCOPED_TRACE(running ? "running" : "complete");
         QPointer<TfrmSequenceProgress> seq = SequenceOf(src, running ? 60 : 3);
-        if (!running) ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+        if (!running) {
+            ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+        }
         const QString expected =
             running
                 ? seq->FBaseName + QStringLiteral(" は連続拡大の途中です。閉じると計算を止め、シートは失われます。")
