@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <optional>
 
 #include "common/OutermostLoop.h"
@@ -48,15 +49,18 @@ struct TMessage {
     QString Caption;
     QString Text;
     const char* Name;
+    int Level = 1;  // the deepest event loop it may show in
     bool operator==(const TMessage& o) const { return Icon == o.Icon && Caption == o.Caption && Text == o.Text; }
 };
 
 // Boxes are never shown inside the code that raised them: a box runs a
 // nested event loop, in which threads end, sequences step and windows are
-// deleted under that code. Nor inside any other nested loop (a dialog's, a
-// box's): messages queue here and are shown one after the other from the
-// outermost event loop; the same message already waiting or showing is not
-// queued twice.
+// deleted under that code. Messages queue here and are shown one after the
+// other from the base of an event loop, never from one nested deeper than
+// where they were raised (a processEvents() inside a handler, another box's
+// loop opened meanwhile): one raised in the program's own loop waits for it,
+// one raised by a modal dialog's own handler shows above the dialog. The
+// same message already waiting or showing is not queued twice.
 bool g_boxOpen = false;
 QList<TMessage> g_waiting;
 std::optional<TMessage> g_showing;
@@ -65,8 +69,14 @@ void ShowWaiting()
 {
     if (g_boxOpen) return;  // the open box's loop shows the rest after it
     g_boxOpen = true;
-    while (!g_waiting.isEmpty()) {
-        g_showing = g_waiting.takeFirst();
+    for (;;) {
+        // Those that may show in this loop; the others wait for an outer one.
+        const int level = CurrentLoopLevel();
+        const auto next =
+            std::find_if(g_waiting.begin(), g_waiting.end(), [level](const TMessage& m) { return level <= m.Level; });
+        if (next == g_waiting.end()) break;
+        g_showing = *next;
+        g_waiting.erase(next);
         QMessageBox box(g_showing->Icon, g_showing->Caption, g_showing->Text, QMessageBox::Ok);
         box.setObjectName(QString::fromLatin1(g_showing->Name));
         box.exec();
@@ -75,7 +85,7 @@ void ShowWaiting()
     g_boxOpen = false;
 }
 
-void ShowBox(const TMessage& message)
+void ShowBox(TMessage message)
 {
     if (!qApp) return;
     if (QThread::currentThread() != qApp->thread()) {
@@ -85,8 +95,9 @@ void ShowBox(const TMessage& message)
         return;
     }
     if (g_showing == message || g_waiting.contains(message)) return;
+    message.Level = CurrentLoopLevel();
     g_waiting.append(message);
-    if (g_waiting.size() == 1 && !g_boxOpen) RunInOutermostLoop(qApp, &ShowWaiting);
+    RunAtLoopBase(qApp, &ShowWaiting);
 }
 }  // namespace
 

@@ -1,6 +1,9 @@
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
 #include <QToolBar>
@@ -10,6 +13,7 @@
 #include "app/Main.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
+#include "common/OutermostLoop.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
@@ -237,4 +241,50 @@ TEST_F(FrameTest, TheIconReadsAtSixteenPixels)
         EXPECT_GT(qGray(icon.pixel(side * 5 / 8, side / 2)), 170);
         EXPECT_LT(qGray(icon.pixel(side / 2, side / 8)), 60);
     }
+}
+
+// Where boxes show: a message raised in the program's own loop waits while a
+// modal dialog runs; one raised by the dialog's own handler shows above it;
+// none shows inside a processEvents() that a handler runs, nor does the
+// deletion of an object handed to the outermost loop happen there.
+TEST_F(FrameTest, BoxesShowOnlyFromTheBaseOfTheLoopTheyWereRaisedIn)
+{
+    TLateAnswers& boxes = AnswerBoxesLate(200);
+    QStringList whileOpen;
+    bool dialogDone = false;
+    // The dialog opens from a handler, as the program's dialogs do, which
+    // raised a message just before.
+    QTimer::singleShot(0, frmMain, [&] {
+        ShowError(QStringLiteral("from outside"));
+        QDialog dialog(frmMain);
+        QTimer::singleShot(0, &dialog, [] { ShowError(QStringLiteral("from the dialog")); });
+        QTimer::singleShot(1500, &dialog, [&] {
+            whileOpen = boxes.Shown;
+            dialog.accept();
+        });
+        dialog.exec();
+        dialogDone = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return dialogDone && boxes.Shown.size() == 2; }, 20000));
+    EXPECT_EQ(whileOpen, QStringList{QStringLiteral("Spirelle|from the dialog")});
+    EXPECT_EQ(boxes.Shown[1], QStringLiteral("Spirelle|from outside"));
+
+    bool boxInside = false, deletedInside = false, handled = false;
+    auto* doomed = new QObject(frmMain);
+    QPointer<QObject> watch(doomed);
+    QTimer::singleShot(0, frmMain, [&] {
+        ShowError(QStringLiteral("later"));
+        DeleteInOutermostLoop(doomed);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500) {
+            QCoreApplication::processEvents();
+            boxInside = boxInside || qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            deletedInside = deletedInside || watch.isNull();
+        }
+        handled = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return handled && boxes.Shown.size() == 3 && watch.isNull(); }, 20000));
+    EXPECT_FALSE(boxInside);
+    EXPECT_FALSE(deletedInside);
 }

@@ -94,7 +94,9 @@ TEST_F(LifecycleTest, AWarnedCloseLeavesTheWindowOpenAndItsNameTaken)
 // sequence completes and the frame closes with every window.
 TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
 {
-    TLateAnswers& boxes = AnswerBoxesLate(1000);
+    // The question about unsaved work answered at once, the warning after a second.
+    int box = 0;
+    TLateAnswers& boxes = AnswerBoxesLate([&box] { return box++ % 2 == 0 ? 50 : 1000; });
     boxes.Choice = {QStringLiteral("終了")};
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(102, 100));
