@@ -22,7 +22,6 @@
 #include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/SequenceMath.h"
-#include "sequence/SheetInfo.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {

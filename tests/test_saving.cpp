@@ -182,6 +182,8 @@ TEST_F(SavingTest, ClosingTheProgramAsksBeforeUnsavedWorkIsLost)
     TfrmManderu* unsaved = ComputedWindow(40);
     TfrmSequenceProgress* seq = SequenceOf(unsaved, 4);
     ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    // Taken now: the windows are gone once 終了 has been answered.
+    const QString listed = unsaved->FBaseName + QStringLiteral("\n") + seq->FBaseName;
     TLateAnswers& boxes = AnswerBoxesLate(400);
     for (const QString& answer : {QStringLiteral("キャンセル"), QStringLiteral("終了")}) {
         SCOPED_TRACE(answer.toStdString());
@@ -191,8 +193,7 @@ TEST_F(SavingTest, ClosingTheProgramAsksBeforeUnsavedWorkIsLost)
         ASSERT_EQ(boxes.Shown.size(), 1);
         // In the order they were opened.
         EXPECT_EQ(boxes.Shown[0].toStdString(),
-                  (QStringLiteral("終了|次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") +
-                   unsaved->FBaseName + QStringLiteral("\n") + seq->FBaseName)
+                  (QStringLiteral("終了|次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") + listed)
                       .toStdString());
         if (answer == QStringLiteral("キャンセル")) {
             EXPECT_FALSE(closed);
