@@ -72,6 +72,36 @@ uint64_t ImageBytes(QSize size, QImage::Format format)
     return (uint64_t(size.width()) * bits + 31) / 32 * 4 * uint64_t(size.height());
 }
 
+// A whole file's bytes, mapped where it can be (only the pages looked at
+// are read), else read; throws with the prefix when there are none.
+class TFileBytes {
+public:
+    TFileBytes(const QString& fileName, const QString& prefix) : FFile(fileName)
+    {
+        const QFileInfo info(fileName);
+        if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
+        if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
+        if (!FFile.open(QIODevice::ReadOnly)) throw EFractalError(prefix + FFile.errorString());
+        const qint64 size = FFile.size();
+        if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
+        FData = FFile.map(0, size);
+        FSize = size_t(size);
+        if (!FData) {  // not mappable (a pipe, say): read it instead, as far as it goes
+            FBuffer = FFile.readAll();
+            FData = reinterpret_cast<const uchar*>(FBuffer.constData());
+            FSize = size_t(FBuffer.size());
+        }
+    }
+    const uchar* Data() const { return FData; }
+    size_t Size() const { return FSize; }
+
+private:
+    QFile FFile;
+    QByteArray FBuffer;
+    const uchar* FData = nullptr;
+    size_t FSize = 0;
+};
+
 bool LooksLikePng(const QString& fileName)
 {
     QFile file(fileName);
@@ -97,21 +127,10 @@ QImage AllocateImage(int width, int height, TMemoryReservation* memory)
 QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
 {
     const QString prefix = QStringLiteral("'%1' はビットマップとして読み込めません: ").arg(fileName);
-    QFileInfo info(fileName);
-    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
-    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw EFractalError(prefix + file.errorString());
-    const qint64 size = file.size();
-    if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
-    const uchar* data = file.map(0, size);
-    QByteArray buffer;
-    if (!data) {  // not mappable (a pipe, say): read it instead
-        buffer = file.readAll();
-        data = reinterpret_cast<const uchar*>(buffer.constData());
-    }
+    const TFileBytes bytes(fileName, prefix);
+    const uchar* data = bytes.Data();
     TBmpInfo bmp;
-    switch (ParseBmp(data, size_t(size), bmp)) {
+    switch (ParseBmp(data, bytes.Size(), bmp)) {
     case TBmpStatus::Ok: break;
     case TBmpStatus::NotBmp: throw EFractalError(prefix + QStringLiteral("BMP 形式ではありません"));
     case TBmpStatus::Unsupported: throw EFractalError(prefix + QStringLiteral("対応していない BMP 形式です"));
@@ -131,24 +150,11 @@ QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
 
 QString ReadPngText(const QString& fileName, const QString& key, const QString& prefix)
 {
-    QFileInfo info(fileName);
-    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
-    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw EFractalError(prefix + file.errorString());
-    const qint64 size = file.size();
-    if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
-    // Mapped, so that only the pages of the chunks before the image data
-    // are ever read.
-    const uchar* data = file.map(0, size);
-    QByteArray buffer;
-    if (!data) {
-        buffer = file.readAll();
-        data = reinterpret_cast<const uchar*>(buffer.constData());
-    }
+    // Mapped: only the pages of the chunks before the image data are read.
+    const TFileBytes bytes(fileName, prefix);
     TPngHeader header;
     std::string text;
-    switch (ReadPngText(data, size_t(size), key.toStdString(), header, text)) {
+    switch (ReadPngText(bytes.Data(), bytes.Size(), key.toStdString(), header, text)) {
     case TPngTextStatus::Ok: break;
     case TPngTextStatus::NotPng: throw EFractalError(prefix + QStringLiteral("PNG 形式ではありません"));
     case TPngTextStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));

@@ -173,6 +173,11 @@ TEST(PngText, DamagedFilesAreRefusedWithTheirReason)
 // memory budget can still be saved.
 TEST(PngText, SavingWithTextsCopiesNoPixels)
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer maps shadow memory for every byte the writer reads,
+    // which the peak counts; the other builds measure it.
+    GTEST_SKIP() << "the peak memory includes ThreadSanitizer's shadow of the pixels read";
+#endif
     QTemporaryDir dir;
     QImage image(6000, 6000, QImage::Format_RGB32);  // 144 MB
     image.fill(0x123456);
