@@ -12,6 +12,10 @@ struct TFileType {
     int Id = 0;      // what the caller makes of it
 };
 
+// The two image types several dialogs offer, under the caller's Id.
+inline TFileType BitmapFileType(int id) { return {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), id}; }
+inline TFileType PngFileType(int id) { return {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), id}; }
+
 struct TChosenFile {
     QString FileName;
     int Type = 0;  // the Id of the type

@@ -114,8 +114,7 @@ enum TImageType { kBmp, kPng };
 // Only types that are really written, each as what its name says.
 const QList<TFileType>& TfrmManderu::ImageFileTypes()
 {
-    static const QList<TFileType> types{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), kBmp},
-                                        {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), kPng}};
+    static const QList<TFileType> types{BitmapFileType(kBmp), PngFileType(kPng)};
     return types;
 }
 

@@ -88,8 +88,7 @@ namespace {
 enum TSheetType { kBmp, kPng };
 const QList<TFileType>& SheetTypes()
 {
-    static const QList<TFileType> types{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), kBmp},
-                                        {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), kPng}};
+    static const QList<TFileType> types{BitmapFileType(kBmp), PngFileType(kPng)};
     return types;
 }
 }  // namespace

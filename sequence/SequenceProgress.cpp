@@ -272,12 +272,23 @@ void TfrmSequenceProgress::ExportEnded()
     if (FCloseWhenIdle) Close();
 }
 
+TfrmSequenceProgress::TLoss TfrmSequenceProgress::Loss() const
+{
+    if (FClosed) return TLoss::Nothing;
+    if (FSaver->Exporting()) return TLoss::Export;
+    if (FState == TState::Generating) return TLoss::Sequence;
+    if (FState != TState::Created && !FSaved) return TLoss::Sheet;
+    return TLoss::Nothing;
+}
+
 QString TfrmSequenceProgress::UnsavedWork() const
 {
-    if (FClosed) return QString();
-    if (FSaver->Exporting()) return FBaseName + QStringLiteral("（動画を書き出し中）");
-    if (FState == TState::Generating) return FBaseName + QStringLiteral("（連続拡大の途中）");
-    if (FState != TState::Created && !FSaved) return FBaseName;
+    switch (Loss()) {
+    case TLoss::Nothing: return QString();
+    case TLoss::Export: return FBaseName + QStringLiteral("（動画を書き出し中）");
+    case TLoss::Sequence: return FBaseName + QStringLiteral("（連続拡大の途中）");
+    case TLoss::Sheet: return FBaseName;
+    }
     return QString();
 }
 
@@ -294,17 +305,20 @@ bool TfrmSequenceProgress::CloseQuery()
 void TfrmSequenceProgress::AskClose()
 {
     FCloseAsked = false;
-    if (FClosed) return;
     QString text;
-    if (FSaver->Exporting())
-        text = QStringLiteral("%1 は動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName);
-    else if (FState == TState::Generating)
-        text = QStringLiteral("%1 は連続拡大の途中です。閉じると計算を止め、シートは失われます。").arg(FBaseName);
-    else if (!UnsavedWork().isEmpty())
-        text = QStringLiteral("%1 のシートはまだ保存されていません。閉じるとシートは失われます。").arg(FBaseName);
-    else {
-        Close();  // nothing to lose any more
+    switch (Loss()) {
+    case TLoss::Nothing:
+        if (!FClosed) Close();  // nothing to lose any more
         return;
+    case TLoss::Export:
+        text = QStringLiteral("%1 は動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName);
+        break;
+    case TLoss::Sequence:
+        text = QStringLiteral("%1 は連続拡大の途中です。閉じると計算を止め、シートは失われます。").arg(FBaseName);
+        break;
+    case TLoss::Sheet:
+        text = QStringLiteral("%1 のシートはまだ保存されていません。閉じるとシートは失われます。").arg(FBaseName);
+        break;
     }
     const QPointer<TfrmSequenceProgress> alive(this);
     const int answer = AskQuestion(this, QStringLiteral("CloseSheetBox"), QStringLiteral("連続拡大"), text,
@@ -327,7 +341,7 @@ void TfrmSequenceProgress::Detach()
 
 void TfrmSequenceProgress::closeEvent(QCloseEvent* event)
 {
-    if (!FCloseConfirmed && !UnsavedWork().isEmpty()) {
+    if (!FCloseConfirmed && Loss() != TLoss::Nothing) {
         // Nothing is lost without a question, asked once the close request
         // has been handled.
         event->ignore();

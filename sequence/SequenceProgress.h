@@ -104,6 +104,9 @@ private:
     void Detach();
     void Finish(TState state);
     TSheetFrames Frames() const;
+    // What a close now would lose, worst first.
+    enum class TLoss { Nothing, Export, Sequence, Sheet };
+    TLoss Loss() const;
     // Asked from the outermost event loop; the answer looks afresh.
     void AskClose();
     void ExportEnded();

@@ -11,8 +11,8 @@
 const QList<TFileType>& SheetFileTypes()
 {
     static const QList<TFileType> types{
-        {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), int(TSheetFormat::Bmp)},
-        {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), int(TSheetFormat::Png)},
+        BitmapFileType(int(TSheetFormat::Bmp)),
+        PngFileType(int(TSheetFormat::Png)),
         {QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TSheetFormat::Mp4)},
         {QStringLiteral("WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TSheetFormat::WebM)},
         {QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TSheetFormat::Apng)}};
