@@ -1,31 +1,14 @@
 #pragma once
-// The program's one error type: it carries the Japanese message that the
-// application's default handler shows in a message box.
+// How errors reach the desktop's user: the application's default handler
+// shows an EFractalError's message in a box.
 
 #include <QString>
 #include <QStringList>
-
-class QWidget;
-#include <exception>
-#include <new>
 #include <functional>
 
-class EFractalError : public std::exception {
-public:
-    explicit EFractalError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
-    const QString& Message() const { return FMessage; }
-    const char* what() const noexcept override { return FUtf8.constData(); }
+#include "common/Error.h"
 
-private:
-    QString FMessage;
-    QByteArray FUtf8;
-};
-
-// Integer conversion of text: decimal digits with an optional minus sign,
-// within 32 bits; anything else fails with the conversion error.
-int32_t StrToInt(const QString& text);
-// The same without the error: false for a text that is not an integer.
-bool TryStrToInt(const QString& text, int32_t& value);
+class QWidget;
 
 // How errors and warnings reach the user: in a box shown from the event
 // loop once the caller has returned, so no caller ever runs on after a
@@ -47,21 +30,6 @@ void SetQuestionSink(TQuestionSink sink);  // empty restores the box
 
 // A box is open or waiting to be shown.
 bool MessageBoxesPending();
-
-// Runs work and returns the message of the error it raised, or an empty
-// text when it raised none.
-template <typename F>
-QString ErrorOf(F&& work)
-{
-    try {
-        work();
-    } catch (const EFractalError& e) {
-        return e.Message();
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません");
-    }
-    return QString();
-}
 
 // Runs a handler as the default error handler would: an EFractalError is
 // shown and the program goes on. Used at the top of every event handler so

@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 #include "common/Bmp.h"
-#include "common/Errors.h"
+#include "common/Error.h"
 #include "common/PngText.h"
 
 void SaveBitmap(const QImage& source, const QString& fileName)

@@ -1,6 +1,6 @@
 #include "fractal/Calculation.h"
 
-#include "common/Errors.h"
+#include "common/Error.h"
 
 TManderuThread::TManderuThread(bool) { ++FLive; }
 
@@ -30,6 +30,7 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
     if (FCalcThreads) return;
     if (threadCount < 1) throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(threadCount));
     FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
+    FStarted = threadCount;
     for (int32_t i = 0; i < threadCount; ++i) {
         TManderuThread* thread = newThread();
         thread->FJob = job;
@@ -56,7 +57,7 @@ void TCalculation::StartFailed(TManderuThread* thread)
     delete thread;
     Stop();
     if (FCalcThreads->empty()) QMetaObject::invokeMethod(this, &TCalculation::EndIfNoThreads, Qt::QueuedConnection);
-    ShowError(
+    emit startFailed(
         QStringLiteral("システムが新しいスレッドを開始できないため、計算を中止しました。計算済みの部分は残ります"));
 }
 
@@ -76,6 +77,15 @@ QString TCalculation::ProgressText() const
         if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
     }
     return text;
+}
+
+int32_t TCalculation::Percent() const
+{
+    if (!FCalcThreads || FStarted <= 0) return 100;
+    // Threads that have ended are no longer listed: they count as done.
+    int64_t sum = int64_t(FStarted - int32_t(FCalcThreads->size())) * 100;
+    for (const TManderuThread* t : *FCalcThreads) sum += t->FProgress.load(std::memory_order_relaxed);
+    return static_cast<int32_t>(sum / FStarted);
 }
 
 void TCalculation::ThreadDone(TManderuThread* thread)

@@ -31,6 +31,8 @@ public:
     const std::vector<TManderuThread*>* Threads() const { return FCalcThreads.get(); }
     // "スレッドN:P%  " for every registered thread below 100 %.
     QString ProgressText() const;
+    // The whole image's progress, 0 to 100: every band weighs the same.
+    int32_t Percent() const;
 
 signals:
     // A thread's whole percentage changed; that thread waits until this returns.
@@ -39,6 +41,9 @@ signals:
     void repaintRequested();
     // The last thread has ended, complete or stopped.
     void finished();
+    // The system refused a thread: the calculation stops, the bands computed
+    // so far stay, and finished() follows.
+    void startFailed(const QString& message);
 
 private:
     friend class TManderuThread;
@@ -48,5 +53,6 @@ private:
     void EndIfNoThreads();
 
     std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
+    int32_t FStarted = 0;  // threads the running calculation was given
     friend struct TCalculationTestAccess;
 };

@@ -4,37 +4,24 @@
 
 #include "common/Forms.h"
 
-TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia")) {}
+TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia"), TViewKind::Julia) {}
 
-TfrmJulia::TfrmJulia(QObject* source, const QString& formName) : TfrmManderu(source, formName)
+TfrmJulia::TfrmJulia(QObject* source, const QString& formName, TViewKind kind)
+    : TfrmManderu(source, formName, kind), FJuliaC(Image().JuliaC())
 {
     btnMig->hide();
-    if (auto* julia = dynamic_cast<TfrmJulia*>(source)) {
-        FJuliaC = julia->FJuliaC;
-    } else {
-        FJuliaC = MakeComplex(0.0L, 0.0L);
-        SetDefaultView(MakeComplex(-1.5L, -1.5L), 1.5L, 1.5L);
-    }
+    if (auto* julia = dynamic_cast<TfrmJulia*>(source)) Image().SetJuliaC(julia->FJuliaC);
 }
 
 void TfrmJulia::SetJuliaC(TComplex c)
 {
     CheckNotCalculating();
-    FJuliaC = c;
+    Image().SetJuliaC(c);
 }
 
 TfrmManderu* TfrmJulia::NewSameKind(QObject* source) { return new TfrmJulia(source); }
-TManderuThread* TfrmJulia::NewCalcThread() { return new TJuliaThread(true); }
 TfrmManderu* TfrmJulia2::NewSameKind(QObject* source) { return new TfrmJulia2(source); }
-TManderuThread* TfrmJulia2::NewCalcThread() { return new TJuliaThread2(true); }
 TfrmManderu* TfrmJulia3::NewSameKind(QObject* source) { return new TfrmJulia3(source); }
-TManderuThread* TfrmJulia3::NewCalcThread() { return new TJuliaThread3(true); }
-
-void TJuliaThread::Execute() { RunBand<2, true>(); }
-
-void TJuliaThread2::Execute() { RunBand<3, true>(); }
-
-void TJuliaThread3::Execute() { RunBand<4, true>(); }
 
 // Migration: the selection's centre becomes the constant of a new Julia
 // window of this window's power.

@@ -17,6 +17,7 @@
 #include "common/Errors.h"
 #include "fractal/EscapeTime.h"
 #include "fractal/FileCheck.h"
+#include "fractal/KindThreads.h"
 #include "color/ColorDialog.h"
 
 namespace {
@@ -111,19 +112,34 @@ void TStatusBar::SetPanelText(int i, const QString& text)
 
 // ---------------------------------------------------------------- window
 
-TfrmManderu::TfrmManderu(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu")) {}
+TfrmManderu::TfrmManderu(QObject* source) : TfrmManderu(source, QStringLiteral("frmManderu"), TViewKind::Manderu) {}
 
-TfrmManderu::TfrmManderu(QObject* source, const QString& formName) : QWidget(nullptr) { Construct(source, formName); }
+TfrmManderu::TfrmManderu(QObject* source, const QString& formName, TViewKind kind)
+    : QWidget(nullptr),
+      FImage(kind),
+      FCalcWidth(FImage.Width()),
+      FCalcHeight(FImage.Height()),
+      FBottomLeft(FImage.View().BottomLeft),
+      FBottomRight(FImage.View().BottomRight),
+      FTopLeft(FImage.View().TopLeft),
+      FRed(FImage.Channels().Red),
+      FGreen(FImage.Channels().Green),
+      FBlue(FImage.Channels().Blue),
+      FMaxIter(FImage.MaxIter())
+{
+    Construct(source, formName);
+}
 
 void TfrmManderu::Construct(QObject* source, const QString& formName)
 {
     setObjectName(UniqueFormName(formName));
     setFont(FormFont());
-    FCalc = new TCalculation(this);
-    connect(FCalc, &TCalculation::progressChanged, this,
+    TCalculation* calc = FImage.Calculation();
+    connect(calc, &TCalculation::progressChanged, this,
             [this](const QString& text) { Guarded([&] { ShowThreadProgress(text); }); });
-    connect(FCalc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
-    connect(FCalc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
+    connect(calc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
+    connect(calc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
+    connect(calc, &TCalculation::startFailed, this, [](const QString& message) { ShowError(message); });
     BuildForm();
     AddChildForm(this);
     ShowChildForm(this);
@@ -131,10 +147,6 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     FNameTaken = true;
     SetBaseName(objectName());
     for (int n = 1; FNameTaken; ++n) SetBaseName(objectName() + QLatin1Char('_') + QString::number(n));
-
-    FBottomLeft = MakeComplex(-2.2L, -1.35L);
-    FBottomRight = MakeComplex(0.5L, -1.35L);
-    FTopLeft = MakeComplex(-2.2L, 1.35L);
 
     if (auto* src = dynamic_cast<TfrmManderu*>(source)) {
         SetCalcWidth(src->FCalcWidth);
@@ -208,17 +220,13 @@ void TfrmManderu::CheckNotCalculating() const
 void TfrmManderu::SetCalcWidth(int32_t value)
 {
     CheckNotCalculating();
-    FCalcWidth = value;
-    AllocValues();
-    UpdateMaxIter();
+    FImage.SetWidth(value);
 }
 
 void TfrmManderu::SetCalcHeight(int32_t value)
 {
     CheckNotCalculating();
-    std::atomic_ref<int32_t>(FCalcHeight).store(value, std::memory_order_relaxed);
-    AllocValues();
-    UpdateMaxIter();
+    FImage.SetHeight(value);
 }
 
 void TfrmManderu::SetThreadCount(int32_t value)
@@ -230,110 +238,57 @@ void TfrmManderu::SetThreadCount(int32_t value)
 void TfrmManderu::SetBottomLeft(TComplex corner)
 {
     CheckNotCalculating();
-    FBottomLeft = corner;
-    UpdateMaxIter();
+    FImage.SetBottomLeft(corner);
 }
 
 void TfrmManderu::SetBottomRight(TComplex corner)
 {
     CheckNotCalculating();
-    FBottomRight = corner;
-    UpdateMaxIter();
+    FImage.SetBottomRight(corner);
 }
 
 void TfrmManderu::SetTopLeft(TComplex corner)
 {
     CheckNotCalculating();
-    FTopLeft = corner;
-    UpdateMaxIter();
-}
-
-void TfrmManderu::SetDefaultView(TComplex bottomLeft, long double right, long double top)
-{
-    SetBottomLeft(bottomLeft);
-    SetBottomRight(MakeComplex(right, FBottomLeft.Im));
-    SetTopLeft(MakeComplex(FBottomLeft.Re, top));
+    FImage.SetTopLeft(corner);
 }
 
 void TfrmManderu::SetRed(const TColorChannel& channel)
 {
-    FRed = channel;
+    FImage.SetRed(channel);
     InvalidatePalette();
 }
 
 void TfrmManderu::SetGreen(const TColorChannel& channel)
 {
-    FGreen = channel;
+    FImage.SetGreen(channel);
     InvalidatePalette();
 }
 
 void TfrmManderu::SetBlue(const TColorChannel& channel)
 {
-    FBlue = channel;
+    FImage.SetBlue(channel);
     InvalidatePalette();
 }
 
-void TfrmManderu::InvalidatePalette()
-{
-    FPalette.clear();
-    update();
-}
+void TfrmManderu::InvalidatePalette() { update(); }
 
-void TfrmManderu::AllocValues()
-{
-    FValues.reset();
-    FValuesMemory.Release();
-    if (FCalcWidth != 0 && FCalcHeight != 0) {
-        const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
-        if (FCalcWidth < 0 || FCalcHeight < 0 || count > (int64_t(1) << 32))
-            throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FCalcWidth).arg(FCalcHeight));
-        const QString noMemory =
-            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FCalcWidth).arg(FCalcHeight);
-        // The values and the image painted from them, four bytes a pixel each.
-        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * 8);
-        if (!share) throw EFractalError(noMemory);
-        uint32_t* cells = new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
-        if (!cells) throw EFractalError(noMemory);
-        FValues.reset(cells);
-        FValuesMemory = std::move(*share);
-    }
-}
+long double TfrmManderu::GetValue(int32_t x, int32_t y) const { return FImage.Value(x, y); }
 
-void TfrmManderu::UpdateMaxIter() { FMaxIter = ComputeMaxIter(View(), FCalcWidth, FCalcHeight); }
+void TfrmManderu::SetValue(int32_t x, int32_t y, long double value) { FImage.SetValue(x, y, value); }
 
-long double TfrmManderu::GetValue(int32_t x, int32_t y) const
-{
-    return std::atomic_ref<uint32_t>(FValues[int64_t(y) * FCalcWidth + x]).load(std::memory_order_relaxed);
-}
-
-void TfrmManderu::SetValue(int32_t x, int32_t y, long double value)
-{
-    std::atomic_ref<uint32_t>(FValues[int64_t(y) * FCalcWidth + x])
-        .store(static_cast<uint32_t>(value), std::memory_order_relaxed);
-}
-
-TComplex TfrmManderu::PixelToPlane(long double x, long double y) const
-{
-    return PixelToPlaneOf(View(), FCalcWidth, FCalcHeight, x, y);
-}
+TComplex TfrmManderu::PixelToPlane(long double x, long double y) const { return FImage.PixelToPlane(x, y); }
 
 TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(source); }
 
 void TfrmManderu::StartCalc()
 {
-    if (FCalc->Running()) return;
-    TCalcJob job;
-    job.View = View();
-    job.Width = FCalcWidth;
-    job.Height = FCalcHeight;
-    job.MaxIter = FMaxIter;
-    job.JuliaC = JuliaConstant();
-    job.Cells = FValues.get();
-    FCalc->Start(job, FThreadCount, [this] { return NewCalcThread(); });
-    FLife.SetCalculating(FCalc->Running());
+    if (FImage.Running()) return;
+    FImage.Start(FThreadCount, [this] { return NewCalcThread(); });
+    FLife.SetCalculating(FImage.Running());
 }
 
-void TfrmManderu::StopCalc() { FCalc->Stop(); }
+void TfrmManderu::StopCalc() { FImage.Stop(); }
 
 void TfrmManderu::CalcThreadDone()
 {
@@ -420,7 +375,7 @@ void TfrmManderu::Release()
 
 // ---------------------------------------------------------------- threads
 
-TManderuThread* TfrmManderu::NewCalcThread() { return new TManderuThread(true); }
+TManderuThread* TfrmManderu::NewCalcThread() { return NewKindThread(FImage.Kind()); }
 
 void TfrmManderu::SetSequenceStarter(std::function<void(TfrmManderu*)> starter)
 {

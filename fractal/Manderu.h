@@ -13,6 +13,7 @@
 #include "common/Memory.h"
 #include "common/WorkerThread.h"
 #include "fractal/Calculation.h"
+#include "fractal/FractalImage.h"
 #include "fractal/WindowLife.h"
 #include "complex/ComplexType.h"
 #include "fractal/Selection.h"
@@ -79,22 +80,30 @@ public:
     TFractalPaintBox* PaintBox1;
     TStatusBar* StatusBar1;
 
-    // Fields that the zoom, the sequence and the batch read.
-    int32_t FCalcWidth = 0;
-    int32_t FCalcHeight = 0;
+private:
+    TFractalImage FImage;  // what the image is; the names below read it
+
+public:
+    // Fields that the zoom, the sequence and the batch read. The image's
+    // are read-only names of the model's values: the setters change them.
+    const int32_t& FCalcWidth;
+    const int32_t& FCalcHeight;
     int32_t FThreadCount = 1;
-    TComplex FBottomLeft;
-    TComplex FBottomRight;
-    TComplex FTopLeft;
+    const TComplex& FBottomLeft;
+    const TComplex& FBottomRight;
+    const TComplex& FTopLeft;
     long double FSelX = -1.0L;
     long double FSelY = -1.0L;
     long double FSelSize = -1.0L;
     long double FSelAngle = 0.0L;
-    TColorChannel FRed = kDefaultRed;
-    TColorChannel FGreen = kDefaultGreen;
-    TColorChannel FBlue = kDefaultBlue;
+    const TColorChannel& FRed;
+    const TColorChannel& FGreen;
+    const TColorChannel& FBlue;
     QString FBaseName;
-    int32_t FMaxIter = 255;
+    const int32_t& FMaxIter;
+
+    TFractalImage& Image() { return FImage; }
+    const TFractalImage& Image() const { return FImage; }
 
     QString BaseName() const override { return FBaseName; }
     void SetBaseName(const QString& s);
@@ -113,8 +122,8 @@ public:
 
     long double GetValue(int32_t x, int32_t y) const;
     void SetValue(int32_t x, int32_t y, long double value);
-    uint32_t* ValueCells() const { return FValues.get(); }
-    TView View() const { return TView{FBottomLeft, FBottomRight, FTopLeft}; }
+    uint32_t* ValueCells() const { return FImage.Cells(); }
+    TView View() const { return FImage.View(); }
     TComplex PixelToPlane(long double x, long double y) const;
 
     virtual TfrmManderu* NewSameKind(QObject* source);
@@ -122,8 +131,8 @@ public:
     void StartCalc();
     void StopCalc();
     // The running calculation's threads, none when idle.
-    const std::vector<TManderuThread*>* CalcThreads() const { return FCalc->Threads(); }
-    TCalculation* Calculation() const { return FCalc; }
+    const std::vector<TManderuThread*>* CalcThreads() const { return FImage.Calculation()->Threads(); }
+    TCalculation* Calculation() const { return FImage.Calculation(); }
     TPaintThread* PaintThread() const { return FPaintThread; }
     bool Calculating() const { return FLife.Calculating(); }
     bool Busy() const { return FLife.Busy(); }
@@ -169,6 +178,8 @@ public:
     void SetSelY(long double v);
     void SetSelSize(long double v);
     void SetSelAngle(long double v);
+    // A saved square back, with the buttons a drawn square enables.
+    void RestoreSelection(const TSelection& s);
     TPointL GetSelBottomLeft() const { return SelBottomLeft(Selection()); }
     TPointL GetSelBottomRight() const { return SelBottomRight(Selection()); }
     TPointL GetSelTopLeft() const { return SelTopLeft(Selection()); }
@@ -197,13 +208,10 @@ public:
     static void SetSequenceStarter(std::function<void(TfrmManderu*)> starter);
 
 protected:
-    TfrmManderu(QObject* source, const QString& formName);
+    TfrmManderu(QObject* source, const QString& formName, TViewKind kind);
     void closeEvent(QCloseEvent* event) override;
     void FormCloseQuery(bool& canClose);
-    void SetDefaultView(TComplex bottomLeft, long double right, long double top);
     void MigrateTo(TfrmJulia* julia);
-    // The constant a Julia window iterates with; 0 for the Mandelbrot sets.
-    virtual TComplex JuliaConstant() const { return MakeComplex(0.0L, 0.0L); }
     // The guard of the setters: refuses while a calculation runs.
     void CheckNotCalculating() const;
     // Why a busy window may not be destroyed (empty when it may).
@@ -212,22 +220,16 @@ protected:
 private:
     void Construct(QObject* source, const QString& formName);
     void BuildForm();
-    void AllocValues();
-    void UpdateMaxIter();
     void InvalidatePalette();
     void UpdateSelectionArea();
 
     TPaintThread* FPaintThread = nullptr;
-    std::unique_ptr<uint32_t[]> FValues;  // whole escape counts
-    TMemoryReservation FValuesMemory;     // their share of the memory budget
     TCalcDoneHandler FOnCalcDone;
     const QObject* FOnCalcDoneOwner = nullptr;
     bool FNameTaken = false;
-    TCalculation* FCalc;  // owns the calculation threads
     TWindowLife FLife;
     bool FPaintEnabled = true;
     bool FSaved = false;
-    mutable std::vector<uint32_t> FPalette;
     friend struct TManderuTestAccess;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "fractal/KindThreads.h"
 #include "fractal/Manderu.h"
 
 // Mandelbrot set of z <- z^4 + c.
@@ -7,15 +8,5 @@ class TfrmManderu3 : public TfrmManderu {
 public:
     explicit TfrmManderu3(QObject* source);
     TfrmManderu* NewSameKind(QObject* source) override;
-    TManderuThread* NewCalcThread() override;
     void btnMigClick() override;
-};
-
-class TManderu3Thread : public TManderuThread {
-    Q_OBJECT
-public:
-    using TManderuThread::TManderuThread;
-
-protected:
-    void Execute() override;
 };

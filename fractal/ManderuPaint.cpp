@@ -11,28 +11,16 @@
 #include "fractal/WindowView.h"
 
 namespace {
-inline uint32_t ToQRgb(TColor c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 constexpr int kRowsPerBatch = 10;
 }  // namespace
 
-TColor TfrmManderu::ValueToColor(long double value) const
-{
-    return ValueToColorOf(TChannels{FRed, FGreen, FBlue}, value);
-}
+TColor TfrmManderu::ValueToColor(long double value) const { return ValueToColorOf(FImage.Channels(), value); }
 
-const uint32_t* TfrmManderu::Palette() const
-{
-    if (FPalette.empty()) {
-        FPalette.resize(65536);
-        const TChannels channels{FRed, FGreen, FBlue};
-        for (uint32_t v = 0; v < 65536; ++v) FPalette[v] = ToQRgb(ValueToColorOf(channels, v));
-    }
-    return FPalette.data();
-}
+const uint32_t* TfrmManderu::Palette() const { return FImage.Palette(); }
 
 void TfrmManderu::PaintBox1Paint()
 {
-    if (!FValues || !FPaintEnabled || !FLife.MayPaint()) return;
+    if (!FImage.Cells() || !FPaintEnabled || !FLife.MayPaint()) return;
     if (FPaintThread) {
         FPaintThread->Restart();
         return;
@@ -72,7 +60,7 @@ void TfrmManderu::PaintThreadDone(TPaintThread* thread)
 void TfrmManderu::PaintRows(TPaintThread* thread)
 {
     if (thread->FRestart.load(std::memory_order_relaxed)) return;
-    if (!FValues) {
+    if (!FImage.Cells()) {
         // The image was resized to nothing while painting: there is nothing
         // to paint, so the pass ends instead of asking again forever.
         thread->Terminate();
@@ -81,7 +69,7 @@ void TfrmManderu::PaintRows(TPaintThread* thread)
     QImage& image = PaintBox1->Image();
     if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
     const uint32_t* palette = Palette();
-    const uint32_t* cells = FValues.get();
+    const uint32_t* cells = FImage.Cells();
     const int32_t first = thread->FRow.load(std::memory_order_relaxed);
     int32_t row = first;
     for (int count = 0; row < FCalcHeight && count < kRowsPerBatch; ++count, ++row) {
@@ -94,18 +82,7 @@ void TfrmManderu::PaintRows(TPaintThread* thread)
     if (row > first) PaintBox1->update(0, first, FCalcWidth, row - first);
 }
 
-void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const
-{
-    if (!FValues) return;
-    const uint32_t* palette = Palette();
-    const QRect target = QRect(left, top, FCalcWidth, FCalcHeight).intersected(canvas.rect());
-    for (int32_t y = target.top(); y <= target.bottom(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
-        const uint32_t* src = FValues.get() + int64_t(y - top) * FCalcWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x)
-            line[x] = palette[std::atomic_ref<const uint32_t>(src[x - left]).load(std::memory_order_relaxed) & 0xFFFFu];
-    }
-}
+void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const { FImage.RenderTo(canvas, left, top); }
 
 namespace {
 enum TImageType { kBmp, kPng };
@@ -120,22 +97,20 @@ const QList<TFileType>& TfrmManderu::ImageFileTypes()
 
 void TfrmManderu::SaveImage(const QString& fileName, bool png)
 {
-    TMemoryReservation memory;
-    QImage bitmap = AllocateImage(PaintBox1->width(), PaintBox1->height(), &memory);
-    bitmap.fill(Qt::black);
-    RenderTo(bitmap, 0, 0);
     // A PNG also carries the view, so that it can be opened again.
-    if (png)
-        SavePng(bitmap, fileName,
-                {{QString::fromLatin1(kSavedViewKey), QString::fromStdString(WriteSavedView(SavedViewOf(this)))}});
-    else SaveBitmap(bitmap, fileName);
+    if (png) {
+        FImage.SavePng(fileName, SavedViewOf(this));
+    } else {
+        TMemoryReservation memory;
+        SaveBitmap(FImage.Picture(&memory), fileName);
+    }
     FSaved = true;
 }
 
 QString TfrmManderu::UnsavedWork() const
 {
     // A sequence's frame windows are its own business, not the user's.
-    if (FSaved || !FPaintEnabled || !FValues || FLife.Accepted()) return QString();
+    if (FSaved || !FPaintEnabled || !FImage.Cells() || FLife.Accepted()) return QString();
     return FBaseName;
 }
 
@@ -163,8 +138,7 @@ void TPaintThread::Execute()
 {
     FRow.store(0, std::memory_order_relaxed);
     TfrmManderu* owner = FOwner;
-    while (FRow.load(std::memory_order_relaxed) <
-           std::atomic_ref<int32_t>(owner->FCalcHeight).load(std::memory_order_relaxed)) {
+    while (FRow.load(std::memory_order_relaxed) < owner->Image().HeightRelaxed()) {
         if (Terminated()) return;
         if (FRestart.load(std::memory_order_relaxed)) {
             for (int i = 0; i < 20; ++i) {

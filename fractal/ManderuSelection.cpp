@@ -4,6 +4,7 @@
 
 #include "common/Forms.h"
 #include "fractal/Manderu.h"
+#include "sequence/SequenceMath.h"
 
 void TfrmManderu::UpdateSelectionArea()
 {
@@ -95,13 +96,25 @@ void TfrmManderu::PaintBox1MouseUp(Qt::MouseButtons buttons, int x, int y)
     btnSequence->setEnabled(true);
 }
 
+void TfrmManderu::RestoreSelection(const TSelection& s)
+{
+    SetSelX(s.X);
+    SetSelY(s.Y);
+    SetSelSize(s.Size);
+    SetSelAngle(s.Angle);
+    btnKakudai->setEnabled(true);
+    btnMig->setEnabled(true);
+    btnSequence->setEnabled(true);
+}
+
 void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;
     TfrmManderu* w = NewSameKind(this);
-    w->SetBottomLeft(PixelToPlane(GetSelBottomLeft().X, GetSelBottomLeft().Y));
-    w->SetBottomRight(PixelToPlane(GetSelBottomRight().X, GetSelBottomRight().Y));
-    w->SetTopLeft(PixelToPlane(GetSelTopLeft().X, GetSelTopLeft().Y));
+    const TView view = SelectionView(View(), FCalcWidth, FCalcHeight, Selection());
+    w->SetBottomLeft(view.BottomLeft);
+    w->SetBottomRight(view.BottomRight);
+    w->SetTopLeft(view.TopLeft);
     w->StartCalc();
     ActivateChildForm(w);
 }

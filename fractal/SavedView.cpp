@@ -9,6 +9,7 @@
 
 namespace {
 constexpr const char* kHeader = "Spirelle view 1";
+constexpr const char* kHeader2 = "Spirelle view 2";
 
 constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
                                       "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
@@ -56,14 +57,21 @@ class TReader : public TLineReader {
 public:
     using TLineReader::TLineReader;
 
-    bool Complex(const char* key, TComplex& c)
+    // Finite plane-value texts.
+    bool Exacts(const char* key, size_t count, long double* values)
     {
         std::vector<std::string_view> f;
-        if (!Line(key, 2, f)) return false;
+        if (!Line(key, count, f)) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!ParseExact(f[i], values[i]))
+                return Fail(Quote(key) + " の値 " + Quote(f[i]) + " は有限の数ではありません");
+        return true;
+    }
+
+    bool Complex(const char* key, TComplex& c)
+    {
         long double parts[2];
-        for (int i = 0; i < 2; ++i)
-            if (!ParseExact(f[size_t(i)], parts[i]))
-                return Fail(Quote(key) + " の値 " + Quote(f[size_t(i)]) + " は有限の数ではありません");
+        if (!Exacts(key, 2, parts)) return false;
         c = MakeComplex(parts[0], parts[1]);
         return true;
     }
@@ -119,7 +127,7 @@ bool ParseExact(std::string_view text, long double& value)
 
 std::string WriteSavedView(const TSavedView& v)
 {
-    std::string out = kHeader;
+    std::string out = v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
     out += ViewKindName(v.Kind);
@@ -129,6 +137,14 @@ std::string WriteSavedView(const TSavedView& v)
     AppendComplex(out, "bottom-right", v.View.BottomRight);
     AppendComplex(out, "top-left", v.View.TopLeft);
     AppendComplex(out, "julia", v.JuliaC);
+    if (v.HasSelection) {
+        out += "selection";
+        for (long double x : {v.Selection.X, v.Selection.Y, v.Selection.Size, v.Selection.Angle}) {
+            out += ' ';
+            out += ExactText(x);
+        }
+        out += '\n';
+    }
     AppendChannel(out, "red", v.Red);
     AppendChannel(out, "green", v.Green);
     AppendChannel(out, "blue", v.Blue);
@@ -143,8 +159,11 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
     std::vector<std::string_view> f;
     int64_t n[2];
     const bool ok = [&] {
-        if (text.substr(0, text.find('\n')) != kHeader)
-            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + " のはずです）");
+        const std::string_view header = text.substr(0, text.find('\n'));
+        if (header != kHeader && header != kHeader2)
+            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + " か " +
+                          TLineReader::Quote(kHeader2) + " のはずです）");
+        v.HasSelection = header == kHeader2;
         r.Line("Spirelle", 2, f);  // the header just checked
         if (!r.Line("kind", 1, f)) return false;
         if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + TLineReader::Quote(f[0]) + " です");
@@ -158,6 +177,12 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
             !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))
             return false;
+        if (v.HasSelection) {
+            long double s[4];
+            if (!r.Exacts("selection", 4, s)) return false;
+            if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+            v.Selection = TSelection{s[0], s[1], s[2], s[3]};
+        }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
         if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxIterCap, n[0])) return false;
         v.MaxIter = int32_t(n[0]);

@@ -17,13 +17,20 @@
 //   blue <mask> <shape> <reverse> <lower> <upper> <freq>
 //   max-iter 513                         for information: it follows from the view
 //
+// Version 2 ("Spirelle view 2") is written when the window has a selection
+// square, and adds one line after "julia":
+//
+//   selection <x> <y> <size> <angle>     centre and size in pixels (y downward),
+//                                        angle in radians, size above 0
+//
 // Fields are separated by one space. Integers are decimal. A plane value is
 // the 80-bit extended value in hexadecimal floating point without "0x"
 // (mantissa digits, "p", binary exponent: "-8.ccccccccccccccdp-2"), which
 // keeps every bit, the sign of zero and values below the normal range. A
 // colour mask is 0x00BBGGRR in decimal, 0 to 16777215; shape 1 to 6;
 // reverse 0 or 1; lower, upper and freq any 32-bit integer. Corners and the
-// constant are finite, and the three corners span a parallelogram.
+// constant are finite, and the three corners span a parallelogram. The
+// selection's four values are plane-value texts too, finite.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +38,7 @@
 
 #include "color/ColorChannel.h"
 #include "complex/ComplexType.h"
+#include "fractal/Selection.h"
 #include "fractal/View.h"
 
 enum class TViewKind { Manderu, Manderu2, Manderu3, Julia, Julia2, Julia3 };
@@ -46,6 +54,8 @@ struct TSavedView {
     TColorChannel Green = kDefaultGreen;
     TColorChannel Blue = kDefaultBlue;
     int32_t MaxIter = 0;
+    bool HasSelection = false;
+    TSelection Selection{-1.0L, -1.0L, -1.0L, 0.0L};
 };
 
 inline constexpr int32_t kMaxSavedSide = 4096;

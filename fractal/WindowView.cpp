@@ -11,30 +11,8 @@
 
 TSavedView SavedViewOf(const TfrmManderu* w)
 {
-    TSavedView v;
-    ViewKindFromName(w->metaObject()->className(), v.Kind);
-    v.Width = w->FCalcWidth;
-    v.Height = w->FCalcHeight;
-    v.Threads = w->FThreadCount;
-    v.View = w->View();
-    if (auto* julia = qobject_cast<const TfrmJulia*>(w)) v.JuliaC = julia->FJuliaC;
-    v.Red = w->FRed;
-    v.Green = w->FGreen;
-    v.Blue = w->FBlue;
-    v.MaxIter = w->FMaxIter;
-    return v;
-}
-
-TSavedView ReadSavedView(const QString& fileName)
-{
-    const QString prefix = QStringLiteral("'%1' からビューを開けません: ").arg(fileName);
-    // Only the text: the image is never decoded, however large it says it is.
-    const QString text = ReadPngText(fileName, QString::fromLatin1(kSavedViewKey), prefix);
-    if (text.isEmpty()) throw EFractalError(prefix + QStringLiteral("この PNG にはビューの情報がありません"));
-    TSavedView view;
-    std::string error;
-    if (!ParseSavedView(text.toStdString(), view, error)) throw EFractalError(prefix + QString::fromStdString(error));
-    return view;
+    const TSelection selection = w->Selection();
+    return w->Image().Saved(w->FThreadCount, &selection);
 }
 
 TfrmManderu* OpenSavedView(const TSavedView& v)
@@ -68,6 +46,7 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     w->SetBottomRight(v.View.BottomRight);
     w->SetTopLeft(v.View.TopLeft);
     if (auto* julia = qobject_cast<TfrmJulia*>(w)) julia->SetJuliaC(v.JuliaC);
+    if (v.HasSelection) w->RestoreSelection(v.Selection);
     w->StartCalc();
     ActivateChildForm(w);
     return w;

@@ -4,16 +4,12 @@
 
 #include <QString>
 
-#include "fractal/SavedView.h"
+#include "fractal/FractalImage.h"
 
 class TfrmManderu;
 
 // The window's kind, size, threads, view, constant, colours and limit.
 TSavedView SavedViewOf(const TfrmManderu* window);
-
-// The view a PNG carries. Throws EFractalError with a Japanese message when
-// the file is not a whole PNG, carries no view, or its view is damaged.
-TSavedView ReadSavedView(const QString& fileName);
 
 // A new window of the saved class with the saved size, threads, view,
 // constant and colours, named and placed like any new window, computing.

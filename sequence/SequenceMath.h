@@ -5,6 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fractal/Selection.h"
+#include "fractal/View.h"
+
+// Frames a sheet holds at most: beyond this a sequence would run for days.
+inline constexpr int32_t kMaxSheetFrames = 10000;
+
 struct TSheetLayout {
     int32_t Columns;
     int32_t Rows;
@@ -48,4 +54,23 @@ inline TFrameSquare FrameSquare(int32_t w, int32_t h, long double x, long double
     if (g == 0.0L) g = 1E-16L;
     const long double fa = (static_cast<long double>(k) * a) / static_cast<long double>(n - 1);
     return TFrameSquare{fx, fy, g, fa};
+}
+
+// The view a selection square of a w x h image of `view` stands for, as the
+// zoom button opens it: its corners mapped into the plane.
+inline TView SelectionView(const TView& view, int32_t w, int32_t h, const TSelection& s)
+{
+    const TPointL bl = SelBottomLeft(s);
+    const TPointL br = SelBottomRight(s);
+    const TPointL tl = SelTopLeft(s);
+    return TView{PixelToPlaneOf(view, w, h, bl.X, bl.Y), PixelToPlaneOf(view, w, h, br.X, br.Y),
+                 PixelToPlaneOf(view, w, h, tl.X, tl.Y)};
+}
+
+// Frame k of N's view in a sequence from a w x h image of `view` with the
+// selection `s`: every frame derived from the source's view directly.
+inline TView FrameView(const TView& view, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k)
+{
+    const TFrameSquare f = FrameSquare(w, h, s.X, s.Y, s.Size, s.Angle, n, k);
+    return SelectionView(view, w, h, TSelection{f.X, f.Y, f.Size, f.Angle});
 }

@@ -136,37 +136,18 @@ void TfrmSequenceProgress::NextFrame()
 void TfrmSequenceProgress::StartFrame()
 {
     TfrmManderu* source = FSource;
-    const int32_t k = FNextPic;
-    const long double x = source->FSelX, y = source->FSelY, s = source->FSelSize, a = source->FSelAngle;
-    if (!SequencePossible(source->FCalcWidth, s, FPicCnt))
+    // The selection is read afresh for every frame.
+    const TSelection selection = source->Selection();
+    if (!SequencePossible(source->FCalcWidth, selection.Size, FPicCnt))
         throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
-    const TFrameSquare f = FrameSquare(source->FCalcWidth, source->FCalcHeight, x, y, s, a, FPicCnt, k);
-    source->SetSelX(f.X);
-    source->SetSelY(f.Y);
-    source->SetSelSize(f.Size);
-    source->SetSelAngle(f.Angle);
-    // The selection goes back however this frame's start ends.
-    struct Restore {
-        TfrmManderu* w;
-        long double x, y, s, a;
-        ~Restore()
-        {
-            w->SetSelX(x);
-            w->SetSelY(y);
-            w->SetSelSize(s);
-            w->SetSelAngle(a);
-        }
-    } restore{source, x, y, s, a};
+    const TView view = FrameView(source->View(), source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic);
     const TKeepActiveChild keepActive;  // a frame is no window of the user's
     TfrmManderu* frame = source->NewSameKind(source);
     FFrame = frame;
     frame->SetPaintEnabled(false);
-    const TPointL bl = source->GetSelBottomLeft();
-    const TPointL br = source->GetSelBottomRight();
-    const TPointL tl = source->GetSelTopLeft();
-    frame->SetBottomLeft(source->PixelToPlane(bl.X, bl.Y));
-    frame->SetBottomRight(source->PixelToPlane(br.X, br.Y));
-    frame->SetTopLeft(source->PixelToPlane(tl.X, tl.Y));
+    frame->SetBottomLeft(view.BottomLeft);
+    frame->SetBottomRight(view.BottomRight);
+    frame->SetTopLeft(view.TopLeft);
     frame->SetOnCalcDone(FrameDoneHandler(), this);
     frame->StartCalc();
     ++FNextPic;

@@ -11,6 +11,7 @@
 #include "common/Forms.h"
 #include "common/Memory.h"
 #include "sequence/ImageBox.h"
+#include "sequence/SequenceMath.h"
 #include "sequence/SheetSaver.h"
 
 class QProgressBar;
@@ -65,7 +66,7 @@ public:
 
     // Frame counts the program serves: the law needs two, and beyond this a
     // sequence would run for days.
-    static constexpr int32_t kMaxFrames = 10000;
+    static constexpr int32_t kMaxFrames = kMaxSheetFrames;
     static void CheckFrameCount(int32_t count);
 
     // A white sheet with its share of the memory budget.

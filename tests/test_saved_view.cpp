@@ -48,6 +48,14 @@ void ExpectSameView(const TSavedView& a, const TSavedView& b)
     EXPECT_EQ(a.MaxIter, b.MaxIter);
 }
 
+// A version 1 text as version 2 with the given selection line.
+std::string Version2(const std::string& text, const std::string& selection)
+{
+    std::string v2 = "Spirelle view 2" + text.substr(text.find('\n'));
+    v2.insert(v2.find("red "), selection + "\n");
+    return v2;
+}
+
 // Replaces the first line starting with `key ` by `line` (or removes it).
 std::string WithLine(std::string text, const std::string& key, const std::string& line)
 {
@@ -106,6 +114,31 @@ TEST(SavedView, AViewComesBackWhole)
               "Spirelle view 1\nkind TfrmJulia2\nsize 300 300\nthreads 4");
 }
 
+// A window's selection square comes back to the last bit (version 2); a view
+// without one is still written as version 1, which older readers take.
+TEST(SavedView, TheSelectionSquareComesBackWhole)
+{
+    TSavedView v = SampleView();
+    v.HasSelection = true;
+    v.Selection = TSelection{150.25L, 99.0L / 7.0L, 0.1L, -std::numbers::pi_v<long double> / 3.0L};
+    const std::string text = WriteSavedView(v);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Spirelle view 2");
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    ExpectSameView(v, back);
+    ASSERT_TRUE(back.HasSelection);
+    for (auto [a, b] :
+         {std::pair{v.Selection.X, back.Selection.X}, std::pair{v.Selection.Y, back.Selection.Y},
+          std::pair{v.Selection.Size, back.Selection.Size}, std::pair{v.Selection.Angle, back.Selection.Angle}})
+        EXPECT_TRUE(SameBits(a, b));
+
+    v.HasSelection = false;
+    ASSERT_TRUE(ParseSavedView(WriteSavedView(v), back, error)) << error;
+    EXPECT_FALSE(back.HasSelection);
+    EXPECT_EQ(WriteSavedView(v).substr(0, 16), "Spirelle view 1\n");
+}
+
 // Views as deep as the numbers go, written and read back bit for bit: the
 // check that the corners span an area does not depend on their scale.
 TEST(SavedView, ViewsOfAnyDepthComeBack)
@@ -134,9 +167,15 @@ TEST(SavedView, DamagedTextIsRefusedWithItsReason)
         const char* message;
     };
     const Case cases[] = {
-        {"empty", "", "ビューの形式が違います（先頭は 'Spirelle view 1' のはずです）"},
-        {"other header", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
-         "ビューの形式が違います（先頭は 'Spirelle view 1' のはずです）"},
+        {"empty", "", "ビューの形式が違います（先頭は 'Spirelle view 1' か 'Spirelle view 2' のはずです）"},
+        {"other header", "Spirelle view 3\n" + good.substr(good.find('\n') + 1),
+         "ビューの形式が違います（先頭は 'Spirelle view 1' か 'Spirelle view 2' のはずです）"},
+        {"version 2 without its selection", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
+         "'selection' の行がありません（'red' があります）"},
+        {"selection of size 0", Version2(good, "selection 1p+0 1p+0 0p+0 0p+0"),
+         "'selection' の大きさは 0 より大きいはずです"},
+        {"selection angle nan", Version2(good, "selection 1p+0 1p+0 1p+0 nan"),
+         "'selection' の値 'nan' は有限の数ではありません"},
         {"unknown kind", WithLine(good, "kind", "kind TfrmNewton"), "知らない種類 'TfrmNewton' です"},
         {"size missing", WithLine(good, "size", ""), "'size' の行がありません（'threads' があります）"},
         {"size 0", WithLine(good, "size", "size 0 300"), "'size' の値 0 は 1 から 4096 の範囲にありません"},

@@ -1,0 +1,60 @@
+#pragma once
+// The calculation thread of each kind: the same band loop for its power,
+// Mandelbrot or Julia. Widget-free.
+
+#include "fractal/CalcThread.h"
+#include "fractal/SavedView.h"
+
+class TManderu2Thread : public TManderuThread {
+    Q_OBJECT
+public:
+    using TManderuThread::TManderuThread;
+
+protected:
+    void Execute() override;
+};
+
+class TManderu3Thread : public TManderuThread {
+    Q_OBJECT
+public:
+    using TManderuThread::TManderuThread;
+
+protected:
+    void Execute() override;
+};
+
+class TJuliaThread : public TManderuThread {
+    Q_OBJECT
+public:
+    using TManderuThread::TManderuThread;
+
+protected:
+    void Execute() override;
+};
+
+class TJuliaThread2 : public TJuliaThread {
+    Q_OBJECT
+public:
+    using TJuliaThread::TJuliaThread;
+
+protected:
+    void Execute() override;
+};
+
+class TJuliaThread3 : public TJuliaThread {
+    Q_OBJECT
+public:
+    using TJuliaThread::TJuliaThread;
+
+protected:
+    void Execute() override;
+};
+
+// A new suspended thread for the kind.
+TManderuThread* NewKindThread(TViewKind kind);
+
+// Whether the kind iterates a Julia set (its constant matters).
+inline bool IsJuliaKind(TViewKind kind)
+{
+    return kind == TViewKind::Julia || kind == TViewKind::Julia2 || kind == TViewKind::Julia3;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The frames of a sequence in a folder: DIR/frame-00000.png, frame-00001.png, …
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// "frame-00042.png".
+QString FrameFileName(int index);
+
+// The frame files of a folder in order, all of one size. Throws EUsageError
+// with a Japanese message when the folder is missing, holds no frames,
+// misses one between the first and the last, or mixes sizes.
+struct TFrameList {
+    QStringList Files;  // full paths, frame 0 first
+    QSize Size;
+};
+TFrameList ListFrames(const QString& folder);

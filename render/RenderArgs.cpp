@@ -1,0 +1,246 @@
+#include "render/RenderArgs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+struct TKindName {
+    const char* Name;
+    TViewKind Kind;
+};
+constexpr TKindName kKinds[] = {
+    {"mandelbrot", TViewKind::Manderu}, {"mandelbrot3", TViewKind::Manderu2}, {"mandelbrot4", TViewKind::Manderu3},
+    {"julia", TViewKind::Julia},        {"julia3", TViewKind::Julia2},        {"julia4", TViewKind::Julia3},
+};
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+bool Digits(std::string_view s, size_t& i)
+{
+    const size_t start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > start;
+}
+
+// [+-] digits [. digits] | [+-] . digits, then [eE [+-] digits].
+bool IsDecimal(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const bool whole = Digits(s, i);
+    bool fraction = false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        fraction = Digits(s, i);
+    }
+    if (!whole && !fraction) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!Digits(s, i)) return false;
+    }
+    return i == s.size();
+}
+
+bool ParseInt(std::string_view s, int64_t lo, int64_t hi, int32_t& value)
+{
+    int64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ParsePair(std::string_view s, TComplex& c)
+{
+    const size_t comma = s.find(',');
+    if (comma == std::string_view::npos) return false;
+    long double re = 0.0L, im = 0.0L;
+    if (!ParseDecimal(s.substr(0, comma), re) || !ParseDecimal(s.substr(comma + 1), im)) return false;
+    c = MakeComplex(re, im);
+    return true;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix)
+{
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char a = s[s.size() - suffix.size() + i];
+        if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
+        if (a != suffix[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ParseDecimal(std::string_view text, long double& value)
+{
+    if (!IsDecimal(text)) return false;
+    // The C library reads this type and looks for a NUL past what it was given.
+    const std::string copy(text[0] == '+' ? text.substr(1) : text);
+    long double v = 0.0L;
+    const auto r = std::from_chars(copy.data(), copy.data() + copy.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != copy.data() + copy.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+TView CentredView(TComplex centre, long double width)
+{
+    const long double h = width * 0.5L;
+    return TView{MakeComplex(centre.Re - h, centre.Im - h), MakeComplex(centre.Re + h, centre.Im - h),
+                 MakeComplex(centre.Re - h, centre.Im + h)};
+}
+
+bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error)
+{
+    auto fail = [&](std::string message) {
+        error = std::move(message);
+        return false;
+    };
+    TRenderArgs a;
+    if (args.empty()) return fail("コマンドがありません（image, sequence, video, sheet のどれか）");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out = a;
+        return true;
+    }
+    if (command == "image") a.Command = TRenderCommand::Image;
+    else if (command == "sequence") a.Command = TRenderCommand::Sequence;
+    else if (command == "video") a.Command = TRenderCommand::Video;
+    else if (command == "sheet") a.Command = TRenderCommand::Sheet;
+    else return fail("知らないコマンド " + Quote(command) + " です（image, sequence, video, sheet のどれか）");
+
+    // The options each command takes.
+    std::vector<std::string> allowed{"-o"};
+    switch (a.Command) {
+    case TRenderCommand::Image:
+        allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width"});
+        break;
+    case TRenderCommand::Sequence: allowed.insert(allowed.end(), {"--frames", "--shard", "--threads"}); break;
+    case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
+    default: break;
+    }
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.') {
+            if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
+                return fail(command + " に " + Quote(arg) + " というオプションはありません");
+            if (options.count(arg)) return fail(Quote(arg) + " が二度指定されています");
+            if (i + 1 >= args.size()) return fail(Quote(arg) + " の値がありません");
+            options[arg] = args[++i];
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    auto option = [&](const char* name) -> std::optional<std::string> {
+        const auto it = options.find(name);
+        if (it == options.end()) return std::nullopt;
+        return it->second;
+    };
+    if (!option("-o")) return fail("出力先 -o がありません");
+    a.Output = *option("-o");
+    if (a.Output.empty()) return fail("出力先 -o が空です");
+
+    if (auto v = option("--size"); v && !ParseInt(*v, 1, kMaxRenderSide, a.Size))
+        return fail("--size " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderSide) +
+                    " までの整数ではありません");
+    if (auto v = option("--threads"); v && !ParseInt(*v, 1, kMaxRenderThreads, a.Threads))
+        return fail("--threads " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderThreads) +
+                    " までの整数ではありません");
+
+    switch (a.Command) {
+    case TRenderCommand::Image: {
+        a.Typed = option("--kind") || option("--centre") || option("--width") || option("--julia");
+        if (a.Typed) {
+            if (!positional.empty()) return fail("入力の PNG と --kind/--centre/--width は一緒に使えません");
+            if (!option("--kind")) return fail("--kind がありません");
+            const std::string kind = *option("--kind");
+            bool known = false;
+            for (const TKindName& k : kKinds)
+                if (kind == k.Name) {
+                    a.Kind = k.Kind;
+                    known = true;
+                }
+            if (!known)
+                return fail("知らない種類 " + Quote(kind) +
+                            " です（mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4 のどれか）");
+            if (!option("--centre")) return fail("--centre がありません");
+            if (!option("--width")) return fail("--width がありません");
+            const bool julia = a.Kind == TViewKind::Julia || a.Kind == TViewKind::Julia2 || a.Kind == TViewKind::Julia3;
+            if (auto v = option("--julia")) {
+                if (!julia) return fail("--julia はジュリア集合（julia, julia3, julia4）にだけ指定できます");
+                if (!ParsePair(*v, a.JuliaC))
+                    return fail("--julia " + Quote(*v) + " は「実部,虚部」の有限の十進数ではありません");
+            }
+            if (auto v = *option("--centre"); !ParsePair(v, a.Centre))
+                return fail("--centre " + Quote(v) + " は「実部,虚部」の有限の十進数ではありません");
+            if (auto v = *option("--width"); !ParseDecimal(v, a.Width) || !(a.Width > 0.0L))
+                return fail("--width " + Quote(v) + " は正の有限の十進数ではありません");
+        } else {
+            if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
+            a.Input = positional[0];
+        }
+        if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
+        break;
+    }
+    case TRenderCommand::Sequence: {
+        if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
+        a.Input = positional[0];
+        const auto frames = option("--frames");
+        if (!frames) return fail("コマ数 --frames がありません");
+        if (!ParseInt(*frames, 2, kMaxRenderFrames, a.Frames))
+            return fail("--frames " + Quote(*frames) + " は 2 から " + std::to_string(kMaxRenderFrames) +
+                        " までの整数ではありません");
+        if (auto v = option("--shard")) {
+            const size_t slash = v->find('/');
+            if (slash == std::string::npos ||
+                !ParseInt(std::string_view(*v).substr(slash + 1), 1, INT32_MAX, a.ShardCount) ||
+                !ParseInt(std::string_view(*v).substr(0, slash), 0, int64_t(a.ShardCount) - 1, a.ShardIndex))
+                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S の「I/S」ではありません");
+        }
+        break;
+    }
+    case TRenderCommand::Video: {
+        if (positional.size() != 1) return fail("コマのフォルダーを一つ指定してください");
+        a.Input = positional[0];
+        if (!EndsWith(a.Output, ".mp4") && !EndsWith(a.Output, ".webm") && !EndsWith(a.Output, ".apng"))
+            return fail("出力 " + Quote(a.Output) + " は .mp4, .webm, .apng のどれかのファイル名にしてください");
+        if (auto v = option("--fps"); v && !ParseInt(*v, 1, kMaxFps, a.Fps))
+            return fail("--fps " + Quote(*v) + " は 1 から " + std::to_string(kMaxFps) + " までの整数ではありません");
+        break;
+    }
+    case TRenderCommand::Sheet: {
+        if (positional.size() != 1) return fail("コマのフォルダーを一つ指定してください");
+        a.Input = positional[0];
+        if (!EndsWith(a.Output, ".bmp")) return fail("出力 " + Quote(a.Output) + " は .bmp のファイル名にしてください");
+        break;
+    }
+    case TRenderCommand::Help: break;
+    }
+    out = a;
+    return true;
+}
+
+const char* RenderUsage()
+{
+    return "使い方:\n"
+           "  spirelle-render image IN.png -o OUT.png [--size N] [--threads T]\n"
+           "      IN.png が持つビューを描き直す（--size N: 同じ角で N × N）\n"
+           "  spirelle-render image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads "
+           "T]\n"
+           "      中心 RE,IM と幅 W の正方形を描く（K: mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4）\n"
+           "  spirelle-render sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]\n"
+           "      IN.png の選択範囲への連続拡大の N コマを DIR/frame-00000.png … に描く（--shard I/S: k mod S = I "
+           "のコマだけ）\n"
+           "  spirelle-render video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]\n"
+           "      DIR のコマを順に動画にする（既定 10 コマ/秒）\n"
+           "  spirelle-render sheet DIR -o OUT.bmp\n"
+           "      DIR のコマを再生ダイアログが読むシートにする\n"
+           "終了状態: 0 成功、1 処理中の失敗、2 使い方か入力の誤り、130 SIGINT、143 SIGTERM\n";
+}

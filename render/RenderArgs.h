@@ -1,0 +1,59 @@
+#pragma once
+// The command line of spirelle-render, checked completely before anything
+// is read or written. Qt-free.
+//
+//   image IN.png -o OUT.png [--size N] [--threads T]
+//   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads T]
+//   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]
+//   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
+//   sheet DIR -o OUT.bmp
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "complex/ComplexType.h"
+#include "fractal/SavedView.h"
+
+enum class TRenderCommand { Help, Image, Sequence, Video, Sheet };
+
+struct TRenderArgs {
+    TRenderCommand Command = TRenderCommand::Help;
+    std::string Input;    // IN.png, or the frames' folder
+    std::string Output;   // OUT.png, the frames' folder, the video or the sheet
+    int32_t Size = 0;     // 0: the saved size (or the default for a typed location)
+    int32_t Threads = 0;  // 0: the machine's cores
+    // A typed location (image without IN.png).
+    bool Typed = false;
+    TViewKind Kind = TViewKind::Manderu;
+    TComplex JuliaC{0.0L, 0.0L};
+    TComplex Centre{0.0L, 0.0L};
+    long double Width = 0.0L;
+    // sequence
+    int32_t Frames = 0;
+    int32_t ShardIndex = 0;
+    int32_t ShardCount = 1;
+    // video
+    int32_t Fps = 10;
+};
+
+inline constexpr int32_t kMaxRenderSide = kMaxSavedSide;
+inline constexpr int32_t kMaxRenderThreads = kMaxSavedThreads;
+inline constexpr int32_t kMaxRenderFrames = 99999;  // five digits in the frame names
+inline constexpr int32_t kDefaultTypedSize = 200;   // the new image dialog's default width
+inline constexpr int32_t kMaxFps = 120;
+
+// False with a Japanese message (UTF-8) naming the problem.
+bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);
+
+// A finite decimal number ("-0.75", "1e-3", ".5"), read to the nearest
+// extended value; nothing else (no hexadecimal, no inf or nan, no spaces).
+bool ParseDecimal(std::string_view text, long double& value);
+
+// The square of side `width` centred on `centre`, unturned: its bottom-left
+// corner at centre - (width/2)(1 + i).
+TView CentredView(TComplex centre, long double width);
+
+// The usage text (UTF-8).
+const char* RenderUsage();

@@ -1,0 +1,24 @@
+// spirelle-render: images, zoom sequences, videos and sheets without a
+// window or a display.
+#include <QCoreApplication>
+#include <clocale>
+
+#include "render/Commands.h"
+#include "render/Console.h"
+#include "render/StopSignal.h"
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    QCoreApplication app(argc, argv);
+    InstallStopSignals();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    TRenderArgs parsed;
+    std::string error;
+    if (!ParseRenderArgs(args, parsed, error)) {
+        SayError(QString::fromStdString(error));
+        SayLine(QStringLiteral("使い方は spirelle-render --help で表示します"));
+        return 2;
+    }
+    return RunRenderCommand(parsed);
+}

@@ -1,0 +1,163 @@
+// The renderer's command line: what it accepts, what it refuses and why,
+// and typed numbers read exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "render/RenderArgs.h"
+
+namespace {
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+}  // namespace
+
+TEST(RenderArgs, DecimalsAreReadToTheNearestExtendedValue)
+{
+    struct Case {
+        const char* text;
+        long double value;
+    };
+    const Case good[] = {
+        {"0.1", 0.1L},
+        {"-0.75", -0.75L},
+        {"+2", 2.0L},
+        {".5", 0.5L},
+        {"5.", 5.0L},
+        {"1e-3", 1e-3L},
+        {"-1.5E+2", -150.0L},
+        {"0", 0.0L},
+        {"-0", -0.0L},
+        {"0.28210000000000000000000000001", 0.2821L},  // beyond the 64-bit mantissa: rounds to the nearest
+        {"1e-4900", 1e-4900L},
+    };
+    for (const Case& c : good) {
+        long double v = 7.0L;
+        EXPECT_TRUE(ParseDecimal(c.text, v)) << c.text;
+        EXPECT_TRUE(SameBits(v, c.value)) << c.text;
+    }
+    for (const char* bad :
+         {"", "-", ".", "e5", "1e", "0x1p3", "inf", "nan", "1,5", " 1", "1 ", "1e99999", "--1", "1.2.3", "１"}) {
+        long double v = 7.0L;
+        EXPECT_FALSE(ParseDecimal(bad, v)) << bad;
+        EXPECT_EQ(v, 7.0L) << bad;
+    }
+}
+
+TEST(RenderArgs, TheTypedSquareIsCentredAndUnturned)
+{
+    const TView v = CentredView(MakeComplex(-0.75L, 0.1L), 0.5L);
+    EXPECT_EQ(v.BottomLeft.Re, -0.75L - 0.25L);
+    EXPECT_EQ(v.BottomLeft.Im, 0.1L - 0.25L);
+    EXPECT_EQ(v.BottomRight.Re, -0.75L + 0.25L);
+    EXPECT_EQ(v.BottomRight.Im, 0.1L - 0.25L);
+    EXPECT_EQ(v.TopLeft.Re, -0.75L - 0.25L);
+    EXPECT_EQ(v.TopLeft.Im, 0.1L + 0.25L);
+}
+
+TEST(RenderArgs, EachCommandTakesItsOwnOptions)
+{
+    TRenderArgs a;
+    std::string error;
+    ASSERT_TRUE(ParseRenderArgs(Words("image in.png -o out.png --size 300 --threads 3"), a, error)) << error;
+    EXPECT_EQ(a.Command, TRenderCommand::Image);
+    EXPECT_FALSE(a.Typed);
+    EXPECT_EQ(a.Input, "in.png");
+    EXPECT_EQ(a.Output, "out.png");
+    EXPECT_EQ(a.Size, 300);
+    EXPECT_EQ(a.Threads, 3);
+
+    ASSERT_TRUE(ParseRenderArgs(
+        Words("image --kind julia3 --julia -0.123,0.745 --centre -0.5,-1e-2 --width 0.25 -o j.PNG"), a, error))
+        << error;
+    EXPECT_TRUE(a.Typed);
+    EXPECT_EQ(a.Kind, TViewKind::Julia2);  // z^3
+    EXPECT_EQ(a.JuliaC.Re, -0.123L);
+    EXPECT_EQ(a.JuliaC.Im, 0.745L);
+    EXPECT_EQ(a.Centre.Im, -1e-2L);
+    EXPECT_EQ(a.Width, 0.25L);
+    EXPECT_EQ(a.Size, 0);
+    EXPECT_EQ(a.Threads, 0);
+
+    ASSERT_TRUE(ParseRenderArgs(Words("sequence in.png --frames 24 -o dir --shard 3/4"), a, error)) << error;
+    EXPECT_EQ(a.Frames, 24);
+    EXPECT_EQ(a.ShardIndex, 3);
+    EXPECT_EQ(a.ShardCount, 4);
+    ASSERT_TRUE(ParseRenderArgs(Words("video dir -o z.webm --fps 25"), a, error)) << error;
+    EXPECT_EQ(a.Fps, 25);
+    ASSERT_TRUE(ParseRenderArgs(Words("video dir -o z.apng"), a, error)) << error;
+    EXPECT_EQ(a.Fps, 10);
+    ASSERT_TRUE(ParseRenderArgs(Words("sheet dir -o s.bmp"), a, error)) << error;
+    EXPECT_EQ(a.Command, TRenderCommand::Sheet);
+    ASSERT_TRUE(ParseRenderArgs(Words("--help"), a, error)) << error;
+    EXPECT_EQ(a.Command, TRenderCommand::Help);
+}
+
+TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "コマンドがありません（image, sequence, video, sheet のどれか）"},
+        {"draw in.png -o x.png", "知らないコマンド 'draw' です（image, sequence, video, sheet のどれか）"},
+        {"image in.png", "出力先 -o がありません"},
+        {"image in.png -o", "'-o' の値がありません"},
+        {"image in.png -o a.png -o b.png", "'-o' が二度指定されています"},
+        {"image in.png -o a.png --frames 3", "image に '--frames' というオプションはありません"},
+        {"image -o a.png", "入力の PNG を一つ指定してください"},
+        {"image a.png b.png -o c.png", "入力の PNG を一つ指定してください"},
+        {"image in.png -o out.bmp", "出力 'out.bmp' は .png のファイル名にしてください"},
+        {"image in.png -o a.png --size 0", "--size '0' は 1 から 4096 までの整数ではありません"},
+        {"image in.png -o a.png --size 4097", "--size '4097' は 1 から 4096 までの整数ではありません"},
+        {"image in.png -o a.png --size 2e2", "--size '2e2' は 1 から 4096 までの整数ではありません"},
+        {"image in.png -o a.png --threads 65", "--threads '65' は 1 から 64 までの整数ではありません"},
+        {"image in.png -o a.png --threads -1", "--threads '-1' は 1 から 64 までの整数ではありません"},
+        {"image --kind newton --centre 0,0 --width 1 -o a.png",
+         "知らない種類 'newton' です（mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4 のどれか）"},
+        {"image --centre 0,0 --width 1 -o a.png", "--kind がありません"},
+        {"image --kind julia --width 1 -o a.png", "--centre がありません"},
+        {"image --kind julia --centre 0,0 -o a.png", "--width がありません"},
+        {"image in.png --kind julia --centre 0,0 --width 1 -o a.png",
+         "入力の PNG と --kind/--centre/--width は一緒に使えません"},
+        {"image --kind mandelbrot --julia 0,0 --centre 0,0 --width 1 -o a.png",
+         "--julia はジュリア集合（julia, julia3, julia4）にだけ指定できます"},
+        {"image --kind julia --julia 0.1 --centre 0,0 --width 1 -o a.png",
+         "--julia '0.1' は「実部,虚部」の有限の十進数ではありません"},
+        {"image --kind mandelbrot --centre 0,inf --width 1 -o a.png",
+         "--centre '0,inf' は「実部,虚部」の有限の十進数ではありません"},
+        {"image --kind mandelbrot --centre 0x1p0,0 --width 1 -o a.png",
+         "--centre '0x1p0,0' は「実部,虚部」の有限の十進数ではありません"},
+        {"image --kind mandelbrot --centre 0,0 --width 0 -o a.png", "--width '0' は正の有限の十進数ではありません"},
+        {"image --kind mandelbrot --centre 0,0 --width -1 -o a.png", "--width '-1' は正の有限の十進数ではありません"},
+        {"image --kind mandelbrot --centre 0,0 --width 1e5000 -o a.png",
+         "--width '1e5000' は正の有限の十進数ではありません"},
+        {"sequence in.png -o dir", "コマ数 --frames がありません"},
+        {"sequence in.png --frames 1 -o dir", "--frames '1' は 2 から 99999 までの整数ではありません"},
+        {"sequence in.png --frames 100000 -o dir", "--frames '100000' は 2 から 99999 までの整数ではありません"},
+        {"sequence in.png --frames 24 -o dir --shard 4/4", "--shard '4/4' は 0 ≤ I < S の「I/S」ではありません"},
+        {"sequence in.png --frames 24 -o dir --shard -1/4", "--shard '-1/4' は 0 ≤ I < S の「I/S」ではありません"},
+        {"sequence in.png --frames 24 -o dir --shard 0/0", "--shard '0/0' は 0 ≤ I < S の「I/S」ではありません"},
+        {"sequence in.png --frames 24 -o dir --shard 2", "--shard '2' は 0 ≤ I < S の「I/S」ではありません"},
+        {"sequence in.png --frames 24 -o dir --shard 1/2/3", "--shard '1/2/3' は 0 ≤ I < S の「I/S」ではありません"},
+        {"video dir -o z.avi", "出力 'z.avi' は .mp4, .webm, .apng のどれかのファイル名にしてください"},
+        {"video dir -o z.mp4 --fps 0", "--fps '0' は 1 から 120 までの整数ではありません"},
+        {"video -o z.mp4", "コマのフォルダーを一つ指定してください"},
+        {"sheet dir -o s.png", "出力 's.png' は .bmp のファイル名にしてください"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TRenderArgs a;
+        std::string error;
+        EXPECT_FALSE(ParseRenderArgs(Words(c.line), a, error));
+        EXPECT_EQ(error, c.message);
+    }
+}
