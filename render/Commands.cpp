@@ -180,7 +180,7 @@ int RenderSequence(const TRenderArgs& a)
                     .arg(Seconds(clock.elapsed()), PixelHash(picture)));
         ++rendered;
     }
-    SayLine(QStringLiteral("完了: 描画 %1 コマ、スキップ %2 コマ").arg(rendered).arg(skipped));
+    SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped));
     return 0;
 }
 

@@ -7,8 +7,18 @@
 #include "render/Console.h"
 #include "render/StopSignal.h"
 
+namespace {
+// The toolkit's own warnings (a damaged PNG that is about to be rendered
+// again, say) would only muddle the renderer's lines.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) SayError(message);
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(QuietMessages);
     std::setlocale(LC_ALL, "");
     QCoreApplication app(argc, argv);
     InstallStopSignals();

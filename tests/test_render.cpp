@@ -1,0 +1,350 @@
+// spirelle-render against the desktop: an image equals the window of that
+// view and size, a sequence's frames equal the desktop sheet's cells whatever
+// the threads and shards, a stopped run resumes, a signal leaves no partial
+// file, bad input writes nothing, and frames become a video and a sheet.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <csignal>
+#include <sys/stat.h>
+
+#include "common/ImageFile.h"
+#include "fractal/Julia.h"
+#include "fractal/WindowView.h"
+#include "render/FrameFolder.h"
+#include "sequence/SequenceMath.h"
+#include "sequence/SequenceProgress.h"
+#include "tests/TestSupport.h"
+#include "tests/VideoDecode.h"
+
+using RenderTest = AppTest;
+
+namespace {
+struct TRun {
+    int Status = -1;
+    QString Err;
+};
+
+TRun Render(const QStringList& args, int timeoutMs = 180000)
+{
+    QProcess p;
+    p.start(QStringLiteral(SPIRELLE_RENDER), args);
+    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << args.join(' ').toStdString();
+    TRun r;
+    r.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QImage Rgb32(const QString& file)
+{
+    QImage image(file);
+    EXPECT_FALSE(image.isNull()) << file.toStdString();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Picture(const TfrmManderu* w) { return w->Image().Picture(); }
+
+// A z^3 Julia window with a turned selection, computed: the source of the
+// sequence tests.
+TfrmManderu* TurnedJuliaSource(int size)
+{
+    auto* w = new TfrmJulia2(nullptr);
+    w->SetJuliaC(MakeComplex(-0.123L, 0.745L));
+    Computed(w, size, 2);
+    Drag(w, QPoint(size / 2 + 3, size / 2 - 2), QPoint(size / 2 + 11, size / 2 + 4));  // turned by the drag
+    EXPECT_NE(w->FSelAngle, 0.0L);
+    EXPECT_GT(w->FSelSize, 0.0L);
+    return w;
+}
+
+TView CentredViewOf(TComplex c, long double width)
+{
+    const long double h = width * 0.5L;
+    return TView{MakeComplex(c.Re - h, c.Im - h), MakeComplex(c.Re + h, c.Im - h), MakeComplex(c.Re - h, c.Im + h)};
+}
+
+QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+struct TStamp {
+    ino_t Inode;
+    timespec Modified;
+};
+TStamp Stamp(const QString& file)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+    return TStamp{st.st_ino, st.st_mtim};
+}
+}  // namespace
+
+// The typed location and a re-render of a saved window equal the desktop
+// window pixel for pixel, and the output carries its view.
+TEST_F(RenderTest, AnImageEqualsTheDesktopWindowOfThatViewAndSize)
+{
+    // A z^3 Julia window set to the square the typed location names.
+    auto* julia = new TfrmJulia2(nullptr);
+    julia->SetJuliaC(MakeComplex(-0.123L, 0.745L));
+    const TView typed{MakeComplex(-0.3L - 0.4L, 0.2L - 0.4L), MakeComplex(-0.3L + 0.4L, 0.2L - 0.4L),
+                      MakeComplex(-0.3L - 0.4L, 0.2L + 0.4L)};
+    julia->SetBottomLeft(typed.BottomLeft);
+    julia->SetBottomRight(typed.BottomRight);
+    julia->SetTopLeft(typed.TopLeft);
+    Computed(julia, 70, 2);
+    const QString typedOut = dir->filePath(QStringLiteral("typed.png"));
+    TRun r = Render({"image", "--kind", "julia3", "--julia", "-0.123,0.745", "--centre", "-0.3,0.2", "--width", "0.8",
+                     "-o", typedOut, "--size", "70", "--threads", "3"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(typedOut), Picture(julia));
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("sha256 "))) << r.Err.toStdString();
+
+    // A zoomed z^2 window saved by the desktop, rendered again at its size
+    // and at another size with the same corners.
+    auto* w = NewMandelWindow(64, 2);
+    w->SetBottomLeft(MakeComplex(-0.7523L, -0.1L));
+    w->SetBottomRight(MakeComplex(-0.70001L, -0.09L));
+    w->SetTopLeft(MakeComplex(-0.76L, -0.0499L));
+    w->StartCalc();
+    ASSERT_TRUE(WaitIdle(w));
+    const QString saved = dir->filePath(QStringLiteral("saved.png"));
+    w->SaveImage(saved, true);
+    const QString again = dir->filePath(QStringLiteral("again.png"));
+    r = Render({"image", saved, "-o", again, "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(again), Picture(w));
+    const TSavedView back = ReadSavedView(again);
+    EXPECT_EQ(back.View.TopLeft.Im, -0.0499L);
+    EXPECT_EQ(back.MaxIter, w->FMaxIter);
+
+    const QString larger = dir->filePath(QStringLiteral("larger.png"));
+    r = Render({"image", saved, "-o", larger, "--size", "90"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    auto* big = NewMandelWindow(90, 4);
+    big->SetBottomLeft(w->FBottomLeft);
+    big->SetBottomRight(w->FBottomRight);
+    big->SetTopLeft(w->FTopLeft);
+    big->StartCalc();
+    ASSERT_TRUE(WaitIdle(big));
+    EXPECT_EQ(Rgb32(larger), Picture(big));
+    EXPECT_EQ(ReadSavedView(larger).MaxIter, big->FMaxIter);  // the limit follows the size
+}
+
+// Frames equal the desktop sheet's cells for a turned selection of a z^3
+// Julia window, with any thread count and any shard split; a run stopped
+// partway (two frames deleted) renders only those again.
+TEST_F(RenderTest, SequenceFramesEqualTheDesktopSheetAndResume)
+{
+    constexpr int kSize = 40, kFrames = 7;
+    TfrmManderu* source = TurnedJuliaSource(kSize);
+    const QString in = dir->filePath(QStringLiteral("source.png"));
+    source->SaveImage(in, true);
+    ASSERT_TRUE(ReadSavedView(in).HasSelection);
+
+    auto* sequence = new TfrmSequenceProgress();
+    sequence->StartSequence(source, kFrames);
+    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
+    const QImage& sheet = sequence->Image1->Image();
+    const int columns = SheetLayout(kFrames).Columns;
+
+    const QString all = dir->filePath(QStringLiteral("all"));
+    TRun r = Render({"sequence", in, "--frames", QString::number(kFrames), "-o", all, "--threads", "2"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QString shards = dir->filePath(QStringLiteral("shards"));
+    for (int i = 0; i < 3; ++i) {
+        r = Render({"sequence", in, "--frames", QString::number(kFrames), "-o", shards, "--shard",
+                    QStringLiteral("%1/3").arg(i), "--threads", QString::number(i + 1)});
+        ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+        // Exactly the frames k with k mod 3 = i.
+        EXPECT_EQ(r.Err.count(QStringLiteral(" 描画 ")), (kFrames - i + 2) / 3) << r.Err.toStdString();
+    }
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        const QImage frame = Rgb32(QDir(all).filePath(FrameFileName(k)));
+        const QImage cell = sheet.copy((k % columns) * kSize, (k / columns) * kSize, kSize, kSize);
+        EXPECT_EQ(frame, cell);
+        EXPECT_EQ(Rgb32(QDir(shards).filePath(FrameFileName(k))), frame);
+        EXPECT_FALSE(ReadSavedView(QDir(all).filePath(FrameFileName(k))).HasSelection);
+    }
+    EXPECT_EQ(Files(all).size(), kFrames);  // nothing else left in the folder
+
+    // Resume: two frames gone, the others untouched.
+    std::vector<TStamp> before;
+    for (int k = 0; k < kFrames; ++k) before.push_back(Stamp(QDir(all).filePath(FrameFileName(k))));
+    QFile::remove(QDir(all).filePath(FrameFileName(2)));
+    QFile::remove(QDir(all).filePath(FrameFileName(5)));
+    // A damaged frame (cut short) counts as missing too.
+    {
+        QFile f(QDir(all).filePath(FrameFileName(6)));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() / 2);
+    }
+    r = Render({"sequence", in, "--frames", QString::number(kFrames), "-o", all});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" 描画 ")), 3) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" スキップ ")), 4) << r.Err.toStdString();
+    for (int k : {0, 1, 3, 4}) {
+        const TStamp now = Stamp(QDir(all).filePath(FrameFileName(k)));
+        EXPECT_EQ(now.Inode, before[size_t(k)].Inode) << k;
+        EXPECT_EQ(now.Modified.tv_nsec, before[size_t(k)].Modified.tv_nsec) << k;
+        EXPECT_EQ(now.Modified.tv_sec, before[size_t(k)].Modified.tv_sec) << k;
+    }
+    for (int k : {2, 5, 6})
+        EXPECT_EQ(Rgb32(QDir(all).filePath(FrameFileName(k))),
+                  sheet.copy((k % columns) * kSize, (k / columns) * kSize, kSize, kSize))
+            << k;
+
+    // The frames as a sheet the playback dialog reads, and as videos.
+    const QString sheetFile = dir->filePath(QStringLiteral("frames.bmp"));
+    r = Render({"sheet", all, "-o", sheetFile});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(LoadBitmap(sheetFile).convertToFormat(QImage::Format_RGB32), sheet);
+
+    const QString apng = dir->filePath(QStringLiteral("zoom.apng"));
+    r = Render({"video", all, "-o", apng});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const TDecoded lossless = Decode(apng.toStdString());
+    ASSERT_EQ(int(lossless.Frames.size()), kFrames);
+    for (int k = 0; k < kFrames; ++k) {
+        const QImage cell = sheet.copy((k % columns) * kSize, (k / columns) * kSize, kSize, kSize);
+        const QImage decoded(lossless.Frames[size_t(k)].data(), kSize, kSize, kSize * 3, QImage::Format_RGB888);
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), cell) << k;
+    }
+    const QString mp4 = dir->filePath(QStringLiteral("zoom.mp4"));
+    r = Render({"video", all, "-o", mp4, "--fps", "25"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const TDecoded video = Decode(mp4.toStdString());
+    EXPECT_EQ(video.Codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(int(video.Frames.size()), kFrames);
+    EXPECT_EQ(video.Width, kSize);
+    EXPECT_EQ(video.Rate.num, 25);
+    EXPECT_EQ(video.Rate.den, 1);
+}
+
+// SIGTERM and SIGINT in the middle of a frame: the finished frames stay,
+// nothing else is in the folder, and the status tells which signal.
+TEST_F(RenderTest, AStopSignalInTheMiddleOfAFrameLeavesNoPartialFile)
+{
+    // The seahorse valley, zooming in: frames that take a while on one thread.
+    TFractalImage source(TViewKind::Manderu);
+    source.SetSize(300, 300);
+    source.SetView(CentredViewOf(MakeComplex(-0.7453L, 0.1127L), 0.004L));
+    const TSelection selection{150.0L, 150.0L, 2.0L, 0.3L};
+    const QString in = dir->filePath(QStringLiteral("deep.png"));
+    source.SavePng(in, source.Saved(1, &selection));
+
+    struct Case {
+        int signal;
+        int status;
+    };
+    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+        SCOPED_TRACE(c.signal);
+        const QString out = dir->filePath(QStringLiteral("out%1").arg(c.signal));
+        QProcess p;
+        p.start(QStringLiteral(SPIRELLE_RENDER), {"sequence", in, "--frames", "6", "-o", out, "--threads", "1"});
+        ASSERT_TRUE(p.waitForStarted());
+        QString err;
+        // Once the first frame is written, the next one is being computed.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                err += QString::fromUtf8(p.readAllStandardError());
+                return err.contains(QStringLiteral("コマ 00000 描画"));
+            },
+            120000));
+        QTest::qWait(150);
+        ::kill(pid_t(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        err += QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+        // Exactly the frames it reported, each complete; no temporary file.
+        const int written = int(err.count(QStringLiteral(" 描画 ")));
+        EXPECT_GE(written, 1);
+        EXPECT_LT(written, 6) << "the signal came after the last frame";
+        QStringList expected;
+        for (int k = 0; k < written; ++k) expected << FrameFileName(k);
+        EXPECT_EQ(Files(out), expected) << err.toStdString();
+        for (const QString& f : expected) EXPECT_FALSE(Rgb32(QDir(out).filePath(f)).isNull());
+    }
+}
+
+// Input the renderer cannot use: exit status 2, a message naming the
+// problem, and nothing written.
+TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
+{
+    const QString text = dir->filePath(QStringLiteral("text.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a png at all");
+    }
+    const QString plain = dir->filePath(QStringLiteral("plain.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(plain);
+    TFractalImage image(TViewKind::Manderu);
+    image.SetSize(20, 20);
+    const QString noSelection = dir->filePath(QStringLiteral("nosel.png"));
+    image.SavePng(noSelection, image.Saved(1));
+    const QString blocker = dir->filePath(QStringLiteral("file"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QString empty = dir->filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QString mixed = dir->filePath(QStringLiteral("mixed"));
+    QDir().mkpath(mixed);
+    QImage(10, 10, QImage::Format_RGB32).save(QDir(mixed).filePath(FrameFileName(0)));
+    QImage(12, 12, QImage::Format_RGB32).save(QDir(mixed).filePath(FrameFileName(1)));
+    const QString gap = dir->filePath(QStringLiteral("gap"));
+    QDir().mkpath(gap);
+    QImage(10, 10, QImage::Format_RGB32).save(QDir(gap).filePath(FrameFileName(0)));
+    QImage(10, 10, QImage::Format_RGB32).save(QDir(gap).filePath(FrameFileName(2)));
+    const QString out = dir->filePath(QStringLiteral("out"));
+
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"image", text, "-o", out + ".png"}, "PNG"},
+        {{"image", plain, "-o", out + ".png"}, "ビューの情報がありません"},
+        {{"image", dir->filePath("missing.png"), "-o", out + ".png"}, "ファイルがありません"},
+        {{"sequence", noSelection, "--frames", "5", "-o", out}, "選択範囲がありません"},
+        {{"sequence", text, "--frames", "5", "-o", out}, "PNG"},
+        {{"image", noSelection, "-o", blocker + "/x.png"}, "フォルダー"},
+        {{"image", noSelection, "-o", dir->filePath("nowhere/x.png")}, "フォルダー"},
+        {{"image", "--kind", "mandelbrot", "--centre", "1,0", "--width", "1e-30", "-o", out + ".png"}, "一直線上"},
+        {{"image", "--kind", "newton", "--centre", "0,0", "--width", "1", "-o", out + ".png"}, "newton"},
+        {{"image", noSelection, "-o", out + ".png", "--threads", "0"}, "--threads"},
+        {{"video", empty, "-o", out + ".mp4"}, "コマ"},
+        {{"video", dir->filePath("none"), "-o", out + ".mp4"}, "ありません"},
+        {{"video", mixed, "-o", out + ".webm"}, "大きさが揃っていません"},
+        {{"video", gap, "-o", out + ".mp4"}, "frame-00001.png がありません"},
+        {{"sheet", mixed, "-o", out + ".bmp"}, "大きさが揃っていません"},
+        {{"sheet", empty, "-o", out + ".bmp"}, "コマ"},
+    };
+    const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TRun r = Render(c.args);
+        EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("spirelle-render: "))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.message)) << r.Err.toStdString();
+        EXPECT_EQ(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        EXPECT_EQ(Files(blocker).size(), 0);
+    }
+}
+
+// Ctrl+O and drops bring a saved selection square back with the window.
+TEST_F(RenderTest, ASavedSelectionComesBackWithTheWindow)
+{
+    TfrmManderu* source = TurnedJuliaSource(40);
+    const QString file = dir->filePath(QStringLiteral("sel.png"));
+    source->SaveImage(file, true);
+    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
+    ASSERT_TRUE(WaitIdle(back));
+    EXPECT_EQ(back->FSelX, source->FSelX);
+    EXPECT_EQ(back->FSelY, source->FSelY);
+    EXPECT_EQ(back->FSelSize, source->FSelSize);
+    EXPECT_EQ(back->FSelAngle, source->FSelAngle);
+    EXPECT_TRUE(back->btnSequence->isEnabled());
+    EXPECT_TRUE(back->btnKakudai->isEnabled());
+}
