@@ -44,7 +44,9 @@ if [ "$sanitizers" = 1 ]; then
   (cd build && cpack -G DEB >/dev/null)
   contents=$(dpkg-deb -c build/spirelle_*.deb)
   grep -q ' ./usr/bin/spirelle$' <<<"$contents"
-  echo "the Debian package holds usr/bin/spirelle"
+  grep -q ' ./usr/bin/spirelle-render$' <<<"$contents"
+  grep -q ' ./usr/share/man/man1/spirelle-render.1.gz$' <<<"$contents"
+  echo "the Debian package holds usr/bin/spirelle and usr/bin/spirelle-render with its manual page"
   # Debian's own checks: any error fails the run; warnings are listed.
   lintian --fail-on error build/spirelle_*.deb
   BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh

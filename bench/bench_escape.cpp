@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "color/ColorChannel.h"
 #include "common/Application.h"
 #include "fractal/EscapeTime.h"
+#include "fractal/FractalImage.h"
 #include "fractal/Manderu.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
@@ -293,6 +295,31 @@ int main(int argc, char** argv)
         std::remove(file.c_str());
         std::printf("S9   MP4 (H.264) encode of a 100-frame, 600-px sheet         %7.3f s  %6.1f frames/s  %s\n", t,
                     count / t, written ? "written" : "FAILED");
+    }
+    if (wanted("S10")) {
+        // The renderer as a user runs it: a 24-frame, 200-pixel zoom into the
+        // seahorse valley, written to PNG files, with one and two threads.
+        const std::string folder = "/tmp/spirelle_bench_s10";
+        std::system(("rm -rf " + folder + " && mkdir -p " + folder).c_str());
+        TFractalImage source(TViewKind::Manderu);
+        source.SetSize(200, 200);
+        source.SetView(Square(MakeComplex(-0.7453L, 0.1127L), 0.05L));
+        const TSelection selection{100.0L, 100.0L, 5.0L, 0.2L};
+        source.SavePng(QString::fromStdString(folder + "/source.png"), source.Saved(1, &selection));
+        auto run = [&](int threads) {
+            const std::string out = folder + "/t" + std::to_string(threads);
+            const auto t0 = Clock::now();
+            const int status = std::system(("'" SPIRELLE_RENDER "' sequence " + folder + "/source.png --frames 24 -o " +
+                                            out + " --threads " + std::to_string(threads) + " 2>/dev/null")
+                                               .c_str());
+            const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+            return status == 0 ? t : -1.0;
+        };
+        const double one = run(1), two = run(2);
+        std::system(("rm -rf " + folder).c_str());
+        std::printf("S10  renderer, 24-frame 200-px sequence: 1 thread %6.2f frames/s, 2 threads %6.2f frames/s, "
+                    "ratio %.2f  %s\n",
+                    24 / one, 24 / two, one / two, one > 0 && two > 0 ? "written" : "FAILED");
     }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);

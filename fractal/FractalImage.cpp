@@ -1,5 +1,6 @@
 #include "fractal/FractalImage.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/Error.h"
@@ -154,11 +155,17 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
         job, threadCount, newThread ? newThread : [kind] { return NewKindThread(kind); });
 }
 
-const uint32_t* TFractalImage::Palette() const
+const uint32_t* TFractalImage::Palette() const { return PaletteUpTo(65535); }
+
+const uint32_t* TFractalImage::PaletteUpTo(uint32_t top) const
 {
-    if (FPalette.empty()) {
-        FPalette.resize(65536);
-        for (uint32_t v = 0; v < 65536; ++v) FPalette[v] = ToQRgb(ValueToColorOf(FChannels, v));
+    // Each colour costs a logarithm and up to three sines: a deep limit
+    // needs a few thousand, never all 65536 at once.
+    const size_t need = size_t(std::min<uint32_t>(top, 65535)) + 1;
+    if (FPalette.size() < need) {
+        const size_t from = FPalette.size();
+        FPalette.resize(need);
+        for (size_t v = from; v < need; ++v) FPalette[v] = ToQRgb(ValueToColorOf(FChannels, uint32_t(v)));
     }
     return FPalette.data();
 }
@@ -166,13 +173,20 @@ const uint32_t* TFractalImage::Palette() const
 void TFractalImage::RenderTo(QImage& canvas, int left, int top) const
 {
     if (!FValues) return;
-    const uint32_t* palette = Palette();
     const QRect target = QRect(left, top, FWidth, FHeight).intersected(canvas.rect());
+    auto value = [](const uint32_t& cell) {
+        return std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed) & 0xFFFFu;
+    };
+    uint32_t largest = 0;
+    for (int32_t y = target.top(); y <= target.bottom(); ++y) {
+        const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
+        for (int32_t x = target.left(); x <= target.right(); ++x) largest = std::max(largest, value(src[x - left]));
+    }
+    const uint32_t* palette = PaletteUpTo(largest);
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x)
-            line[x] = palette[std::atomic_ref<const uint32_t>(src[x - left]).load(std::memory_order_relaxed) & 0xFFFFu];
+        for (int32_t x = target.left(); x <= target.right(); ++x) line[x] = palette[value(src[x - left])];
     }
 }
 

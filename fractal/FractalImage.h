@@ -73,6 +73,8 @@ public:
 
     // The colour of every escape value 0..65535, as QRgb.
     const uint32_t* Palette() const;
+    // The same, made at least up to the value top (the rest may be missing).
+    const uint32_t* PaletteUpTo(uint32_t top) const;
     // Draws the values through the channels, pixel (x, y) to (left + x, top + y).
     void RenderTo(QImage& canvas, int left, int top) const;
     // The coloured image; its share of the budget goes to `memory`.
