@@ -123,12 +123,13 @@ int RenderImage(const TRenderArgs& a)
 // ---------------------------------------------------------------- sequence
 
 // The frame file's pixels when it is complete and carries the expected view.
-std::optional<QImage> FinishedFrame(const QString& path, const QString& expected, int w, int h)
+std::optional<QImage> FinishedFrame(const QString& path, const QString& expected, int w, int h,
+                                    TMemoryReservation* memory)
 {
     if (!QFileInfo(path).isFile()) return std::nullopt;
     QString text;
     QImage image;
-    if (!ErrorOf([&] { image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text); }).isEmpty())
+    if (!ErrorOf([&] { image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text, memory); }).isEmpty())
         return std::nullopt;
     if (text != expected || image.width() != w || image.height() != h) return std::nullopt;
     return image;
@@ -164,7 +165,9 @@ int RenderSequence(const TRenderArgs& a)
         const QString path = dir.filePath(FrameFileName(k));
         QElapsedTimer clock;
         clock.start();
-        if (const std::optional<QImage> done = FinishedFrame(path, expected, source.Width, source.Height)) {
+        TMemoryReservation doneMemory;
+        if (const std::optional<QImage> done =
+                FinishedFrame(path, expected, source.Width, source.Height, &doneMemory)) {
             SayLine(QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
                         .arg(k, 5, 10, QLatin1Char('0'))
                         .arg(Seconds(clock.elapsed()), PixelHash(*done)));
