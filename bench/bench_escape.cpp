@@ -317,9 +317,10 @@ int main(int argc, char** argv)
         };
         const double one = run(1), two = run(2);
         std::system(("rm -rf " + folder).c_str());
-        std::printf("S10  renderer, 24-frame 200-px sequence: 1 thread %6.2f frames/s, 2 threads %6.2f frames/s, "
-                    "ratio %.2f  %s\n",
-                    24 / one, 24 / two, one / two, one > 0 && two > 0 ? "written" : "FAILED");
+        std::printf(
+            "S10  renderer, 24-frame 200-px sequence: 1 thread %6.2f frames/s, 2 threads %6.2f frames/s, "
+            "ratio %.2f  %s\n",
+            24 / one, 24 / two, one / two, one > 0 && two > 0 ? "written" : "FAILED");
     }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
