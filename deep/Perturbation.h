@@ -1,0 +1,99 @@
+#pragma once
+// One pixel of a deep view, followed as a small 80-bit difference from the
+// reference orbit (perturbation), rebased to the start of the reference
+// whenever the pixel's orbit comes closer to 0 than its difference, or the
+// reference ends. The count is the one of the direct iteration: k − 1 for
+// the first k in 1 .. limit + 1 with |z_k|^2 > 4, 0 when none. Qt-free.
+
+#include <cstdint>
+
+#include "complex/ComplexType.h"
+#include "deep/Bla.h"
+#include "deep/ReferenceOrbit.h"
+
+namespace perturbation_detail {
+inline long double Norm(TComplex z) { return z.Re * z.Re + z.Im * z.Im; }
+
+// (Z + d)^P - Z^P, expanded so that nothing cancels: d times the Horner sum.
+template <int P>
+inline TComplex Difference(TComplex Z, TComplex d)
+{
+    static_assert(P >= 2 && P <= 4, "powers 2 to 4");
+    TComplex s;
+    if constexpr (P == 2) {
+        s = CAdd(CAdd(Z, Z), d);  // 2Z + d
+    } else if constexpr (P == 3) {
+        const TComplex threeZ = CAdd(CAdd(Z, Z), Z);
+        s = CAdd(CMul(Z, threeZ), CMul(d, CAdd(threeZ, d)));  // 3Z^2 + d(3Z + d)
+    } else {
+        const TComplex Z2 = CMul(Z, Z);
+        const TComplex fourZ = CAdd(CAdd(Z, Z), CAdd(Z, Z));
+        const TComplex sixZ2 = CAdd(CAdd(CAdd(Z2, Z2), CAdd(Z2, Z2)), CAdd(Z2, Z2));
+        const TComplex fourZ3 = CMul(fourZ, Z2);
+        s = CAdd(fourZ3, CMul(d, CAdd(sixZ2, CMul(d, CAdd(fourZ, d)))));  // 4Z^3 + d(6Z^2 + d(4Z + d))
+    }
+    return CMul(d, s);
+}
+}  // namespace perturbation_detail
+
+// The Mandelbrot count of c = C + dc, C the reference's parameter. With a
+// table, merged linear steps skip stretches where they are valid. With
+// `steps`, the loop's passes (plain or merged steps) are added to it.
+template <int P>
+uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32_t maxIter,
+                                  const TBlaTable* bla = nullptr, int64_t* steps = nullptr)
+{
+    using namespace perturbation_detail;
+    const TComplex* Z = ref.Z.data();
+    const int64_t M = ref.M();
+    const int64_t last = int64_t(maxIter) + 1;
+    TComplex d{0.0L, 0.0L};
+    int64_t m = 0;
+    int64_t n = 0;
+    int64_t passes = 0;
+    struct TCount {
+        int64_t*& to;
+        int64_t& passes;
+        ~TCount()
+        {
+            if (to) *to += passes;
+        }
+    } count{steps, passes};
+    while (n < last) {
+        ++passes;
+        const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
+        if (step) {
+            d = CAdd(CMul(step->A, d), CMul(step->B, dc));
+            m += step->Length;
+            n += step->Length;
+        } else {
+            d = CAdd(Difference<P>(Z[m], d), dc);
+            ++m;
+            ++n;
+        }
+        const TComplex z = CAdd(Z[m], d);
+        const long double zn = Norm(z);
+        if (zn > 4.0L) return static_cast<uint32_t>(n - 1);
+        if (zn < Norm(d) || m == M) {
+            d = z;
+            m = 0;
+        }
+    }
+    return 0;
+}
+
+// The same without the rebasing, kept to show what it prevents.
+template <int P>
+uint32_t UnrebasedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32_t maxIter)
+{
+    using namespace perturbation_detail;
+    const TComplex* Z = ref.Z.data();
+    const int64_t M = ref.M();
+    TComplex d{0.0L, 0.0L};
+    for (int64_t n = 1; n <= int64_t(maxIter) + 1; ++n) {
+        if (n > M) return 0;  // the reference ended: this variant cannot go on
+        d = CAdd(Difference<P>(Z[n - 1], d), dc);
+        if (Norm(CAdd(Z[n], d)) > 4.0L) return static_cast<uint32_t>(n - 1);
+    }
+    return 0;
+}

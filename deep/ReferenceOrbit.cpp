@@ -1,0 +1,79 @@
+#include "deep/ReferenceOrbit.h"
+
+#include <cmath>
+
+namespace {
+constexpr int64_t kProgressEvery = 4096;
+
+// (re, im) <- (re, im)^power, with scratch space.
+struct TComplexMpfr {
+    TMpfr Re, Im;
+    explicit TComplexMpfr(mpfr_prec_t p) : Re(p), Im(p) {}
+};
+
+void Square(TComplexMpfr& z, TMpfr& t1, TMpfr& t2)
+{
+    // (a + bi)^2 = a^2 - b^2 + 2abi
+    mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
+    mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
+    mpfr_mul(z.Im.Get(), z.Re.Get(), z.Im.Get(), MPFR_RNDN);
+    mpfr_mul_2ui(z.Im.Get(), z.Im.Get(), 1, MPFR_RNDN);
+    mpfr_sub(z.Re.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
+}
+
+// w <- w * z
+void Multiply(TComplexMpfr& w, const TComplexMpfr& z, TMpfr& t1, TMpfr& t2, TMpfr& t3)
+{
+    mpfr_mul(t1.Get(), w.Re.Get(), z.Re.Get(), MPFR_RNDN);
+    mpfr_mul(t2.Get(), w.Im.Get(), z.Im.Get(), MPFR_RNDN);
+    mpfr_mul(t3.Get(), w.Re.Get(), z.Im.Get(), MPFR_RNDN);
+    mpfr_mul(w.Im.Get(), w.Im.Get(), z.Re.Get(), MPFR_RNDN);
+    mpfr_add(w.Im.Get(), w.Im.Get(), t3.Get(), MPFR_RNDN);
+    mpfr_sub(w.Re.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
+}
+}  // namespace
+
+TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* stop,
+                             const std::function<void(int64_t)>& progress)
+{
+    const mpfr_prec_t p = start.StartRe.Precision();
+    TComplexMpfr z(p), w(p);
+    mpfr_set(z.Re.Get(), start.StartRe.Get(), MPFR_RNDN);
+    mpfr_set(z.Im.Get(), start.StartIm.Get(), MPFR_RNDN);
+    TMpfr t1(p), t2(p), t3(p), norm(p);
+    TReferenceOrbit orbit;
+    orbit.Z.reserve(size_t(std::min<int64_t>(start.Steps + 1, int64_t(1) << 20)));
+    orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
+    for (int64_t k = 1; k <= start.Steps; ++k) {
+        if (start.Power == 2) {
+            Square(z, t1, t2);
+        } else {
+            mpfr_set(w.Re.Get(), z.Re.Get(), MPFR_RNDN);
+            mpfr_set(w.Im.Get(), z.Im.Get(), MPFR_RNDN);
+            for (int i = 1; i < start.Power; ++i) Multiply(w, z, t1, t2, t3);
+            std::swap(z, w);
+        }
+        mpfr_add(z.Re.Get(), z.Re.Get(), start.AddRe.Get(), MPFR_RNDN);
+        mpfr_add(z.Im.Get(), z.Im.Get(), start.AddIm.Get(), MPFR_RNDN);
+        orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
+        mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
+        mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
+        mpfr_add(norm.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
+        if (mpfr_cmp_ui(norm.Get(), 4) > 0) {
+            orbit.Escaped = true;
+            break;
+        }
+        if (k % kProgressEvery == 0) {
+            if (stop && stop->load(std::memory_order_relaxed)) break;
+            if (progress) progress(k);
+        }
+    }
+    return orbit;
+}
+
+mpfr_prec_t ReferencePrecision(long double centreMagnitude, long double pixel)
+{
+    const long double scale = std::max(centreMagnitude, 1.0L) / pixel;
+    const long double bits = std::ceil(std::log2(scale));
+    return mpfr_prec_t(std::max(bits, 0.0L)) + 64;
+}

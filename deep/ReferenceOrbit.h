@@ -1,0 +1,41 @@
+#pragma once
+// The reference orbit of a deep view: one orbit iterated in MPFR and kept
+// rounded to 80 bits, from which every pixel's orbit is followed as a small
+// difference. Qt-free.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "complex/ComplexType.h"
+#include "deep/Mpfr.h"
+
+struct TReferenceOrbit {
+    // Z_0 .. Z_M. M is the first index with |Z_M|^2 > 4 (kept), or the
+    // limit's last iteration: an orbit never needs more.
+    std::vector<TComplex> Z;
+    int64_t M() const { return int64_t(Z.size()) - 1; }
+    bool Escaped = false;
+};
+
+// What the orbit is iterated from.
+struct TOrbitStart {
+    int Power = 2;      // 2, 3 or 4
+    TMpfr StartRe{64};  // Z_0
+    TMpfr StartIm{64};
+    TMpfr AddRe{64};  // the c added at every step
+    TMpfr AddIm{64};
+    int64_t Steps = 0;  // at most this many steps: Z_1 .. Z_Steps
+};
+
+// Iterates Z_{k+1} = Z_k^Power + c at the precision of StartRe. `progress`
+// hears the steps done now and then; the computation stops early (and the
+// orbit is short) when `stop` is set.
+TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* stop = nullptr,
+                             const std::function<void(int64_t)>& progress = {});
+
+// The precision of a view's reference: enough bits to resolve a pixel h
+// at the centre's magnitude, and 64 more against the drift of rounding
+// along the orbit.
+mpfr_prec_t ReferencePrecision(long double centreMagnitude, long double pixel);
