@@ -16,8 +16,10 @@ public:
 
     static std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+    static constexpr size_t kAnyCount = static_cast<size_t>(-1);
+
     // The fields after the key of the next line, which must be `key`, with
-    // exactly `count` of them.
+    // exactly `count` of them (any number for kAnyCount).
     bool Line(const char* key, size_t count, std::vector<std::string_view>& fields)
     {
         if (FPos >= FText.size()) return Fail(Quote(key) + " の行がありません");
@@ -26,7 +28,7 @@ public:
         fields = Split(FText.substr(FPos, eol - FPos));
         if (fields[0] != key) return Fail(Quote(key) + " の行がありません（" + Quote(fields[0]) + " があります）");
         fields.erase(fields.begin());
-        if (fields.size() != count)
+        if (count != kAnyCount && fields.size() != count)
             return Fail(Quote(key) + " の値は " + std::to_string(count) + " 個のはずですが " +
                         std::to_string(fields.size()) + " 個あります");
         FPos = eol + 1;

@@ -1,15 +1,16 @@
 #include "deep/Mpfr.h"
 
+#include "common/DecimalText.h"
+
 #include <cmath>
 #include <memory>
 
 bool TMpfr::SetDecimal(std::string_view text)
 {
-    if (text.empty()) return false;
+    if (!IsDecimalText(text)) return false;
     const std::string copy(text);
     TMpfr value(Precision());
     char* end = nullptr;
-    if (text.front() == ' ' || text.front() == '\t') return false;
     mpfr_strtofr(value.FValue, copy.c_str(), &end, 10, MPFR_RNDN);
     if (end != copy.c_str() + copy.size() || !mpfr_number_p(value.FValue)) return false;
     mpfr_swap(FValue, value.FValue);

@@ -34,7 +34,7 @@ void Multiply(TComplexMpfr& w, const TComplexMpfr& z, TMpfr& t1, TMpfr& t2, TMpf
 }  // namespace
 
 TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* stop,
-                             const std::function<void(int64_t)>& progress)
+                             const std::function<bool(int64_t)>& progress)
 {
     const mpfr_prec_t p = start.StartRe.Precision();
     TComplexMpfr z(p), w(p);
@@ -65,7 +65,7 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
         }
         if (k % kProgressEvery == 0) {
             if (stop && stop->load(std::memory_order_relaxed)) break;
-            if (progress) progress(k);
+            if (progress && !progress(k)) break;
         }
     }
     return orbit;

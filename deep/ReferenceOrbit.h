@@ -30,10 +30,10 @@ struct TOrbitStart {
 };
 
 // Iterates Z_{k+1} = Z_k^Power + c at the precision of StartRe. `progress`
-// hears the steps done now and then; the computation stops early (and the
-// orbit is short) when `stop` is set.
+// hears the steps done now and then and returns false to stop early (the
+// orbit is then short); so does setting `stop`.
 TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* stop = nullptr,
-                             const std::function<void(int64_t)>& progress = {});
+                             const std::function<bool(int64_t)>& progress = {});
 
 // The precision of a view's reference: enough bits to resolve a pixel h
 // at the centre's magnitude, and 64 more against the drift of rounding

@@ -5,6 +5,7 @@
 // into the main thread.
 
 #include <atomic>
+#include <memory>
 
 #include "common/WorkerThread.h"
 #include "complex/ComplexType.h"
@@ -12,6 +13,7 @@
 #include "fractal/View.h"
 
 class TCalculation;
+struct TDeepJob;
 
 // What the threads of one calculation need, fixed for its whole run.
 struct TCalcJob {
@@ -21,6 +23,9 @@ struct TCalcJob {
     int32_t MaxIter = 0;
     TComplex JuliaC = MakeComplex(0.0L, 0.0L);
     uint32_t* Cells = nullptr;  // Width x Height whole escape counts; not owned
+    // A deep image's reference and table, shared by its threads; View then
+    // holds the corners as offsets from the reference's centre.
+    std::shared_ptr<const TDeepJob> Deep;
 };
 
 class TManderuThread : public TWorkerThread {

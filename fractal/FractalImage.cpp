@@ -122,7 +122,41 @@ void TFractalImage::Allocate()
     FValuesMemory = std::move(*share);
 }
 
-void TFractalImage::UpdateMaxIter() { FMaxIter = ComputeMaxIter(FView, FWidth, FHeight); }
+void TFractalImage::UpdateMaxIter()
+{
+    FMaxIter = FFixedMaxIter > 0 ? FFixedMaxIter : ComputeMaxIter(FView, FWidth, FHeight);
+}
+
+void TFractalImage::SetFixedMaxIter(int32_t limit)
+{
+    FFixedMaxIter = limit;
+    UpdateMaxIter();
+}
+
+void TFractalImage::SetDeepView(const TDeepView& view)
+{
+    if (IsJuliaKind(FKind)) throw EFractalError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
+    FDeep = std::make_unique<TDeepView>(view);
+    SetView(view.Offsets);
+}
+
+std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
+{
+    return PrepareDeepJob(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress);
+}
+
+void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> deep)
+{
+    if (FCalc->Running() || !deep) return;
+    TCalcJob job;
+    job.View = FView;
+    job.Width = FWidth;
+    job.Height = FHeight;
+    job.MaxIter = FMaxIter;
+    job.Cells = FValues.get();
+    job.Deep = std::move(deep);
+    FCalc->Start(job, threadCount, [] { return new TDeepThread(true); });
+}
 
 long double TFractalImage::Value(int32_t x, int32_t y) const
 {
@@ -177,16 +211,24 @@ void TFractalImage::RenderTo(QImage& canvas, int left, int top) const
     auto value = [](const uint32_t& cell) {
         return std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed) & 0xFFFFu;
     };
+    // Deep counts go past 65535; their colour stays the last one (the
+    // level is at its top long before).
+    auto deepValue = [](const uint32_t& cell) {
+        return std::min(std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed), 65535u);
+    };
+    const bool deep = Deep();
     uint32_t largest = 0;
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x) largest = std::max(largest, value(src[x - left]));
+        for (int32_t x = target.left(); x <= target.right(); ++x)
+            largest = std::max(largest, deep ? deepValue(src[x - left]) : value(src[x - left]));
     }
     const uint32_t* palette = PaletteUpTo(largest);
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x) line[x] = palette[value(src[x - left])];
+        for (int32_t x = target.left(); x <= target.right(); ++x)
+            line[x] = palette[deep ? deepValue(src[x - left]) : value(src[x - left])];
     }
 }
 
@@ -215,6 +257,11 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
         v.HasSelection = true;
         v.Selection = *selection;
     }
+    if (FDeep) {
+        v.Deep = true;
+        v.CentreRe = FDeep->CentreRe.ToDecimal();
+        v.CentreIm = FDeep->CentreIm.ToDecimal();
+    }
     return v;
 }
 
@@ -229,12 +276,34 @@ std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QOb
 {
     auto image = std::make_unique<TFractalImage>(v.Kind, parent);
     image->SetSize(v.Width, v.Height);
-    image->SetView(v.View);
+    if (v.Deep) {
+        // The limit travels with a deep view.
+        image->SetFixedMaxIter(v.MaxIter);
+        image->SetDeepView(DeepViewOf(v));
+    } else {
+        image->SetView(v.View);
+    }
     image->SetJuliaC(v.JuliaC);
     image->SetRed(v.Red);
     image->SetGreen(v.Green);
     image->SetBlue(v.Blue);
     return image;
+}
+
+TDeepView DeepViewOf(const TSavedView& v)
+{
+    // Every digit of the centre is kept, and as many bits as the depth needs.
+    TDeepView deep;
+    const mpfr_prec_t digits = mpfr_prec_t(std::max(v.CentreRe.size(), v.CentreIm.size()) * 10 / 3 + 64);
+    deep.CentreRe = TMpfr(digits);
+    deep.CentreIm = TMpfr(digits);
+    if (!deep.CentreRe.SetDecimal(v.CentreRe) || !deep.CentreIm.SetDecimal(v.CentreIm))
+        throw EFractalError(QStringLiteral("ビューの中心が読めません"));
+    deep.Offsets = v.View;
+    const mpfr_prec_t bits = DeepCentrePrecision(deep, v.Width);
+    if (deep.CentreRe.Precision() < bits) deep.CentreRe.SetPrecision(bits);
+    if (deep.CentreIm.Precision() < bits) deep.CentreIm.SetPrecision(bits);
+    return deep;
 }
 
 QString SavedViewText(const TSavedView& view) { return QString::fromStdString(WriteSavedView(view)); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "color/ColorChannel.h"
+#include "deep/DeepImage.h"
 #include "common/Memory.h"
 #include "fractal/Calculation.h"
 #include "fractal/SavedView.h"
@@ -86,8 +87,21 @@ public:
     // the view text; throws EFractalError with a Japanese message.
     void SavePng(const QString& fileName, const TSavedView& view) const;
 
-    // An image of the saved kind, size, view, constant and channels.
+    // An image of the saved kind, size, view, constant and channels (a
+    // deep one for a deep view, with its limit). Throws EFractalError.
     static std::unique_ptr<TFractalImage> FromSaved(const TSavedView& view, QObject* parent = nullptr);
+
+    // Deep images: the view is a centre in MPFR with the corners as offsets
+    // from it; View() then holds the offsets. The Mandelbrot kinds only.
+    bool Deep() const { return FDeep != nullptr; }
+    const TDeepView* DeepView() const { return FDeep.get(); }
+    void SetDeepView(const TDeepView& view);
+    // A limit of the image's own instead of the rule's (0: the rule again).
+    void SetFixedMaxIter(int32_t limit);
+    // The reference orbit and table a deep image's threads share; nullptr
+    // when `progress` asked to stop. Start() then takes it.
+    std::shared_ptr<const TDeepJob> PrepareDeep(const std::function<bool(int64_t)>& progress = {}) const;
+    void StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> job);
 
 private:
     void Allocate();
@@ -104,7 +118,12 @@ private:
     TMemoryReservation FValuesMemory;     // their share of the memory budget
     mutable std::vector<uint32_t> FPalette;
     TCalculation* FCalc;
+    std::unique_ptr<TDeepView> FDeep;
+    int32_t FFixedMaxIter = 0;
 };
+
+// A saved deep view's centre and offsets. Throws EFractalError.
+TDeepView DeepViewOf(const TSavedView& view);
 
 // The PNG text of a view, as QString.
 QString SavedViewText(const TSavedView& view);

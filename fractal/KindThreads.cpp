@@ -1,10 +1,30 @@
 #include "fractal/KindThreads.h"
 
+#include "deep/DeepImage.h"
+
 void TManderu2Thread::Execute() { RunBand<3, false>(); }
 void TManderu3Thread::Execute() { RunBand<4, false>(); }
 void TJuliaThread::Execute() { RunBand<2, true>(); }
 void TJuliaThread2::Execute() { RunBand<3, true>(); }
 void TJuliaThread3::Execute() { RunBand<4, true>(); }
+
+void TDeepThread::Execute()
+{
+    const TDeepJob& job = *FJob.Deep;
+    const TViewDelta delta = ViewDelta(job.Offsets);
+    for (int32_t x = 0; x < FJob.Width; ++x) {
+        for (int32_t y = FFirstRow; y <= FLastRow; ++y) {
+            if (Terminated()) return;
+            const TComplex dc = MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
+            std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
+                .store(DeepPixelValue(job, dc), std::memory_order_relaxed);
+        }
+        ColumnDone(x);
+    }
+    FProgress.store(100, std::memory_order_relaxed);
+    ReportProgress();
+    RequestRepaint();
+}
 
 TManderuThread* NewKindThread(TViewKind kind)
 {

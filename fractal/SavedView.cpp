@@ -5,11 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "common/DecimalText.h"
 #include "common/LineReader.h"
 
 namespace {
 constexpr const char* kHeader = "Spirelle view 1";
 constexpr const char* kHeader2 = "Spirelle view 2";
+constexpr const char* kHeader3 = "Spirelle view 3";
 
 constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
                                       "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
@@ -127,16 +129,18 @@ bool ParseExact(std::string_view text, long double& value)
 
 std::string WriteSavedView(const TSavedView& v)
 {
-    std::string out = v.HasSelection ? kHeader2 : kHeader;
+    std::string out = v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
     out += ViewKindName(v.Kind);
     out += "\nsize " + std::to_string(v.Width) + ' ' + std::to_string(v.Height) + '\n';
     out += "threads " + std::to_string(v.Threads) + '\n';
+    if (v.Deep) out += "centre " + v.CentreRe + ' ' + v.CentreIm + '\n';
     AppendComplex(out, "bottom-left", v.View.BottomLeft);
     AppendComplex(out, "bottom-right", v.View.BottomRight);
     AppendComplex(out, "top-left", v.View.TopLeft);
     AppendComplex(out, "julia", v.JuliaC);
+    if (v.Deep && !v.HasSelection) out += "selection none\n";
     if (v.HasSelection) {
         out += "selection";
         for (long double x : {v.Selection.X, v.Selection.Y, v.Selection.Size, v.Selection.Angle}) {
@@ -160,10 +164,11 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
     int64_t n[2];
     const bool ok = [&] {
         const std::string_view header = text.substr(0, text.find('\n'));
-        if (header != kHeader && header != kHeader2)
-            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + " か " +
-                          TLineReader::Quote(kHeader2) + " のはずです）");
+        if (header != kHeader && header != kHeader2 && header != kHeader3)
+            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + "、" +
+                          TLineReader::Quote(kHeader2) + " か " + TLineReader::Quote(kHeader3) + " のはずです）");
         v.HasSelection = header == kHeader2;
+        v.Deep = header == kHeader3;
         r.Line("Spirelle", 2, f);  // the header just checked
         if (!r.Line("kind", 1, f)) return false;
         if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + TLineReader::Quote(f[0]) + " です");
@@ -174,17 +179,42 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         v.Height = int32_t(n[1]);
         if (!r.Line("threads", 1, f) || !r.Int("threads", f[0], 1, kMaxSavedThreads, n[0])) return false;
         v.Threads = int32_t(n[0]);
+        if (v.Deep) {
+            if (!r.Line("centre", 2, f)) return false;
+            for (const std::string_view part : {f[0], f[1]})
+                if (part.size() > kMaxCentreText || !IsDecimalText(part))
+                    return r.Fail("'centre' の値は " + std::to_string(kMaxCentreText) +
+                                  " 文字までの有限の十進数のはずです");
+            v.CentreRe = std::string(f[0]);
+            v.CentreIm = std::string(f[1]);
+        }
         if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
             !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))
             return false;
-        if (v.HasSelection) {
+        if (v.Deep) {
+            if (!r.Line("selection", TLineReader::kAnyCount, f)) return false;
+            if (f.size() == 1 && f[0] == "none") {
+                v.HasSelection = false;
+            } else {
+                long double s[4];
+                if (f.size() != 4) return r.Fail("'selection' の値は none か 4 個のはずです");
+                for (size_t i = 0; i < 4; ++i)
+                    if (!ParseExact(f[i], s[i]))
+                        return r.Fail("'selection' の値 " + TLineReader::Quote(f[i]) + " は有限の数ではありません");
+                if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+                v.HasSelection = true;
+                v.Selection = TSelection{s[0], s[1], s[2], s[3]};
+            }
+        } else if (v.HasSelection) {
             long double s[4];
             if (!r.Exacts("selection", 4, s)) return false;
             if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
             v.Selection = TSelection{s[0], s[1], s[2], s[3]};
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
-        if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxIterCap, n[0])) return false;
+        if (!r.Line("max-iter", 1, f) ||
+            !r.Int("max-iter", f[0], v.Deep ? 1 : 0, v.Deep ? kMaxDeepIter : kMaxIterCap, n[0]))
+            return false;
         v.MaxIter = int32_t(n[0]);
         if (!r.AtEnd("ビューの終わりに余分な行があります")) return false;
         // The corners must span an area: on a line, every pixel would be

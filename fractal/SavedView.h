@@ -31,6 +31,15 @@
 // reverse 0 or 1; lower, upper and freq any 32-bit integer. Corners and the
 // constant are finite, and the three corners span a parallelogram. The
 // selection's four values are plane-value texts too, finite.
+//
+// Version 3 ("Spirelle view 3") is a deep view: a centre with all its digits
+// and the corners as offsets from it. After "threads" comes
+//
+//   centre <re> <im>                     decimal text, up to 6000 characters each
+//
+// then the corners (offsets from the centre) and "julia" as in version 1, a
+// line "selection none" or "selection <x> <y> <size> <angle>", the channels,
+// and "max-iter", which here is the limit to compute with (1 to 2147483646).
 
 #include <cstdint>
 #include <string>
@@ -56,7 +65,15 @@ struct TSavedView {
     int32_t MaxIter = 0;
     bool HasSelection = false;
     TSelection Selection{-1.0L, -1.0L, -1.0L, 0.0L};
+    // A deep view: View holds the corners as offsets from this centre, and
+    // MaxIter is the limit to use.
+    bool Deep = false;
+    std::string CentreRe;
+    std::string CentreIm;
 };
+
+inline constexpr int32_t kMaxDeepIter = 2147483646;
+inline constexpr size_t kMaxCentreText = 6000;
 
 inline constexpr int32_t kMaxSavedSide = 4096;
 inline constexpr int32_t kMaxSavedThreads = 64;

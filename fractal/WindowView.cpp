@@ -17,6 +17,12 @@ TSavedView SavedViewOf(const TfrmManderu* w)
 
 TfrmManderu* OpenSavedView(const TSavedView& v)
 {
+    // Its corners are offsets from a centre the windows cannot hold yet:
+    // opened as an 80-bit window it would show the wrong place.
+    if (v.Deep)
+        throw EFractalError(
+            QStringLiteral("このビューは 80 ビットの限界より深いので、ウインドウではまだ開けません。spirelle-render "
+                           "image で描けます"));
     // The values and the image painted from them, as the window will hold them.
     if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))
         throw EFractalError(

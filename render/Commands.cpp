@@ -58,8 +58,18 @@ void CheckOutputFile(const std::string& fileName)
 }
 
 // Computes the image's values; false when a stop signal ended it early.
+// A deep image's reference orbit comes first, on this thread.
 bool Compute(TFractalImage& image, int threads, const QString& label)
 {
+    std::shared_ptr<const TDeepJob> deep;
+    if (image.Deep()) {
+        const int64_t steps = int64_t(image.MaxIter()) + 1;
+        deep = image.PrepareDeep([&](int64_t done) {
+            ShowProgress(label + QStringLiteral(" 参照軌道"), int(done * 100 / steps));
+            return StopSignal() == 0;
+        });
+        if (!deep) return false;
+    }
     TCalculation* calc = image.Calculation();
     QEventLoop loop;
     QString failure;
@@ -71,7 +81,8 @@ bool Compute(TFractalImage& image, int threads, const QString& label)
         if (StopSignal()) image.Stop();
         ShowProgress(label, calc->Percent());
     });
-    image.Start(threads);
+    if (deep) image.StartDeep(threads, deep);
+    else image.Start(threads);
     poll.start();
     if (image.Running()) loop.exec();
     if (!failure.isEmpty()) throw EFractalError(failure);
@@ -95,6 +106,17 @@ int RenderImage(const TRenderArgs& a)
         view.Width = view.Height = a.Size ? a.Size : kDefaultTypedSize;
         view.View = CentredView(a.Centre, a.Width);
         view.JuliaC = a.JuliaC;
+        // Past the wall the typed digits make a deep view of their own.
+        if (PastTheWall(view.View, view.Width)) {
+            TDeepView deep;
+            std::string error;
+            if (!DeepFromText(a.CentreRe, a.CentreIm, a.Width, deep, error)) throw EUsageError(Native(error));
+            view.Deep = true;
+            view.CentreRe = deep.CentreRe.ToDecimal();
+            view.CentreIm = deep.CentreIm.ToDecimal();
+            view.View = deep.Offsets;
+            view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
+        }
     } else {
         view = InputView(a.Input);
         if (a.Size && (a.Size != view.Width || a.Size != view.Height)) {
@@ -103,11 +125,13 @@ int RenderImage(const TRenderArgs& a)
         }
     }
     view.Threads = threads;
-    view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
+    if (a.MaxIter) view.MaxIter = a.MaxIter;
+    else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
     CheckView(view);
     CheckOutputFile(a.Output);
 
     const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+    if (a.MaxIter) image->SetFixedMaxIter(a.MaxIter);
     QElapsedTimer clock;
     clock.start();
     if (!Compute(*image, threads, QStringLiteral("画像"))) return Stopped();

@@ -1,5 +1,7 @@
 #include "render/RenderArgs.h"
 
+#include "common/DecimalText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,33 +19,6 @@ constexpr TKindName kKinds[] = {
 };
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-bool Digits(std::string_view s, size_t& i)
-{
-    const size_t start = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i > start;
-}
-
-// [+-] digits [. digits] | [+-] . digits, then [eE [+-] digits].
-bool IsDecimal(std::string_view s)
-{
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const bool whole = Digits(s, i);
-    bool fraction = false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        fraction = Digits(s, i);
-    }
-    if (!whole && !fraction) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!Digits(s, i)) return false;
-    }
-    return i == s.size();
-}
 
 bool ParseInt(std::string_view s, int64_t lo, int64_t hi, int32_t& value)
 {
@@ -78,7 +53,7 @@ bool EndsWith(std::string_view s, std::string_view suffix)
 
 bool ParseDecimal(std::string_view text, long double& value)
 {
-    if (!IsDecimal(text)) return false;
+    if (!IsDecimalText(text)) return false;
     // The C library reads this type and looks for a NUL past what it was given.
     const std::string copy(text[0] == '+' ? text.substr(1) : text);
     long double v = 0.0L;
@@ -118,7 +93,8 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     std::vector<std::string> allowed{"-o"};
     switch (a.Command) {
     case TRenderCommand::Image:
-        allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width"});
+        allowed.insert(allowed.end(),
+                       {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter"});
         break;
     case TRenderCommand::Sequence: allowed.insert(allowed.end(), {"--frames", "--shard", "--threads"}); break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
@@ -178,8 +154,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                 if (!ParsePair(*v, a.JuliaC))
                     return fail("--julia " + Quote(*v) + " は「実部,虚部」の有限の十進数ではありません");
             }
-            if (auto v = *option("--centre"); !ParsePair(v, a.Centre))
-                return fail("--centre " + Quote(v) + " は「実部,虚部」の有限の十進数ではありません");
+            if (auto v = *option("--centre"); !ParsePair(v, a.Centre) || v.size() > 2 * kMaxCentreText + 1)
+                return fail("--centre " + Quote(v.substr(0, 80)) + " は「実部,虚部」の有限の十進数ではありません");
+            const std::string centre = *option("--centre");
+            a.CentreRe = centre.substr(0, centre.find(','));
+            a.CentreIm = centre.substr(centre.find(',') + 1);
             if (auto v = *option("--width"); !ParseDecimal(v, a.Width) || !(a.Width > 0.0L))
                 return fail("--width " + Quote(v) + " は正の有限の十進数ではありません");
         } else {
@@ -187,6 +166,9 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             a.Input = positional[0];
         }
         if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
+        if (auto v = option("--max-iter"); v && !ParseInt(*v, 1, kMaxDeepIter, a.MaxIter))
+            return fail("--max-iter " + Quote(*v) + " は 1 から " + std::to_string(kMaxDeepIter) +
+                        " までの整数ではありません");
         break;
     }
     case TRenderCommand::Sequence: {

@@ -4,6 +4,7 @@
 //
 //   image IN.png -o OUT.png [--size N] [--threads T]
 //   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads T]
+//   (image takes --max-iter M too)
 //   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
@@ -29,7 +30,10 @@ struct TRenderArgs {
     TViewKind Kind = TViewKind::Manderu;
     TComplex JuliaC{0.0L, 0.0L};
     TComplex Centre{0.0L, 0.0L};
+    std::string CentreRe;  // as typed, every digit
+    std::string CentreIm;
     long double Width = 0.0L;
+    int32_t MaxIter = 0;  // 0: the rule (or a deep view's own limit)
     // sequence
     int32_t Frames = 0;
     int32_t ShardIndex = 0;

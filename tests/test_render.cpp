@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <csignal>
 #include <sys/stat.h>
 
 #include "common/ImageFile.h"
+#include "deep/Mpfr.h"
 #include "fractal/Julia.h"
 #include "fractal/WindowView.h"
 #include "render/FrameFolder.h"
@@ -311,7 +313,7 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
         {{"sequence", text, "--frames", "5", "-o", out}, "PNG"},
         {{"image", noSelection, "-o", blocker + "/x.png"}, "フォルダー"},
         {{"image", noSelection, "-o", dir->filePath("nowhere/x.png")}, "フォルダー"},
-        {{"image", "--kind", "mandelbrot", "--centre", "1,0", "--width", "1e-30", "-o", out + ".png"}, "一直線上"},
+        {{"image", "--kind", "mandelbrot", "--centre", "1,0", "--width", "1e-4920", "-o", out + ".png"}, "1e-4900"},
         {{"image", "--kind", "newton", "--centre", "0,0", "--width", "1", "-o", out + ".png"}, "newton"},
         {{"image", noSelection, "-o", out + ".png", "--threads", "0"}, "--threads"},
         {{"video", empty, "-o", out + ".mp4"}, "コマ"},
@@ -347,4 +349,38 @@ TEST_F(RenderTest, ASavedSelectionComesBackWithTheWindow)
     EXPECT_EQ(back->FSelAngle, source->FSelAngle);
     EXPECT_TRUE(back->btnSequence->isEnabled());
     EXPECT_TRUE(back->btnKakudai->isEnabled());
+}
+
+// Past the 80-bit wall a typed location becomes a deep view of its own: the
+// PNG carries the centre with every digit and the limit, the same pixels
+// come back from it with any thread count, and a deeper typed centre keeps
+// digits no 80-bit number holds.
+TEST_F(RenderTest, ATypedLocationPastTheWallRendersDeep)
+{
+    const QString first = dir->filePath(QStringLiteral("deep.png"));
+    const QString centreIm = QStringLiteral("1.00000000000000000000000000000000000000000000000001");
+    TRun r = Render({"image", "--kind", "mandelbrot", "--centre", "0," + centreIm, "--width", "1e-45", "-o", first,
+                     "--size", "48", "--max-iter", "3000", "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const TSavedView view = ReadSavedView(first);
+    EXPECT_TRUE(view.Deep);
+    EXPECT_EQ(view.MaxIter, 3000);
+    TMpfr im(400), typed(400);
+    ASSERT_TRUE(im.SetDecimal(view.CentreIm));
+    ASSERT_TRUE(typed.SetDecimal(centreIm.toStdString()));
+    mpfr_sub(im.Get(), im.Get(), typed.Get(), MPFR_RNDN);
+    EXPECT_LT(std::fabs(im.ToLongDouble()), 1e-60L);  // the 51st digit survives
+    const QImage picture = Rgb32(first);
+
+    const QString again = dir->filePath(QStringLiteral("again.png"));
+    r = Render({"image", first, "-o", again, "--threads", "3"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(again), picture);
+    EXPECT_EQ(ReadSavedView(again).CentreIm, view.CentreIm);
+
+    // Detail, not one flat colour.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
 }

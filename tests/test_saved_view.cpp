@@ -139,6 +139,59 @@ TEST(SavedView, TheSelectionSquareComesBackWhole)
     EXPECT_EQ(WriteSavedView(v).substr(0, 16), "Spirelle view 1\n");
 }
 
+// A deep view: a centre of thousands of digits, offsets and the limit come
+// back whole; a centre that is not a finite decimal, or longer than a view
+// can use, is refused.
+TEST(SavedView, ADeepViewComesBackWithEveryDigitOfItsCentre)
+{
+    TSavedView v = SampleView();
+    v.Deep = true;
+    v.CentreRe = "-0.7" + std::string(3000, '3') + "1";
+    v.CentreIm = "1.25e-3";
+    const long double s = 1e-3000L;
+    v.View = TView{MakeComplex(-s, -s), MakeComplex(s, -s), MakeComplex(-s, s)};
+    v.MaxIter = 250000;
+    const std::string text = WriteSavedView(v);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Spirelle view 3");
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    ExpectSameView(v, back);
+    EXPECT_TRUE(back.Deep);
+    EXPECT_EQ(back.CentreRe, v.CentreRe);
+    EXPECT_EQ(back.CentreIm, v.CentreIm);
+    EXPECT_FALSE(back.HasSelection);
+    v.HasSelection = true;
+    v.Selection = TSelection{10.5L, 20.25L, 3.0L, 0.5L};
+    ASSERT_TRUE(ParseSavedView(WriteSavedView(v), back, error)) << error;
+    EXPECT_TRUE(back.HasSelection);
+    EXPECT_EQ(back.Selection.Angle, 0.5L);
+
+    const std::string good = WriteSavedView(v);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string bad = "'centre' の値は 6000 文字までの有限の十進数のはずです";
+    const Case cases[] = {
+        {"not a number", WithLine(good, "centre", "centre abc 0"), bad.c_str()},
+        {"hexadecimal", WithLine(good, "centre", "centre 0x1p3 0"), bad.c_str()},
+        {"infinite", WithLine(good, "centre", "centre 0 inf"), bad.c_str()},
+        {"too many digits", WithLine(good, "centre", "centre 0." + std::string(6000, '1') + " 0"), bad.c_str()},
+        {"one value", WithLine(good, "centre", "centre 0"), "'centre' の値は 2 個のはずですが 1 個あります"},
+        {"limit 0", WithLine(good, "max-iter", "max-iter 0"),
+         "'max-iter' の値 0 は 1 から 2147483646 の範囲にありません"},
+        {"selection of three", WithLine(good, "selection", "selection 1p+0 1p+0 1p+0"),
+         "'selection' の値は none か 4 個のはずです"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_FALSE(ParseSavedView(k.text, back, error));
+        EXPECT_EQ(error, k.message);
+    }
+}
+
 // Views as deep as the numbers go, written and read back bit for bit: the
 // check that the corners span an area does not depend on their scale.
 TEST(SavedView, ViewsOfAnyDepthComeBack)
@@ -167,9 +220,10 @@ TEST(SavedView, DamagedTextIsRefusedWithItsReason)
         const char* message;
     };
     const Case cases[] = {
-        {"empty", "", "ビューの形式が違います（先頭は 'Spirelle view 1' か 'Spirelle view 2' のはずです）"},
-        {"other header", "Spirelle view 3\n" + good.substr(good.find('\n') + 1),
-         "ビューの形式が違います（先頭は 'Spirelle view 1' か 'Spirelle view 2' のはずです）"},
+        {"empty", "",
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2' か 'Spirelle view 3' のはずです）"},
+        {"other header", "Spirelle view 4\n" + good.substr(good.find('\n') + 1),
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2' か 'Spirelle view 3' のはずです）"},
         {"version 2 without its selection", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
          "'selection' の行がありません（'red' があります）"},
         {"selection of size 0", Version2(good, "selection 1p+0 1p+0 0p+0 0p+0"),

@@ -1,0 +1,35 @@
+#include "deep/DeepImage.h"
+
+#include <cmath>
+
+std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
+                                               const std::function<bool(int64_t)>& progress)
+{
+    auto job = std::make_shared<TDeepJob>();
+    job->Offsets = view.Offsets;
+    job->Width = w;
+    job->Height = h;
+    job->MaxIter = maxIter;
+    job->Power = power;
+    TOrbitStart start;
+    const mpfr_prec_t bits = std::max(DeepCentrePrecision(view, w), view.CentreRe.Precision());
+    start.Power = power;
+    start.StartRe = TMpfr(bits);
+    start.StartIm = TMpfr(bits);
+    start.AddRe = view.CentreRe;
+    start.AddIm = view.CentreIm;
+    start.Steps = int64_t(maxIter) + 1;
+    bool stopped = false;
+    job->Reference = ComputeOrbit(start, nullptr, [&](int64_t done) {
+        if (progress && !progress(done)) stopped = true;
+        return !stopped;
+    });
+    if (stopped) return nullptr;
+    // The largest |dc| of any pixel: the farthest corner.
+    long double dcMax = 0.0L;
+    for (const TComplex& c : {view.Offsets.BottomLeft, view.Offsets.BottomRight, view.Offsets.TopLeft,
+                              CSub(CAdd(view.Offsets.BottomRight, view.Offsets.TopLeft), view.Offsets.BottomLeft)})
+        dcMax = std::max(dcMax, CAbs(c));
+    job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax);
+    return job;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The view of a deep window: its centre in MPFR and its three corners as
+// 80-bit offsets from that centre. Every view made from another (the zoom
+// of a turned square, a sequence frame) moves the centre exactly and keeps
+// the offsets small, so no digit of the centre is ever lost. Qt-free.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "deep/Mpfr.h"
+#include "fractal/Selection.h"
+#include "fractal/View.h"
+
+struct TDeepView {
+    TMpfr CentreRe{64};
+    TMpfr CentreIm{64};
+    TView Offsets{};  // the corners minus the centre
+};
+
+// The narrowest view the offsets hold with room for the perturbation's
+// squares and merged steps: about 1e-4900 across.
+inline constexpr long double kDeepMinWidth = 1e-4900L;
+// Digits beyond these would describe detail no view can show.
+inline constexpr size_t kMaxCentreDigits = 6000;
+
+// The distance from the bottom-left to the bottom-right corner.
+long double ViewWidth(const TView& view);
+
+// Pixel (x, y) of a w x h image as an offset from the centre, by the same
+// mapping as the 80-bit windows.
+inline TComplex DeepPixelOffset(const TDeepView& v, int32_t w, int32_t h, int32_t x, int32_t y)
+{
+    return MapPixelInt(ViewDelta(v.Offsets), v.Offsets.BottomLeft, w, h, x, y);
+}
+
+// The bits the centre needs for a w-pixel-wide view: enough to tell
+// neighbouring pixels apart at the centre's magnitude, and 64 more.
+mpfr_prec_t DeepCentrePrecision(const TDeepView& v, int32_t w);
+
+// An 80-bit view as a deep one: the centre is the view's centre pixel's
+// point (exact in MPFR), the offsets are the corners relative to it.
+TDeepView DeepFromView(const TView& view, int32_t w, int32_t h);
+
+// The view a selection square of a w x h image of `v` opens: the centre
+// moves to the square's centre, the corners are the square's corners
+// relative to it. False with a Japanese message (UTF-8) when the new view
+// would be narrower than kDeepMinWidth; `out` is then untouched.
+bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, TDeepView& out,
+                       std::string& error);
+
+// A centred, unturned square of side `width` around a centre typed as
+// decimal text of any length. False with a Japanese message when the text
+// is not a finite decimal or the width is out of range.
+bool DeepFromText(std::string_view re, std::string_view im, long double width, TDeepView& out, std::string& error);
+
+// Whether an 80-bit view of w pixels across is too narrow for 80-bit
+// coordinates: its pixel spacing is below kWallUlps units in the last place
+// of its largest coordinate.
+inline constexpr long double kWallUlps = 1024.0L;
+bool PastTheWall(const TView& view, int32_t w);
