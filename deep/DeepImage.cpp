@@ -1,5 +1,6 @@
 #include "deep/DeepImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
@@ -12,7 +13,10 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     job->MaxIter = maxIter;
     job->Power = power;
     TOrbitStart start;
-    const mpfr_prec_t bits = std::max(DeepCentrePrecision(view, w), view.CentreRe.Precision());
+    // Set by the value alone (not by how the centre was made), so that
+    // every program computes the same orbit for the same view.
+    const mpfr_prec_t bits = std::max(
+        {DeepCentrePrecision(view, w), mpfr_min_prec(view.CentreRe.Get()), mpfr_min_prec(view.CentreIm.Get())});
     start.Power = power;
     start.StartRe = TMpfr(bits);
     start.StartIm = TMpfr(bits);

@@ -16,6 +16,22 @@ void SetPrecisionAtLeast(TMpfr& x, mpfr_prec_t bits)
 {
     if (x.Precision() < bits) x.SetPrecision(bits);
 }
+
+// x += a with no rounding: the precision grows to hold every bit of both.
+void AddExactly(TMpfr& x, long double a)
+{
+    if (a == 0.0L) return;
+    const mpfr_exp_t ea = std::ilogb(a) + 1;  // a < 2^ea
+    mpfr_exp_t high = ea, low = ea - 64;
+    if (!mpfr_zero_p(x.Get())) {
+        const mpfr_exp_t ex = mpfr_get_exp(x.Get());
+        high = std::max(high, ex);
+        low = std::min(low, ex - mpfr_exp_t(x.Precision()));
+    }
+    SetPrecisionAtLeast(x, mpfr_prec_t(high - low + 2));
+    TMpfr add(64, a);
+    mpfr_add(x.Get(), x.Get(), add.Get(), MPFR_RNDN);
+}
 }  // namespace
 
 long double ViewWidth(const TView& view) { return CAbs(CSub(view.BottomRight, view.BottomLeft)); }
@@ -71,11 +87,10 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
     const mpfr_prec_t bits = DeepCentrePrecision(d, w);
     SetPrecisionAtLeast(d.CentreRe, bits);
     SetPrecisionAtLeast(d.CentreIm, bits);
-    // Exact: the centre's precision covers the offset's last bit.
-    TMpfr add(64, q.Re);
-    mpfr_add(d.CentreRe.Get(), d.CentreRe.Get(), add.Get(), MPFR_RNDN);
-    mpfr_set_ld(add.Get(), q.Im, MPFR_RNDN);
-    mpfr_add(d.CentreIm.Get(), d.CentreIm.Get(), add.Get(), MPFR_RNDN);
+    // The sums are exact, whatever precision the centre came with, so that
+    // every program that makes this view gets the same centre.
+    AddExactly(d.CentreRe, q.Re);
+    AddExactly(d.CentreIm, q.Im);
     out = std::move(d);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 #include <new>
 
 #include "common/Application.h"
@@ -18,6 +19,7 @@
 #include "fractal/EscapeTime.h"
 #include "fractal/FileCheck.h"
 #include "fractal/KindThreads.h"
+#include "fractal/ReferenceThread.h"
 #include "color/ColorDialog.h"
 
 namespace {
@@ -283,17 +285,66 @@ TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(
 
 void TfrmManderu::StartCalc()
 {
-    if (FImage.Running()) return;
+    if (FImage.Running() || FReference) return;
+    if (FImage.Deep()) {
+        // The reference orbit first, on its own thread; the bands follow.
+        auto* thread =
+            new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter, KindPower(FImage.Kind()));
+        connect(thread, &TReferenceThread::stepped, this,
+                [this, thread] { StatusBar1->SetPanelText(1, QStringLiteral("参照軌道 %1%").arg(thread->Percent())); });
+        connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { ReferenceDone(thread); }); });
+        if (!thread->Resume()) {
+            delete thread;
+            ShowError(QStringLiteral("システムが新しいスレッドを開始できないため、計算を始められませんでした"));
+            return;
+        }
+        FReference = thread;
+        FLife.SetCalculating(true);
+        return;
+    }
     FImage.Start(FThreadCount, [this] { return NewCalcThread(); });
     FLife.SetCalculating(FImage.Running());
 }
 
-void TfrmManderu::StopCalc() { FImage.Stop(); }
+void TfrmManderu::ReferenceDone(TReferenceThread* thread)
+{
+    thread->Joined();
+    const std::shared_ptr<const TDeepJob> job = thread->Job();
+    thread->deleteLater();
+    FReference = nullptr;
+    if (job && !thread->Terminated()) {
+        FImage.StartDeep(FThreadCount, job);
+        if (FImage.Running()) return;  // its end comes through the calculation
+    }
+    CalcThreadDone();
+}
+
+void TfrmManderu::StopCalc()
+{
+    FImage.Stop();
+    if (FReference) FReference->Terminate();
+}
+
+void TfrmManderu::SetDeepView(const TDeepView& view, int32_t maxIter)
+{
+    CheckNotCalculating();
+    FImage.SetFixedMaxIter(maxIter);
+    FImage.SetDeepView(view);
+}
+
+QString TfrmManderu::DeepStatusText() const
+{
+    const long double width = ViewWidth(FImage.View());
+    const long double home = ViewWidth(TFractalImage::DefaultView(FImage.Kind()));
+    const int power = static_cast<int>(std::floor(std::log10(home / width)));
+    return QStringLiteral("倍率 10^%1  上限 %2").arg(power).arg(FMaxIter);
+}
 
 void TfrmManderu::CalcThreadDone()
 {
     FLife.SetCalculating(false);
     btnSave->setEnabled(true);
+    if (FImage.Deep()) StatusBar1->SetPanelText(1, DeepStatusText());
     if (FOnCalcDone) {
         const TCalcDoneHandler onDone = FOnCalcDone;  // the handler may clear the field
         // Its failure is reported here, and the rest of this handler still runs.

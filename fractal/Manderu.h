@@ -26,6 +26,7 @@ class QFileDialog;
 class QImage;
 class TfrmManderu;
 class TPaintThread;
+class TReferenceThread;
 class TfrmJulia;
 
 // The image surface: shows the backing image and the selection overlay.
@@ -119,6 +120,10 @@ public:
     void SetRed(const TColorChannel& channel);
     void SetGreen(const TColorChannel& channel);
     void SetBlue(const TColorChannel& channel);
+    // Makes this a deep window of the view with the limit (guarded as the
+    // other setters); the Mandelbrot kinds only.
+    void SetDeepView(const TDeepView& view, int32_t maxIter);
+    bool Deep() const { return FImage.Deep(); }
 
     long double GetValue(int32_t x, int32_t y) const;
     void SetValue(int32_t x, int32_t y, long double value);
@@ -150,6 +155,9 @@ public:
     bool MayFeedSequence() const { return FLife.MayFeedSequence(); }
 
     void CalcThreadDone();
+    void ReferenceDone(TReferenceThread* thread);
+    // "倍率 10^N  上限 M" of a deep window.
+    QString DeepStatusText() const;
     void ShowThreadProgress(const QString& text);
     void PaintThreadDone(TPaintThread* thread);
 
@@ -224,6 +232,7 @@ private:
     void UpdateSelectionArea();
 
     TPaintThread* FPaintThread = nullptr;
+    TReferenceThread* FReference = nullptr;  // a deep image's orbit, before its bands
     TCalcDoneHandler FOnCalcDone;
     const QObject* FOnCalcDoneOwner = nullptr;
     bool FNameTaken = false;

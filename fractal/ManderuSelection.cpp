@@ -3,6 +3,8 @@
 #include <QPushButton>
 
 #include "common/Forms.h"
+#include "common/Errors.h"
+#include "fractal/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "sequence/SequenceMath.h"
 
@@ -78,7 +80,9 @@ void TfrmManderu::PaintBox1MouseDown(Qt::MouseButtons buttons, int x, int y)
 
 void TfrmManderu::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y)
 {
-    const TComplex p = PixelToPlane(x, y);
+    TComplex p = PixelToPlane(x, y);
+    if (const TDeepView* deep = Image().DeepView())  // offsets: the centre comes first
+        p = CAdd(MakeComplex(deep->CentreRe.ToLongDouble(), deep->CentreIm.ToLongDouble()), p);
     StatusBar1->SetPanelText(0, QString::asprintf("r:%.2Lg i:%.2Lg", p.Re, p.Im));
     if (FSelSize >= 0.0L && (buttons & Qt::LeftButton)) {
         const long double dx = static_cast<long double>(x) - FSelX;
@@ -110,11 +114,25 @@ void TfrmManderu::RestoreSelection(const TSelection& s)
 void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;
-    TfrmManderu* w = NewSameKind(this);
     const TView view = SelectionView(View(), FCalcWidth, FCalcHeight, Selection());
-    w->SetBottomLeft(view.BottomLeft);
-    w->SetBottomRight(view.BottomRight);
-    w->SetTopLeft(view.TopLeft);
+    // Past the 80-bit wall (or already beyond it) the new window is deep;
+    // it starts with this window's limit. Julia windows stay 80-bit.
+    const bool deep = !IsJuliaKind(Image().Kind()) && (Deep() || PastTheWall(view, FCalcWidth));
+    TDeepView next;
+    if (deep) {
+        const TDeepView here = Deep() ? *Image().DeepView() : DeepFromView(View(), FCalcWidth, FCalcHeight);
+        std::string error;
+        if (!DeepSelectionView(here, FCalcWidth, FCalcHeight, Selection(), next, error))
+            throw EFractalError(QString::fromStdString(error));  // nothing opened
+    }
+    TfrmManderu* w = NewSameKind(this);
+    if (deep) {
+        w->SetDeepView(next, FMaxIter);
+    } else {
+        w->SetBottomLeft(view.BottomLeft);
+        w->SetBottomRight(view.BottomRight);
+        w->SetTopLeft(view.TopLeft);
+    }
     w->StartCalc();
     ActivateChildForm(w);
 }

@@ -7,7 +7,10 @@
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
+#include "fractal/KindThreads.h"
 #include "fractal/Manderu3.h"
+
+#include <optional>
 
 TSavedView SavedViewOf(const TfrmManderu* w)
 {
@@ -19,10 +22,9 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
 {
     // Its corners are offsets from a centre the windows cannot hold yet:
     // opened as an 80-bit window it would show the wrong place.
-    if (v.Deep)
-        throw EFractalError(
-            QStringLiteral("このビューは 80 ビットの限界より深いので、ウインドウではまだ開けません。spirelle-render "
-                           "image で描けます"));
+    // Julia sets have no deep windows: their offsets would show the wrong place.
+    if (v.Deep && IsJuliaKind(v.Kind)) throw EFractalError(QStringLiteral("ジュリア集合の深いビューはまだ開けません"));
+    const std::optional<TDeepView> deep = v.Deep ? std::optional<TDeepView>(DeepViewOf(v)) : std::nullopt;
     // The values and the image painted from them, as the window will hold them.
     if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))
         throw EFractalError(
@@ -48,9 +50,13 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     w->SetGreen(v.Green);
     w->SetBlue(v.Blue);
     w->SetImageSize(v.Width, v.Height);
-    w->SetBottomLeft(v.View.BottomLeft);
-    w->SetBottomRight(v.View.BottomRight);
-    w->SetTopLeft(v.View.TopLeft);
+    if (deep) {
+        w->SetDeepView(*deep, v.MaxIter);
+    } else {
+        w->SetBottomLeft(v.View.BottomLeft);
+        w->SetBottomRight(v.View.BottomRight);
+        w->SetTopLeft(v.View.TopLeft);
+    }
     if (auto* julia = qobject_cast<TfrmJulia*>(w)) julia->SetJuliaC(v.JuliaC);
     if (v.HasSelection) w->RestoreSelection(v.Selection);
     w->StartCalc();

@@ -180,8 +180,22 @@ int RenderSequence(const TRenderArgs& a)
     for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
         if (StopSignal()) return Stopped();
         TSavedView frame = source;
-        frame.View = FrameView(source.View, source.Width, source.Height, source.Selection, a.Frames, k);
         frame.HasSelection = false;
+        if (source.Deep) {
+            // Each frame from the source's centre, with the source's limit.
+            const TSelection& s = source.Selection;
+            const TFrameSquare f = FrameSquare(source.Width, source.Height, s.X, s.Y, s.Size, s.Angle, a.Frames, k);
+            TDeepView deep;
+            std::string error;
+            if (!DeepSelectionView(DeepViewOf(source), source.Width, source.Height,
+                                   TSelection{f.X, f.Y, f.Size, f.Angle}, deep, error))
+                throw EUsageError(Native(error));
+            frame.View = deep.Offsets;
+            frame.CentreRe = deep.CentreRe.ToDecimal();
+            frame.CentreIm = deep.CentreIm.ToDecimal();
+        } else {
+            frame.View = FrameView(source.View, source.Width, source.Height, source.Selection, a.Frames, k);
+        }
         // A frame window takes the source's thread count, whatever computes it.
         const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(frame);
         const TSavedView saved = image->Saved(source.Threads);

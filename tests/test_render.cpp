@@ -3,15 +3,19 @@
 // the threads and shards, a stopped run resumes, a signal leaves no partial
 // file, bad input writes nothing, and frames become a video and a sheet.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/ImageFile.h"
+#include "deep/DeepView.h"
 #include "deep/Mpfr.h"
 #include "fractal/Julia.h"
 #include "fractal/WindowView.h"
@@ -29,14 +33,80 @@ struct TRun {
     QString Err;
 };
 
+// The renderer as a child process with its standard error in a pipe.
+// Started with fork(), which ThreadSanitizer follows; the toolkit's process
+// class starts children in a way the sanitizer's bookkeeping does not
+// survive while our threads run.
+class TChild {
+public:
+    explicit TChild(const QStringList& args)
+    {
+        std::vector<QByteArray> bytes{QByteArray(SPIRELLE_RENDER)};
+        for (const QString& a : args) bytes.push_back(a.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes) argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        FPid = fork();
+        if (FPid == 0) {
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        FErr = fds[0];
+        fcntl(FErr, F_SETFL, O_NONBLOCK);
+    }
+    ~TChild()
+    {
+        if (FPid > 0 && !FDone) {
+            ::kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+        close(FErr);
+    }
+    pid_t Pid() const { return FPid; }
+    // What it has written so far.
+    QString Err()
+    {
+        char buffer[4096];
+        for (ssize_t n; (n = read(FErr, buffer, sizeof buffer)) > 0;) FText.append(buffer, n);
+        return QString::fromUtf8(FText);
+    }
+    // Its exit status once it has ended (-1 when killed by a signal or
+    // still running after timeoutMs).
+    int Wait(int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        while (waitpid(FPid, &status, WNOHANG) == 0) {
+            Err();
+            if (clock.elapsed() > timeoutMs) return -1;
+            QTest::qWait(5);
+        }
+        FDone = true;
+        Err();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FErr = -1;
+    bool FDone = false;
+    QByteArray FText;
+};
+
 TRun Render(const QStringList& args, int timeoutMs = 180000)
 {
-    QProcess p;
-    p.start(QStringLiteral(SPIRELLE_RENDER), args);
-    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << args.join(' ').toStdString();
+    TChild child(args);
     TRun r;
-    r.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Err = QString::fromUtf8(p.readAllStandardError());
+    r.Status = child.Wait(timeoutMs);
+    EXPECT_NE(r.Status, -1) << args.join(' ').toStdString();
+    r.Err = child.Err();
     return r;
 }
 
@@ -243,23 +313,14 @@ TEST_F(RenderTest, AStopSignalInTheMiddleOfAFrameLeavesNoPartialFile)
     for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
         SCOPED_TRACE(c.signal);
         const QString out = dir->filePath(QStringLiteral("out%1").arg(c.signal));
-        QProcess p;
-        p.start(QStringLiteral(SPIRELLE_RENDER), {"sequence", in, "--frames", "6", "-o", out, "--threads", "1"});
-        ASSERT_TRUE(p.waitForStarted());
-        QString err;
+        TChild child({"sequence", in, "--frames", "6", "-o", out, "--threads", "1"});
         // Once the first frame is written, the next one is being computed.
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                err += QString::fromUtf8(p.readAllStandardError());
-                return err.contains(QStringLiteral("コマ 00000 描画"));
-            },
-            120000));
+        ASSERT_TRUE(WaitUntil([&] { return child.Err().contains(QStringLiteral("コマ 00000 描画")); }, 120000));
         QTest::qWait(150);
-        ::kill(pid_t(p.processId()), c.signal);
-        ASSERT_TRUE(p.waitForFinished(60000));
-        err += QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+        ::kill(child.Pid(), c.signal);
+        const int status = child.Wait(60000);
+        const QString err = child.Err();
+        EXPECT_EQ(status, c.status) << err.toStdString();
         // Exactly the frames it reported, each complete; no temporary file.
         const int written = int(err.count(QStringLiteral(" 描画 ")));
         EXPECT_GE(written, 1);
@@ -383,4 +444,95 @@ TEST_F(RenderTest, ATypedLocationPastTheWallRendersDeep)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
+}
+
+namespace {
+// The pixel position of the plane point (re, im) in a window, unturned.
+QPointF PixelOf(TfrmManderu* w, const char* re, const char* im)
+{
+    TMpfr x(20000), y(20000);
+    EXPECT_TRUE(x.SetDecimal(re));
+    EXPECT_TRUE(y.SetDecimal(im));
+    if (const TDeepView* deep = w->Image().DeepView()) {
+        mpfr_sub(x.Get(), x.Get(), deep->CentreRe.Get(), MPFR_RNDN);
+        mpfr_sub(y.Get(), y.Get(), deep->CentreIm.Get(), MPFR_RNDN);
+    }
+    const TView v = w->View();
+    const long double px = (x.ToLongDouble() - v.BottomLeft.Re) / (v.BottomRight.Re - v.BottomLeft.Re) * w->FCalcWidth;
+    const long double py =
+        w->FCalcHeight - (y.ToLongDouble() - v.BottomLeft.Im) / (v.TopLeft.Im - v.BottomLeft.Im) * w->FCalcHeight;
+    return QPointF(double(px), double(py));
+}
+
+int Colours(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+    return int(colours.size());
+}
+}  // namespace
+
+// Zooming with the zoom button from the default view towards a point of the
+// boundary: past the 80-bit wall the new windows are deep, every image has
+// detail at every step down to 1e-100, the status bar tells the
+// magnification and the limit, and a deep window saved as PNG opens and
+// renders as the same pixels; its sequence's frames are the renderer's.
+TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
+{
+    // A point near the Misiurewicz point i, so that every depth has detail.
+    const char* re =
+        "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000037";
+    const char* im =
+        "1.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000021";
+    TfrmManderu* w = ComputedWindow(40, 2);
+    int steps = 0, eighty = 0;
+    while (ViewWidth(w->View()) > 1e-100L) {
+        ASSERT_LT(++steps, 100);
+        const QPointF at = PixelOf(w, re, im);
+        w->RestoreSelection(TSelection{at.x(), at.y(), 0.15L, 0.0L});
+        const QList<QWidget*> before = ChildForms();
+        QTest::mouseClick(w->btnKakudai, Qt::LeftButton);
+        TfrmManderu* next = dynamic_cast<TfrmManderu*>(ChildForms().value(0));
+        ASSERT_TRUE(next && !before.contains(next)) << steps;
+        ASSERT_TRUE(WaitUntil([next] { return !next->Calculating(); })) << steps;
+        if (!next->Deep()) ++eighty;
+        EXPECT_TRUE(next->Deep() || !PastTheWall(next->View(), next->FCalcWidth)) << steps;
+        EXPECT_GE(Colours(Picture(next)), 6) << "step " << steps << (next->Deep() ? " (deep)" : " (80-bit)");
+        w->Close();  // goes once its paint pass has ended
+        w = next;
+    }
+    EXPECT_GT(eighty, 3);
+    EXPECT_TRUE(w->Deep());
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^10")))
+        << w->StatusBar1->PanelText(1).toStdString();
+
+    // Saved, opened again and rendered: the same pixels.
+    const QImage picture = Picture(w);
+    w->RestoreSelection(TSelection{20.0L, 20.0L, 6.0L, 0.3L});
+    const QString file = dir->filePath(QStringLiteral("deep.png"));
+    w->SaveImage(file, true);
+    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
+    ASSERT_TRUE(WaitIdle(back));
+    EXPECT_TRUE(back->Deep());
+    EXPECT_EQ(Picture(back), picture);
+    const QString rendered = dir->filePath(QStringLiteral("rendered.png"));
+    TRun r = Render({"image", file, "-o", rendered, "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(rendered), picture);
+
+    // Its sequence: deep frames, equal to the renderer's.
+    auto* sequence = new TfrmSequenceProgress();
+    sequence->StartSequence(w, 4);
+    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
+    const QString frames = dir->filePath(QStringLiteral("frames"));
+    r = Render({"sequence", file, "--frames", "4", "-o", frames});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const int columns = SheetLayout(4).Columns;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Rgb32(QDir(frames).filePath(FrameFileName(k))),
+                  sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40))
+            << k;
 }
