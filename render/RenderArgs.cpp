@@ -217,6 +217,7 @@ const char* RenderUsage()
            "  spirelle-render image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads "
            "T]\n"
            "      中心 RE,IM と幅 W の正方形を描く（K: mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4）\n"
+           "      80 ビットで表せない幅なら深いビューになる。image は --max-iter M で反復の上限を決められる\n"
            "  spirelle-render sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]\n"
            "      IN.png の選択範囲への連続拡大の N コマを DIR/frame-00000.png … に描く（--shard I/S: k mod S = I "
            "のコマだけ）\n"
