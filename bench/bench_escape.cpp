@@ -19,6 +19,7 @@
 #include "color/ColorChannel.h"
 #include "common/Application.h"
 #include "fractal/EscapeTime.h"
+#include "deep/DeepImage.h"
 #include "fractal/FractalImage.h"
 #include "fractal/Manderu.h"
 #include "fractal/Julia.h"
@@ -321,6 +322,73 @@ int main(int argc, char** argv)
             "S10  renderer, 24-frame 200-px sequence: 1 thread %6.2f frames/s, 2 threads %6.2f frames/s, "
             "ratio %.2f  %s\n",
             24 / one, 24 / two, one / two, one > 0 && two > 0 ? "written" : "FAILED");
+    }
+    if (wanted("S11")) {
+        // Deep: a 1e-100 view on the period-16014 nucleus near the seahorse
+        // valley with a limit of 100 000 (48 x 48 pixels, one thread): merged
+        // linear steps against plain perturbation, the reference apart.
+        const char* re =
+            "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589"
+            "48423116657581813890617";
+        const char* im =
+            "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341"
+            "1044040017568052425421651042";
+        TDeepView view;
+        std::string error;
+        DeepFromText(re, im, 1e-100L, view, error);
+        const int side = 48;
+        const int32_t limit = 100000;
+        const auto t0 = Clock::now();
+        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, limit, 2);
+        const double orbit = std::chrono::duration<double>(Clock::now() - t0).count();
+        auto run = [&](const TBlaTable* table, int64_t& passes, std::vector<uint32_t>& out) {
+            const auto t = Clock::now();
+            const TViewDelta d = ViewDelta(job->Offsets);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    out.push_back(PerturbedMandelbrotValue<2>(job->Reference,
+                                                              MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y),
+                                                              limit, table, &passes));
+            return std::chrono::duration<double>(Clock::now() - t).count();
+        };
+        int64_t plainSteps = 0, blaSteps = 0;
+        std::vector<uint32_t> plainValues, blaValues;
+        const double plain = run(nullptr, plainSteps, plainValues);
+        const double bla = run(job->Table.get(), blaSteps, blaValues);
+        std::printf(
+            "S11  deep 1e-100, limit 100000, 48x48: reference orbit %.3f s; plain %.3f s (%lld steps), merged "
+            "steps %.3f s (%lld steps): %.1fx faster, %.1fx fewer steps  %s\n",
+            orbit, plain, (long long)plainSteps, bla, (long long)blaSteps, plain / bla,
+            double(plainSteps) / double(blaSteps), plainValues == blaValues ? "values identical" : "VALUES DIFFER");
+    }
+    if (wanted("S12")) {
+        // Plain perturbation per iteration against the 80-bit loop, on a
+        // shallow view (seahorse valley at 1e-6, 200 x 200, one thread).
+        const int side = 200;
+        const TView shallow = Square(MakeComplex(-0.7453L, 0.1127L), 1e-6L);
+        const int32_t m = ComputeMaxIter(shallow, side, side);
+        std::vector<uint32_t> direct(size_t(side) * side);
+        const auto t0 = Clock::now();
+        Compute(
+            shallow, side, 0, side, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, direct, false);
+        const double eighty = std::chrono::duration<double>(Clock::now() - t0).count();
+        const TDeepView view = DeepFromView(shallow, side, side);
+        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, m, 2);
+        int64_t iterations = 0;
+        for (uint32_t v : direct) iterations += v == 0 ? m + 1 : v + 1;
+        int64_t passes = 0;
+        const auto t1 = Clock::now();
+        const TViewDelta d = ViewDelta(job->Offsets);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                PerturbedMandelbrotValue<2>(job->Reference, MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y),
+                                            m, nullptr, &passes);
+        const double perturbed = std::chrono::duration<double>(Clock::now() - t1).count();
+        std::printf(
+            "S12  per iteration, seahorse 1e-6 200x200: 80-bit loop %.2f ns, plain perturbation %.2f ns, "
+            "ratio %.2f\n",
+            eighty * 1e9 / double(iterations), perturbed * 1e9 / double(passes),
+            (perturbed / double(passes)) / (eighty / double(iterations)));
     }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
