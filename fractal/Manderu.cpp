@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -69,6 +70,21 @@ void TFractalPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     FForm->PaintBox1MouseUp(event->buttons(), p.x(), p.y());
+}
+
+void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A deep window's limit can be raised from its image; no loop of its own.
+    if (!FForm->Deep()) return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuDeepImage"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* raise = menu->addAction(QStringLiteral("反復の上限を 2 倍にして再計算"));
+    raise->setObjectName(QStringLiteral("actRaiseLimit"));
+    raise->setEnabled(!FForm->Calculating());
+    TfrmManderu* form = FForm;
+    connect(raise, &QAction::triggered, form, [form] { Guarded([form] { form->RaiseLimit(); }); });
+    menu->popup(event->globalPos());
 }
 
 void TFractalPaintBox::showEvent(QShowEvent* event)
@@ -337,7 +353,22 @@ QString TfrmManderu::DeepStatusText() const
     const long double width = ViewWidth(FImage.View());
     const long double home = ViewWidth(TFractalImage::DefaultView(FImage.Kind()));
     const int power = static_cast<int>(std::floor(std::log10(home / width)));
-    return QStringLiteral("倍率 10^%1  上限 %2").arg(power).arg(FMaxIter);
+    QString text = QStringLiteral("倍率 10^%1  上限 %2").arg(power).arg(FMaxIter);
+    // Pixels that never escaped: inside the set, or stopped by the limit.
+    int64_t stopped = 0;
+    const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
+    for (int64_t i = 0; i < count; ++i) stopped += FImage.Cells()[i] == 0 ? 1 : 0;
+    const int64_t percent = count > 0 ? stopped * 100 / count : 0;
+    if (percent > 0) text += QStringLiteral("  上限で止まった点 %1%").arg(percent);
+    return text;
+}
+
+void TfrmManderu::RaiseLimit()
+{
+    CheckNotCalculating();
+    if (!FImage.Deep()) return;
+    FImage.SetFixedMaxIter(int32_t(std::min<int64_t>(int64_t(FMaxIter) * 2, kMaxDeepIter)));
+    StartCalc();
 }
 
 void TfrmManderu::CalcThreadDone()

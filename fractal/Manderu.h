@@ -42,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -156,8 +157,11 @@ public:
 
     void CalcThreadDone();
     void ReferenceDone(TReferenceThread* thread);
-    // "倍率 10^N  上限 M" of a deep window.
+    // "倍率 10^N  上限 M" of a deep window, and the share of pixels that
+    // stopped at the limit when there are any.
     QString DeepStatusText() const;
+    // A deep window's limit doubled, and the image computed again.
+    void RaiseLimit();
     void ShowThreadProgress(const QString& text);
     void PaintThreadDone(TPaintThread* thread);
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSet>
 #include <csignal>
 #include <fcntl.h>
@@ -535,4 +538,37 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
         EXPECT_EQ(Rgb32(QDir(frames).filePath(FrameFileName(k))),
                   sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40))
             << k;
+}
+
+// A deep window's limit is raised from its image's context menu: doubled,
+// the image computed again, the status bar says so.
+TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
+{
+    const QString file = dir->filePath(QStringLiteral("deep.png"));
+    const TRun r =
+        Render({"image", "--kind", "mandelbrot", "--centre", "0.00000000000000000000000000000000000000000037,1",
+                "--width", "1e-40", "-o", file, "--size", "40", "--max-iter", "3000"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    TfrmManderu* w = OpenSavedView(ReadSavedView(file));
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    ASSERT_TRUE(w->Deep());
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^40  上限 3000")))
+        << w->StatusBar1->PanelText(1).toStdString();
+    const QImage before = Picture(w);
+
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), w->PaintBox1->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w->PaintBox1, &menuEvent);
+    auto* menu = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuDeepImage"));
+    ASSERT_NE(menu, nullptr);
+    auto* raise = menu->findChild<QAction*>(QStringLiteral("actRaiseLimit"));
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(raise->text(), QStringLiteral("反復の上限を 2 倍にして再計算"));
+    raise->trigger();
+    menu->close();
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    EXPECT_EQ(w->FMaxIter, 6000);
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^40  上限 6000")))
+        << w->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(ReadSavedView(file).MaxIter, 3000);  // the file as it was
+    EXPECT_EQ(Picture(w).size(), before.size());
 }
