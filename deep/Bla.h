@@ -35,7 +35,7 @@ public:
     // step is valid.
     const TBlaStep* Find(int64_t m, TComplex d, int64_t maxLength) const
     {
-        if (m >= FLastStart + 1 || FLevels.empty()) return nullptr;
+        if (m > FLastStart || FLevels.empty()) return nullptr;
         const long double dn = ScaledNorm(d);
         const TBlaStep* best = nullptr;
         const uint64_t index = uint64_t(m - 1);

@@ -1,5 +1,7 @@
 #include "deep/DeepView.h"
 
+#include "sequence/SequenceMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +95,13 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
     AddExactly(d.CentreIm, q.Im);
     out = std::move(d);
     return true;
+}
+
+bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k, TDeepView& out,
+                   std::string& error)
+{
+    const TFrameSquare f = FrameSquare(w, h, s.X, s.Y, s.Size, s.Angle, n, k);
+    return DeepSelectionView(v, w, h, TSelection{f.X, f.Y, f.Size, f.Angle}, out, error);
 }
 
 bool DeepFromText(std::string_view re, std::string_view im, long double width, TDeepView& out, std::string& error)

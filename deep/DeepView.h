@@ -27,13 +27,6 @@ inline constexpr size_t kMaxCentreDigits = 6000;
 // The distance from the bottom-left to the bottom-right corner.
 long double ViewWidth(const TView& view);
 
-// Pixel (x, y) of a w x h image as an offset from the centre, by the same
-// mapping as the 80-bit windows.
-inline TComplex DeepPixelOffset(const TDeepView& v, int32_t w, int32_t h, int32_t x, int32_t y)
-{
-    return MapPixelInt(ViewDelta(v.Offsets), v.Offsets.BottomLeft, w, h, x, y);
-}
-
 // The bits the centre needs for a w-pixel-wide view: enough to tell
 // neighbouring pixels apart at the centre's magnitude, and 64 more.
 mpfr_prec_t DeepCentrePrecision(const TDeepView& v, int32_t w);
@@ -48,6 +41,11 @@ TDeepView DeepFromView(const TView& view, int32_t w, int32_t h);
 // would be narrower than kDeepMinWidth; `out` is then untouched.
 bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, TDeepView& out,
                        std::string& error);
+
+// Frame k of n of a sequence from a w x h image of `v` with the selection
+// `s`: the frame's square opened as the zoom opens a selection.
+bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k, TDeepView& out,
+                   std::string& error);
 
 // A centred, unturned square of side `width` around a centre typed as
 // decimal text of any length. False with a Japanese message when the text

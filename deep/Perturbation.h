@@ -51,14 +51,10 @@ uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
     int64_t m = 0;
     int64_t n = 0;
     int64_t passes = 0;
-    struct TCount {
-        int64_t*& to;
-        int64_t& passes;
-        ~TCount()
-        {
-            if (to) *to += passes;
-        }
-    } count{steps, passes};
+    auto counted = [&](uint32_t value) {
+        if (steps) *steps += passes;
+        return value;
+    };
     while (n < last) {
         ++passes;
         const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
@@ -73,13 +69,13 @@ uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
         }
         const TComplex z = CAdd(Z[m], d);
         const long double zn = Norm(z);
-        if (zn > 4.0L) return static_cast<uint32_t>(n - 1);
+        if (zn > 4.0L) return counted(static_cast<uint32_t>(n - 1));
         if (zn < Norm(d) || m == M) {
             d = z;
             m = 0;
         }
     }
-    return 0;
+    return counted(0);
 }
 
 // The same without the rebasing, kept to show what it prevents.

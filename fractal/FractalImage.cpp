@@ -174,6 +174,13 @@ TComplex TFractalImage::PixelToPlane(long double x, long double y) const
     return PixelToPlaneOf(FView, FWidth, FHeight, x, y);
 }
 
+TComplex TFractalImage::PlanePoint(long double x, long double y) const
+{
+    const TComplex p = PixelToPlane(x, y);
+    if (!FDeep) return p;
+    return CAdd(MakeComplex(FDeep->CentreRe.ToLongDouble(), FDeep->CentreIm.ToLongDouble()), p);
+}
+
 void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactory& newThread)
 {
     if (FCalc->Running()) return;
@@ -204,32 +211,44 @@ const uint32_t* TFractalImage::PaletteUpTo(uint32_t top) const
     return FPalette.data();
 }
 
-void TFractalImage::RenderTo(QImage& canvas, int left, int top) const
+namespace {
+// The palette entry of a count: 80-bit counts wrap at 65536 as they always
+// have; deep counts go past it and keep the last colour (the level is at
+// its top long before).
+template <bool Deep>
+inline uint32_t PaletteIndex(const uint32_t& cell)
 {
-    if (!FValues) return;
-    const QRect target = QRect(left, top, FWidth, FHeight).intersected(canvas.rect());
-    auto value = [](const uint32_t& cell) {
-        return std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed) & 0xFFFFu;
-    };
-    // Deep counts go past 65535; their colour stays the last one (the
-    // level is at its top long before).
-    auto deepValue = [](const uint32_t& cell) {
-        return std::min(std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed), 65535u);
-    };
-    const bool deep = Deep();
+    const uint32_t v = std::atomic_ref<const uint32_t>(cell).load(std::memory_order_relaxed);
+    if constexpr (Deep) return std::min(v, 65535u);
+    else return v & 0xFFFFu;
+}
+}  // namespace
+
+template <bool Deep>
+void TFractalImage::Render(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const
+{
+    const QRect target = QRect(left, top + firstRow, FWidth, lastRow - firstRow + 1)
+                             .intersected(QRect(left, top, FWidth, FHeight))
+                             .intersected(canvas.rect());
     uint32_t largest = 0;
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
         for (int32_t x = target.left(); x <= target.right(); ++x)
-            largest = std::max(largest, deep ? deepValue(src[x - left]) : value(src[x - left]));
+            largest = std::max(largest, PaletteIndex<Deep>(src[x - left]));
     }
     const uint32_t* palette = PaletteUpTo(largest);
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x)
-            line[x] = palette[deep ? deepValue(src[x - left]) : value(src[x - left])];
+        for (int32_t x = target.left(); x <= target.right(); ++x) line[x] = palette[PaletteIndex<Deep>(src[x - left])];
     }
+}
+
+void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const
+{
+    if (!FValues) return;
+    if (Deep()) Render<true>(canvas, left, top, firstRow, lastRow);
+    else Render<false>(canvas, left, top, firstRow, lastRow);
 }
 
 QImage TFractalImage::Picture(TMemoryReservation* memory) const

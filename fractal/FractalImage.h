@@ -63,6 +63,9 @@ public:
     long double Value(int32_t x, int32_t y) const;
     void SetValue(int32_t x, int32_t y, long double value);
     TComplex PixelToPlane(long double x, long double y) const;
+    // The plane point of a pixel to 80 bits: a deep image's offset added to
+    // its centre (what the pointer readout and a Julia constant need).
+    TComplex PlanePoint(long double x, long double y) const;
 
     // Computes the values with threadCount band threads (of the kind, or
     // from newThread); does nothing while running. The calculation's
@@ -77,7 +80,9 @@ public:
     // The same, made at least up to the value top (the rest may be missing).
     const uint32_t* PaletteUpTo(uint32_t top) const;
     // Draws the values through the channels, pixel (x, y) to (left + x, top + y).
-    void RenderTo(QImage& canvas, int left, int top) const;
+    void RenderTo(QImage& canvas, int left, int top) const { RenderRows(canvas, left, top, 0, FHeight - 1); }
+    // The same for the rows firstRow to lastRow only.
+    void RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const;
     // The coloured image; its share of the budget goes to `memory`.
     QImage Picture(TMemoryReservation* memory = nullptr) const;
 
@@ -104,6 +109,8 @@ public:
     void StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> job);
 
 private:
+    template <bool Deep>
+    void Render(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const;
     void Allocate();
     void UpdateMaxIter();
 

@@ -27,10 +27,7 @@ TfrmManderu* TfrmJulia3::NewSameKind(QObject* source) { return new TfrmJulia3(so
 // window of this window's power.
 void TfrmManderu::MigrateTo(TfrmJulia* julia)
 {
-    TComplex c = PixelToPlane(FSelX, FSelY);
-    if (const TDeepView* deep = Image().DeepView())  // to the nearest 80-bit constant
-        c = CAdd(MakeComplex(deep->CentreRe.ToLongDouble(), deep->CentreIm.ToLongDouble()), c);
-    julia->SetJuliaC(c);
+    julia->SetJuliaC(Image().PlanePoint(FSelX, FSelY));
     julia->StartCalc();
     ActivateChildForm(julia);
 }

@@ -1,5 +1,6 @@
 // Painting and image output of the fractal window.
 #include <QPainter>
+#include <algorithm>
 #include <QPointer>
 #include <QPushButton>
 
@@ -68,16 +69,10 @@ void TfrmManderu::PaintRows(TPaintThread* thread)
     }
     QImage& image = PaintBox1->Image();
     if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
-    const uint32_t* palette = Palette();
-    const uint32_t* cells = FImage.Cells();
     const int32_t first = thread->FRow.load(std::memory_order_relaxed);
-    int32_t row = first;
-    for (int count = 0; row < FCalcHeight && count < kRowsPerBatch; ++count, ++row) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(row));
-        const uint32_t* src = cells + int64_t(row) * FCalcWidth;
-        for (int32_t x = 0; x < FCalcWidth; ++x)
-            line[x] = palette[std::atomic_ref<const uint32_t>(src[x]).load(std::memory_order_relaxed) & 0xFFFFu];
-    }
+    const int32_t row = std::max(first, std::min(first + kRowsPerBatch, FCalcHeight));
+    // The image's own colouring, so that the screen shows what is saved.
+    FImage.RenderRows(image, 0, 0, first, row - 1);
     thread->FRow.store(row, std::memory_order_relaxed);
     if (row > first) PaintBox1->update(0, first, FCalcWidth, row - first);
 }

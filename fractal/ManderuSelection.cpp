@@ -80,9 +80,7 @@ void TfrmManderu::PaintBox1MouseDown(Qt::MouseButtons buttons, int x, int y)
 
 void TfrmManderu::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y)
 {
-    TComplex p = PixelToPlane(x, y);
-    if (const TDeepView* deep = Image().DeepView())  // offsets: the centre comes first
-        p = CAdd(MakeComplex(deep->CentreRe.ToLongDouble(), deep->CentreIm.ToLongDouble()), p);
+    const TComplex p = Image().PlanePoint(x, y);
     StatusBar1->SetPanelText(0, QString::asprintf("r:%.2Lg i:%.2Lg", p.Re, p.Im));
     if (FSelSize >= 0.0L && (buttons & Qt::LeftButton)) {
         const long double dx = static_cast<long double>(x) - FSelX;

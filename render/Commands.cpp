@@ -183,12 +183,10 @@ int RenderSequence(const TRenderArgs& a)
         frame.HasSelection = false;
         if (source.Deep) {
             // Each frame from the source's centre, with the source's limit.
-            const TSelection& s = source.Selection;
-            const TFrameSquare f = FrameSquare(source.Width, source.Height, s.X, s.Y, s.Size, s.Angle, a.Frames, k);
             TDeepView deep;
             std::string error;
-            if (!DeepSelectionView(DeepViewOf(source), source.Width, source.Height,
-                                   TSelection{f.X, f.Y, f.Size, f.Angle}, deep, error))
+            if (!DeepFrameView(DeepViewOf(source), source.Width, source.Height, source.Selection, a.Frames, k, deep,
+                               error))
                 throw EUsageError(Native(error));
             frame.View = deep.Offsets;
             frame.CentreRe = deep.CentreRe.ToDecimal();

@@ -140,16 +140,15 @@ void TfrmSequenceProgress::StartFrame()
     const TSelection selection = source->Selection();
     if (!SequencePossible(source->FCalcWidth, selection.Size, FPicCnt))
         throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
-    const TView view = FrameView(source->View(), source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic);
     // A deep source's frames are deep, each from the source's centre.
+    TView view{};
     TDeepView deep;
     if (const TDeepView* from = source->Image().DeepView()) {
-        const TFrameSquare f = FrameSquare(source->FCalcWidth, source->FCalcHeight, selection.X, selection.Y,
-                                           selection.Size, selection.Angle, FPicCnt, FNextPic);
         std::string error;
-        if (!DeepSelectionView(*from, source->FCalcWidth, source->FCalcHeight, TSelection{f.X, f.Y, f.Size, f.Angle},
-                               deep, error))
+        if (!DeepFrameView(*from, source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic, deep, error))
             throw EFractalError(QString::fromStdString(error));
+    } else {
+        view = FrameView(source->View(), source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic);
     }
     const TKeepActiveChild keepActive;  // a frame is no window of the user's
     TfrmManderu* frame = source->NewSameKind(source);
