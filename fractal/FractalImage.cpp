@@ -237,10 +237,19 @@ void TFractalImage::Render(QImage& canvas, int left, int top, int32_t firstRow, 
             largest = std::max(largest, PaletteIndex<Deep>(src[x - left]));
     }
     const uint32_t* palette = PaletteUpTo(largest);
+    uint32_t made = largest;  // entries 0..made exist
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
         const uint32_t* src = FValues.get() + int64_t(y - top) * FWidth;
-        for (int32_t x = target.left(); x <= target.right(); ++x) line[x] = palette[PaletteIndex<Deep>(src[x - left])];
+        for (int32_t x = target.left(); x <= target.right(); ++x) {
+            // The threads may still be writing: a value can have grown since the scan.
+            const uint32_t i = PaletteIndex<Deep>(src[x - left]);
+            if (i > made) {
+                palette = PaletteUpTo(i);
+                made = i;
+            }
+            line[x] = palette[i];
+        }
     }
 }
 
