@@ -390,6 +390,42 @@ int main(int argc, char** argv)
             eighty * 1e9 / double(iterations), perturbed * 1e9 / double(passes),
             (perturbed / double(passes)) / (eighty / double(iterations)));
     }
+    if (wanted("S13")) {
+        // Where 80 bits stop being faithful: the share of pixels whose
+        // 80-bit count differs from the true count of their point (the deep
+        // path, itself checked against MPFR), by pixel size in units in the
+        // last place of the largest coordinate. 100 x 100, the window's limit.
+        // Points with detail at every depth: the Misiurewicz points i and
+        // M(24,2) in the seahorse valley, the period-998 nucleus beside it,
+        // and the z^2 view of the period-3 minibrot's nucleus on the axis.
+        const TComplex centres[] = {MakeComplex(0.0L, 1.0L),
+                                    MakeComplex(-0.77568376800905379746948L, 0.13646736829469012473327L),
+                                    MakeComplex(-0.74364388703715887077806L, 0.13182590420531229282110L),
+                                    MakeComplex(-1.7548776662466927600495L, 0.0L)};
+        const int side = 100;
+        std::printf("S13  80-bit counts against the truth (%% of %d pixels wrong)\n", side * side);
+        for (int k = 8; k <= 17; ++k) {
+            const long double width = std::pow(10.0L, -k);
+            std::printf("     width 1e-%02d:", k);
+            for (const TComplex& c : centres) {
+                const TView view = Square(c, width);
+                const int32_t m = ComputeMaxIter(view, side, side);
+                std::vector<uint32_t> eighty(size_t(side) * side);
+                Compute(
+                    view, side, 0, side, [m](TComplex p) { return MandelbrotValue<2>(p, m); }, eighty, false);
+                const std::shared_ptr<const TDeepJob> job =
+                    PrepareDeepJob(DeepFromView(view, side, side), side, side, m, 2);
+                const TViewDelta d = ViewDelta(job->Offsets);
+                int wrong = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x)
+                        wrong += DeepPixelValue(*job, MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y)) !=
+                                 eighty[size_t(y) * side + x];
+                std::printf("  %6.2f%% (%.0f ulps)", 100.0 * wrong / (side * side), double(PixelUlps(view, side)));
+            }
+            std::printf("\n");
+        }
+    }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         TApplication app(argc, argv);

@@ -132,12 +132,13 @@ bool DeepFromText(std::string_view re, std::string_view im, long double width, T
     return true;
 }
 
-bool PastTheWall(const TView& view, int32_t w)
+long double PixelUlps(const TView& view, int32_t w)
 {
     const long double pixel = ViewWidth(view) / std::max<int32_t>(w, 1);
     const long double largest =
         std::max({Largest(view.BottomLeft.Re, view.BottomLeft.Im), Largest(view.BottomRight.Re, view.BottomRight.Im),
                   Largest(view.TopLeft.Re, view.TopLeft.Im), 1e-4900L});
-    const long double ulp = std::ldexp(1.0L, std::ilogb(largest) - 63);
-    return pixel < kWallUlps * ulp;
+    return pixel / std::ldexp(1.0L, std::ilogb(largest) - 63);
 }
+
+bool PastTheWall(const TView& view, int32_t w) { return PixelUlps(view, w) < kWallUlps; }

@@ -57,3 +57,11 @@ bool DeepFromText(std::string_view re, std::string_view im, long double width, T
 // of its largest coordinate.
 inline constexpr long double kWallUlps = 1024.0L;
 bool PastTheWall(const TView& view, int32_t w);
+// The pixel spacing of an 80-bit view w pixels across, in units in the last
+// place of its largest coordinate.
+long double PixelUlps(const TView& view, int32_t w);
+// Below this spacing an 80-bit image is no longer faithful: on views with
+// detail at every depth, 0.1 to 6 % of the pixels take another count than
+// the true orbit of their point, ten times more with every tenth of width.
+inline constexpr long double kFaithfulUlps = 0x1p24L;
+inline bool BeyondFaithful80(const TView& view, int32_t w) { return PixelUlps(view, w) < kFaithfulUlps; }

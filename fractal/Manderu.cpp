@@ -348,6 +348,8 @@ void TfrmManderu::SetDeepView(const TDeepView& view, int32_t maxIter)
     FImage.SetDeepView(view);
 }
 
+const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度の限界: 一部の点は不正確です");
+
 QString TfrmManderu::DeepStatusText() const
 {
     const long double width = ViewWidth(FImage.View());
@@ -375,7 +377,11 @@ void TfrmManderu::CalcThreadDone()
 {
     FLife.SetCalculating(false);
     btnSave->setEnabled(true);
-    if (FImage.Deep()) StatusBar1->SetPanelText(1, DeepStatusText());
+    if (FImage.Deep()) {
+        StatusBar1->SetPanelText(1, DeepStatusText());
+    } else if (BeyondFaithful80(FImage.View(), FCalcWidth)) {
+        StatusBar1->SetPanelText(1, StatusBar1->PanelText(1) + QStringLiteral("  ") + kUnfaithfulNotice);
+    }
     if (FOnCalcDone) {
         const TCalcDoneHandler onDone = FOnCalcDone;  // the handler may clear the field
         // Its failure is reported here, and the rest of this handler still runs.

@@ -478,7 +478,8 @@ int Colours(const QImage& picture)
 
 // Zooming with the zoom button from the default view towards a point of the
 // boundary: past the 80-bit wall the new windows are deep, every image has
-// detail at every step down to 1e-100, the status bar tells the
+// detail at every step down to 1e-100, the 80-bit windows too narrow for
+// 80 bits say so, the status bar of deep ones tells the
 // magnification and the limit, and a deep window saved as PNG opens and
 // renders as the same pixels; its sequence's frames are the renderer's.
 TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
@@ -491,7 +492,7 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
         "1.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "000000000000021";
     TfrmManderu* w = ComputedWindow(40, 2);
-    int steps = 0, eighty = 0;
+    int steps = 0, eighty = 0, noticed = 0;
     while (ViewWidth(w->View()) > 1e-100L) {
         ASSERT_LT(++steps, 100);
         const QPointF at = PixelOf(w, re, im);
@@ -501,13 +502,20 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
         TfrmManderu* next = dynamic_cast<TfrmManderu*>(ChildForms().value(0));
         ASSERT_TRUE(next && !before.contains(next)) << steps;
         ASSERT_TRUE(WaitUntil([next] { return !next->Calculating(); })) << steps;
-        if (!next->Deep()) ++eighty;
+        if (!next->Deep()) {
+            ++eighty;
+            // Too narrow for 80 bits, and only then, the status bar says so.
+            const bool beyond = BeyondFaithful80(next->View(), next->FCalcWidth);
+            noticed += beyond ? 1 : 0;
+            EXPECT_EQ(next->StatusBar1->PanelText(1).endsWith(TfrmManderu::kUnfaithfulNotice), beyond) << steps;
+        }
         EXPECT_TRUE(next->Deep() || !PastTheWall(next->View(), next->FCalcWidth)) << steps;
         EXPECT_GE(Colours(Picture(next)), 6) << "step " << steps << (next->Deep() ? " (deep)" : " (80-bit)");
         w->Close();  // goes once its paint pass has ended
         w = next;
     }
     EXPECT_GT(eighty, 3);
+    EXPECT_GE(noticed, 1);
     EXPECT_TRUE(w->Deep());
     EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^10")))
         << w->StatusBar1->PanelText(1).toStdString();
