@@ -4,6 +4,7 @@
 // Usage: spirelle_bench [--quick] [S1 S2 ...]
 //   --quick measures the slow references on a sample of rows and scales up.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "fractal/EscapeTime.h"
 #include "deep/DeepImage.h"
 #include "fractal/FractalImage.h"
+#include "fractal/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
@@ -173,6 +175,26 @@ double RunWindow(int threads)
     w->Release();
     QApplication::processEvents();
     return s;
+}
+
+// One calculation of the view with `threads` threads, through the threads'
+// own signals in a sleeping event loop; its wall time.
+double RunCalculation(TViewKind kind, const TView& view, int w, int threads)
+{
+    std::vector<uint32_t> cells(size_t(w) * w);
+    TCalcJob job;
+    job.View = view;
+    job.Width = job.Height = w;
+    job.MaxIter = ComputeMaxIter(view, w, w);
+    job.Cells = cells.data();
+    TCalculation calc;
+    QEventLoop loop;
+    QObject::connect(&calc, &TCalculation::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    calc.Start(job, threads, [kind] { return NewKindThread(kind); });
+    loop.exec();
+    return t.nsecsElapsed() / 1e9;
 }
 }  // namespace
 
@@ -424,6 +446,28 @@ int main(int argc, char** argv)
                 std::printf("  %6.2f%% (%.0f ulps)", 100.0 * wrong / (side * side), double(PixelUlps(view, side)));
             }
             std::printf("\n");
+        }
+    }
+    if (wanted("S14")) {
+        // Every core busy: the wall time with T threads against the one-thread
+        // time divided by T (1.00 is ideal), best of three runs each.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        QCoreApplication app(argc, argv);
+        const struct {
+            const char* name;
+            TView view;
+            int w;
+        } views[] = {{"elephant valley 200x, 400 px", Square(MakeComplex(0.2821L, 0.0106L), 2.7L / 200), 400},
+                     {"seahorse valley 500x, 400 px", Square(MakeComplex(-0.7453L, 0.1127L), 2.7L / 500), 400}};
+        for (const auto& v : views) {
+            double best[5] = {1e300, 1e300, 1e300, 1e300, 1e300};
+            for (int rep = 0; rep < 3; ++rep)
+                for (int t : {1, 2, 4}) best[t] = std::min(best[t], RunCalculation(TViewKind::Manderu, v.view, v.w, t));
+            std::printf(
+                "S14  %-30s 1 thread %.3f s; 2 threads %.3f s: %.2f of t1/2; 4 threads %.3f s: %.2f of t1/4, "
+                "%.2f of t1/2 (two cores)\n",
+                v.name, best[1], best[2], best[2] / (best[1] / 2), best[4], best[4] / (best[1] / 4),
+                best[4] / (best[1] / 2));
         }
     }
     if (wanted("S7")) {

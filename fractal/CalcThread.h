@@ -1,14 +1,18 @@
 #pragma once
 // A calculation thread: computes the pixels of one horizontal band of an
-// image. Everything it reads comes with its job, copied before it starts;
+// image, and then columns of the other bands that their threads have not
+// started. Everything it reads comes with its job, copied before it starts;
 // it reaches its calculation only through the worker thread's two ways
 // into the main thread.
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 
 #include "common/WorkerThread.h"
 #include "complex/ComplexType.h"
+#include "fractal/ColumnShare.h"
 #include "fractal/TwoLanes.h"
 #include "fractal/View.h"
 
@@ -39,15 +43,27 @@ public:
     int32_t FFirstRow = 0;
     int32_t FLastRow = -1;
     TCalculation* FOwner = nullptr;
+    // The columns of every band of the calculation, shared by its threads;
+    // this thread's band is FBand. Without one, the thread computes its own
+    // rows alone.
+    std::shared_ptr<TColumnShare> FShare;
+    int32_t FBand = 0;
+    // This thread's band's progress as seen by this thread (without a
+    // share, the band's progress).
     std::atomic<int32_t> FProgress{0};
+    // The band's progress, 0 to 100, whichever thread did its columns.
+    int32_t Progress() const { return FShare ? FShare->Percent(FBand) : FProgress.load(std::memory_order_relaxed); }
 
 protected:
     void Execute() override;
 
-    // The band loop, shared by every kind: the band's pixels column by
-    // column, two in flight, each value stored as soon as it is known.
+    // The band loop, shared by every kind: the pixels column by column, two
+    // in flight, each value stored as soon as it is known.
     template <int Power, bool Julia>
     void RunBand();
+    // The same one pixel at a time through `value(point)` (deep images).
+    template <typename Value>
+    void RunColumns(const TView& view, Value value);
 
     // Progress report (waits for the main thread) and repaint request (does
     // not wait); virtual so that the band loop can be observed on its own.
@@ -56,16 +72,33 @@ protected:
     void ServeCall() override;
     void ServeRequest() override;
 
-    // Progress once column x is stored: a report at every new percent, and
-    // a repaint request at every tenth.
-    void ColumnDone(int32_t x)
+    // The share this run works from: the calculation's, or one of its own.
+    TColumnShare& Share()
     {
-        const int32_t p = static_cast<int32_t>((int64_t(x) * 100) / FJob.Width);
-        if (p != FProgress.load(std::memory_order_relaxed)) {
-            FProgress.store(p, std::memory_order_relaxed);
-            ReportProgress();
-            if (p % 10 == 0) RequestRepaint();
+        if (!FShare) {
+            FShare = std::make_shared<TColumnShare>(std::vector<TBand>{TBand{FFirstRow, FLastRow}}, FJob.Width);
+            FBand = 0;
         }
+        return *FShare;
+    }
+
+    // Once every pixel of a column of `band` is stored: a report at every
+    // new percent of that band, a repaint request at every tenth, and 100
+    // once its last column is done.
+    void ColumnDone(int32_t band)
+    {
+        TColumnShare& share = *FShare;
+        const int32_t done = share.ColumnFinished(band);
+        const int32_t w = share.Width();
+        Reached(band, static_cast<int32_t>((int64_t(done - 1) * 100) / w));
+        if (done == w) Reached(band, 100);
+    }
+    void Reached(int32_t band, int32_t percent)
+    {
+        if (!FShare->RaisePercent(band, percent)) return;
+        if (band == FBand) FProgress.store(percent, std::memory_order_relaxed);
+        ReportProgress();
+        if (percent % 10 == 0) RequestRepaint();
     }
 
 private:
@@ -75,49 +108,76 @@ private:
 template <int Power, bool Julia>
 void TManderuThread::RunBand()
 {
-    // Hands the lanes the band's pixels in column order, stores each value,
-    // and counts a column done once every pixel in it is stored: a lane may
-    // still hold a pixel of an earlier column than the other's.
-    struct TBandSource {
+    // Hands the lanes the pixels column by column, claiming each column from
+    // the share, stores each value, and counts a column done once every
+    // pixel in it is stored: a lane may still hold a pixel of an earlier
+    // column than the other's, even of another band.
+    struct TShareSource {
         TManderuThread& thread;
-        TBandMapper map;
+        TColumnShare& share;
         uint32_t* cells;
-        int32_t w, first, last;
-        int64_t rows, count;
-        int64_t next = 0;  // the next pixel to hand out, in column order
-        int32_t x = 0, y = 0;
-        int64_t index[2] = {0, 0};
+        int32_t w, h;
+        TBandMapper map;
+        int32_t mapBand = -1;
+        int32_t x = 0, y = 0, last = -1;  // the column being handed out: rows y .. last left
+        // The columns claimed and not yet counted, in the order claimed, with
+        // their pixels not yet stored; the first has ticket `counted`.
+        struct TColumn {
+            int32_t band;
+            int32_t left;
+        };
+        std::deque<TColumn> pending;
+        int64_t counted = 0;
+        int64_t laneTicket[2] = {0, 0};
         uint32_t* cell[2] = {nullptr, nullptr};
-        bool inFlight[2] = {false, false};
-        int32_t columnsDone = 0;
-        int64_t nextColumnEnd;
 
-        explicit TBandSource(TManderuThread& t)
+        explicit TShareSource(TManderuThread& t)
             : thread(t),
-              map(t.FJob.View, t.FJob.Width, t.FJob.Height, t.FFirstRow, t.FLastRow),
+              share(t.Share()),
               cells(t.FJob.Cells),
               w(t.FJob.Width),
-              first(t.FFirstRow),
-              last(t.FLastRow),
-              rows(t.FLastRow >= t.FFirstRow ? int64_t(t.FLastRow) - t.FFirstRow + 1 : 0),
-              count(rows * t.FJob.Width),
-              y(t.FFirstRow),
-              nextColumnEnd(rows)
+              h(t.FJob.Height),
+              map(t.FJob.View, w, h, 0, -1)
         {
-            if (count > 0) map.SetColumn(0);
+        }
+
+        // Columns are counted in the order claimed, so that a band's
+        // progress p on its own means its first columns are all stored.
+        void CountFinished()
+        {
+            while (!pending.empty() && pending.front().left == 0) {
+                const int32_t band = pending.front().band;
+                pending.pop_front();
+                ++counted;
+                thread.ColumnDone(band);
+            }
+        }
+
+        bool Claim()
+        {
+            int32_t band = 0, column = 0;
+            if (!share.Next(thread.FBand, band, column)) return false;
+            const TBand rows = share.Band(band);
+            if (band != mapBand) {
+                map = TBandMapper(thread.FJob.View, w, h, rows.first, rows.last);
+                mapBand = band;
+            }
+            x = column;
+            y = rows.first;
+            last = rows.last;
+            map.SetColumn(x);
+            pending.push_back(TColumn{band, std::max(last - y + 1, 0)});
+            CountFinished();  // a band without rows: its columns are done at once
+            return true;
         }
 
         bool Next(int lane, TComplex& point)
         {
-            if (next == count) return false;
-            if (y > last) {
-                y = first;
-                map.SetColumn(++x);
-            }
+            while (y > last)
+                if (!Claim()) return false;
             point = map.Point(y);
-            index[lane] = next++;
+            laneTicket[lane] = counted + int64_t(pending.size()) - 1;
             cell[lane] = cells + (int64_t(y) * w + x);
-            inFlight[lane] = true;
             ++y;
             return true;
         }
@@ -125,23 +185,34 @@ void TManderuThread::RunBand()
         bool Done(int lane, uint32_t value)
         {
             std::atomic_ref<uint32_t>(*cell[lane]).store(value, std::memory_order_relaxed);
-            inFlight[lane] = false;
             if (thread.Terminated()) return false;
-            const int64_t frontier = inFlight[lane ^ 1] ? index[lane ^ 1] : next;
-            while (nextColumnEnd <= frontier && columnsDone < w) {
-                thread.ColumnDone(columnsDone++);
-                nextColumnEnd += rows;
-            }
+            --pending[size_t(laneTicket[lane] - counted)].left;
+            CountFinished();
             return true;
         }
     };
 
-    TBandSource source(*this);
+    TShareSource source(*this);
     escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
-    if (Terminated()) return;
-    // The columns after the last pixel, and every column of an empty band.
-    while (source.columnsDone < FJob.Width) ColumnDone(source.columnsDone++);
-    FProgress.store(100, std::memory_order_relaxed);
-    ReportProgress();
-    RequestRepaint();
+    if (!Terminated() && source.share.Width() == 0) Reached(FBand, 100);  // no columns at all
+}
+
+template <typename Value>
+void TManderuThread::RunColumns(const TView& view, Value value)
+{
+    TColumnShare& share = Share();
+    const TViewDelta delta = ViewDelta(view);
+    int32_t band = 0, x = 0;
+    while (share.Next(FBand, band, x)) {
+        const TBand rows = share.Band(band);
+        for (int32_t y = rows.first; y <= rows.last; ++y) {
+            if (Terminated()) return;
+            const TComplex point = MapPixelInt(delta, view.BottomLeft, FJob.Width, FJob.Height, x, y);
+            std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
+                .store(value(point), std::memory_order_relaxed);
+        }
+        if (Terminated()) return;
+        ColumnDone(band);
+    }
+    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);
 }

@@ -29,15 +29,19 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
 {
     if (FCalcThreads) return;
     if (threadCount < 1) throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(threadCount));
+    std::vector<TBand> bands;
+    for (int32_t i = 0; i < threadCount; ++i) bands.push_back(BandOf(job.Height, threadCount, i));
+    const auto share = std::make_shared<TColumnShare>(bands, job.Width);
     FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
     FStarted = threadCount;
     for (int32_t i = 0; i < threadCount; ++i) {
         TManderuThread* thread = newThread();
         thread->FJob = job;
         thread->FOwner = this;
-        const TBand band = BandOf(job.Height, threadCount, i);
-        thread->FFirstRow = band.first;
-        thread->FLastRow = band.last;
+        thread->FFirstRow = bands[size_t(i)].first;
+        thread->FLastRow = bands[size_t(i)].last;
+        thread->FShare = share;
+        thread->FBand = i;
         FCalcThreads->push_back(thread);
         connect(thread, &TWorkerThread::Ended, this, [this, thread] { ThreadDone(thread); });
         if (!thread->Resume()) {
@@ -73,7 +77,7 @@ QString TCalculation::ProgressText() const
     if (!FCalcThreads) return text;
     const auto& list = *FCalcThreads;
     for (size_t i = 0; i < list.size(); ++i) {
-        const int32_t p = list[i]->FProgress.load(std::memory_order_relaxed);
+        const int32_t p = list[i]->Progress();
         if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
     }
     return text;
@@ -84,7 +88,7 @@ int32_t TCalculation::Percent() const
     if (!FCalcThreads || FStarted <= 0) return 100;
     // Threads that have ended are no longer listed: they count as done.
     int64_t sum = int64_t(FStarted - int32_t(FCalcThreads->size())) * 100;
-    for (const TManderuThread* t : *FCalcThreads) sum += t->FProgress.load(std::memory_order_relaxed);
+    for (const TManderuThread* t : *FCalcThreads) sum += t->Progress();
     return static_cast<int32_t>(sum / FStarted);
 }
 

@@ -11,19 +11,7 @@ void TJuliaThread3::Execute() { RunBand<4, true>(); }
 void TDeepThread::Execute()
 {
     const TDeepJob& job = *FJob.Deep;
-    const TViewDelta delta = ViewDelta(job.Offsets);
-    for (int32_t x = 0; x < FJob.Width; ++x) {
-        for (int32_t y = FFirstRow; y <= FLastRow; ++y) {
-            if (Terminated()) return;
-            const TComplex dc = MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
-            std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
-                .store(DeepPixelValue(job, dc), std::memory_order_relaxed);
-        }
-        ColumnDone(x);
-    }
-    FProgress.store(100, std::memory_order_relaxed);
-    ReportProgress();
-    RequestRepaint();
+    RunColumns(job.Offsets, [&job](const TComplex& dc) { return DeepPixelValue(job, dc); });
 }
 
 TManderuThread* NewKindThread(TViewKind kind)

@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/ImageFile.h"
 #include "fractal/Julia.h"
+#include "fractal/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
@@ -236,4 +237,96 @@ TEST_F(FractalWindowTest, EveryKindNamesItsOwnClass)
         EXPECT_STREQ(t->metaObject()->className(), k.thread);
         delete t;
     }
+}
+
+namespace {
+constexpr uint32_t kUnset = 0xFFFFFFFFu;
+
+// Runs a calculation of the kind with `threads` threads to its end; cells
+// never stored keep kUnset.
+std::vector<uint32_t> Calculate(TViewKind kind, const TView& view, int w, int threads, TComplex juliaC,
+                                int32_t maxIter = 0, const std::function<void(TCalculation&)>& whileRunning = {})
+{
+    std::vector<uint32_t> cells(size_t(w) * w, kUnset);
+    TCalcJob job;
+    job.View = view;
+    job.Width = job.Height = w;
+    job.MaxIter = maxIter ? maxIter : ComputeMaxIter(view, w, w);
+    job.JuliaC = juliaC;
+    job.Cells = cells.data();
+    TCalculation calc;
+    bool finished = false;
+    QObject::connect(&calc, &TCalculation::finished, [&] { finished = true; });
+    calc.Start(job, threads, [kind] { return NewKindThread(kind); });
+    if (whileRunning) whileRunning(calc);
+    EXPECT_TRUE(WaitUntil([&] { return finished; }, 60000));
+    return cells;
+}
+}  // namespace
+
+// Threads that finish their band take columns from the others: on a view
+// where one band has most of the work, every kind computes the values of
+// one thread, bit for bit.
+TEST_F(FractalWindowTest, SharedColumnsGiveTheValuesOfOneThreadForEveryKind)
+{
+    const TView elephant{MakeComplex(0.2753L, 0.0038L), MakeComplex(0.2889L, 0.0038L), MakeComplex(0.2753L, 0.0174L)};
+    const TComplex rabbit = MakeComplex(-0.12L, 0.75L);
+    const struct {
+        TViewKind kind;
+        Kind reference;
+    } kinds[] = {{TViewKind::Manderu, Kind::Mandel2},  {TViewKind::Manderu2, Kind::Mandel3},
+                 {TViewKind::Manderu3, Kind::Mandel4}, {TViewKind::Julia, Kind::Julia2},
+                 {TViewKind::Julia2, Kind::Julia3},    {TViewKind::Julia3, Kind::Julia4}};
+    for (const auto& k : kinds) {
+        const bool julia = IsJuliaKind(k.kind);
+        const TView view =
+            julia ? TView{MakeComplex(-1.5L, -1.5L), MakeComplex(1.5L, -1.5L), MakeComplex(-1.5L, 1.5L)} : elephant;
+        const std::vector<uint32_t> expected = ReferenceValues(k.reference, view, 60, 60, julia ? rabbit : TComplex{});
+        for (int threads : {4, 7, 61})
+            EXPECT_EQ(Calculate(k.kind, view, 60, threads, rabbit), expected)
+                << int(k.reference) << " with " << threads << " threads";
+    }
+}
+
+// A stop while a thread works in columns it took from another band: every
+// stored value is right, and columns right of the band's unfinished ones
+// were being computed.
+TEST_F(FractalWindowTest, AStopInTakenColumnsLeavesOnlyRightValues)
+{
+    // A tall strip: the top band holds the seahorse valley and the neck at
+    // -0.75, the bottom band lies far outside, where every pixel escapes at
+    // once.
+    const TView view{MakeComplex(-0.7503L, -2.9L), MakeComplex(-0.7403L, -2.9L), MakeComplex(-0.7503L, 0.1177L)};
+    const int w = 300;
+    const int32_t limit = 20000;
+    const std::vector<uint32_t> expected = Calculate(TViewKind::Manderu, view, w, 1, {}, limit);
+    bool takenWhileUnfinished = false;
+    const std::vector<uint32_t> cells = Calculate(TViewKind::Manderu, view, w, 2, {}, limit, [&](TCalculation& calc) {
+        // The second thread is done with its band and works in the first's.
+        ASSERT_TRUE(WaitUntil([&] { return (*calc.Threads())[1]->Progress() == 100; }));
+        QTest::qWait(50);
+        takenWhileUnfinished = (*calc.Threads())[0]->Progress() < 90;
+        calc.Stop();
+    });
+    ASSERT_TRUE(takenWhileUnfinished) << "the first band was too quick for this test";
+    int stored = 0, right = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == kUnset) continue;
+        ++stored;
+        right += cells[i] == expected[i];
+    }
+    EXPECT_EQ(right, stored);
+    // In the top band, a column with stored pixels right of one without.
+    auto columnStored = [&](int x) {
+        for (int y = 0; y < w / 2; ++y)
+            if (cells[size_t(y) * w + x] != kUnset) return true;
+        return false;
+    };
+    int firstGap = -1, storedAfterGap = 0;
+    for (int x = 0; x < w; ++x) {
+        if (firstGap < 0 && !columnStored(x)) firstGap = x;
+        if (firstGap >= 0 && columnStored(x)) ++storedAfterGap;
+    }
+    EXPECT_GE(firstGap, 0);
+    EXPECT_GT(storedAfterGap, 0);
 }
