@@ -32,8 +32,8 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
     std::vector<TBand> bands;
     for (int32_t i = 0; i < threadCount; ++i) bands.push_back(BandOf(job.Height, threadCount, i));
     const auto share = std::make_shared<TColumnShare>(bands, job.Width);
+    FShare = share;
     FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
-    FStarted = threadCount;
     for (int32_t i = 0; i < threadCount; ++i) {
         TManderuThread* thread = newThread();
         thread->FJob = job;
@@ -85,11 +85,11 @@ QString TCalculation::ProgressText() const
 
 int32_t TCalculation::Percent() const
 {
-    if (!FCalcThreads || FStarted <= 0) return 100;
-    // Threads that have ended are no longer listed: they count as done.
-    int64_t sum = int64_t(FStarted - int32_t(FCalcThreads->size())) * 100;
-    for (const TManderuThread* t : *FCalcThreads) sum += t->Progress();
-    return static_cast<int32_t>(sum / FStarted);
+    if (!FCalcThreads || !FShare || FShare->Bands() == 0) return 100;
+    // Every band weighs the same, whichever threads computed its columns.
+    int64_t sum = 0;
+    for (int32_t b = 0; b < FShare->Bands(); ++b) sum += FShare->Percent(b);
+    return static_cast<int32_t>(sum / FShare->Bands());
 }
 
 void TCalculation::ThreadDone(TManderuThread* thread)
@@ -107,5 +107,6 @@ void TCalculation::EndIfNoThreads()
 {
     if (!FCalcThreads || !FCalcThreads->empty()) return;
     FCalcThreads.reset();
+    FShare.reset();
     emit finished();
 }

@@ -53,6 +53,6 @@ private:
     void EndIfNoThreads();
 
     std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
-    int32_t FStarted = 0;  // threads the running calculation was given
+    std::shared_ptr<TColumnShare> FShare;  // the running calculation's columns
     friend struct TCalculationTestAccess;
 };
