@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
+#include <vector>
 #include <memory>
 
 #include "common/WorkerThread.h"
@@ -108,75 +108,20 @@ private:
 template <int Power, bool Julia>
 void TManderuThread::RunBand()
 {
-    // Hands the lanes the pixels column by column, claiming each column from
-    // the share, stores each value, and counts a column done once every
-    // pixel in it is stored: a lane may still hold a pixel of an earlier
-    // column than the other's, even of another band.
-    struct TShareSource {
+    // One column at a time, as the share hands them out: the two lanes run
+    // over the column's pixels, which are all stored when they return.
+    struct TColumnSource {
         TManderuThread& thread;
-        TColumnShare& share;
         uint32_t* cells;
-        int32_t w, h;
+        int32_t w;
         TBandMapper map;
-        int32_t mapBand = -1;
-        int32_t x = 0, y = 0, last = -1;  // the column being handed out: rows y .. last left
-        // The columns claimed and not yet counted, in the order claimed, with
-        // their pixels not yet stored; the first has ticket `counted`.
-        struct TColumn {
-            int32_t band;
-            int32_t left;
-        };
-        std::deque<TColumn> pending;
-        int64_t counted = 0;
-        int64_t laneTicket[2] = {0, 0};
+        int32_t x = 0, y = 0, last = -1;
         uint32_t* cell[2] = {nullptr, nullptr};
-
-        explicit TShareSource(TManderuThread& t)
-            : thread(t),
-              share(t.Share()),
-              cells(t.FJob.Cells),
-              w(t.FJob.Width),
-              h(t.FJob.Height),
-              map(t.FJob.View, w, h, 0, -1)
-        {
-        }
-
-        // Columns are counted in the order claimed, so that a band's
-        // progress p on its own means its first columns are all stored.
-        void CountFinished()
-        {
-            while (!pending.empty() && pending.front().left == 0) {
-                const int32_t band = pending.front().band;
-                pending.pop_front();
-                ++counted;
-                thread.ColumnDone(band);
-            }
-        }
-
-        bool Claim()
-        {
-            int32_t band = 0, column = 0;
-            if (!share.Next(thread.FBand, band, column)) return false;
-            const TBand rows = share.Band(band);
-            if (band != mapBand) {
-                map = TBandMapper(thread.FJob.View, w, h, rows.first, rows.last);
-                mapBand = band;
-            }
-            x = column;
-            y = rows.first;
-            last = rows.last;
-            map.SetColumn(x);
-            pending.push_back(TColumn{band, std::max(last - y + 1, 0)});
-            CountFinished();  // a band without rows: its columns are done at once
-            return true;
-        }
 
         bool Next(int lane, TComplex& point)
         {
-            while (y > last)
-                if (!Claim()) return false;
+            if (y > last) return false;
             point = map.Point(y);
-            laneTicket[lane] = counted + int64_t(pending.size()) - 1;
             cell[lane] = cells + (int64_t(y) * w + x);
             ++y;
             return true;
@@ -185,16 +130,28 @@ void TManderuThread::RunBand()
         bool Done(int lane, uint32_t value)
         {
             std::atomic_ref<uint32_t>(*cell[lane]).store(value, std::memory_order_relaxed);
-            if (thread.Terminated()) return false;
-            --pending[size_t(laneTicket[lane] - counted)].left;
-            CountFinished();
-            return true;
+            return !thread.Terminated();
         }
     };
 
-    TShareSource source(*this);
-    escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
-    if (!Terminated() && source.share.Width() == 0) Reached(FBand, 100);  // no columns at all
+    TColumnShare& share = Share();
+    TColumnSource source{*this, FJob.Cells, FJob.Width, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    int32_t mapBand = -1, band = 0, column = 0;
+    while (share.Next(FBand, band, column)) {
+        const TBand rows = share.Band(band);
+        if (band != mapBand) {
+            source.map = TBandMapper(FJob.View, FJob.Width, FJob.Height, rows.first, rows.last);
+            mapBand = band;
+        }
+        source.map.SetColumn(column);
+        source.x = column;
+        source.y = rows.first;
+        source.last = rows.last;
+        escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
+        if (Terminated()) return;
+        ColumnDone(band);
+    }
+    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);  // no columns at all
 }
 
 template <typename Value>
