@@ -89,6 +89,8 @@ public:
             const char* radios[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
             QTest::mouseClick(Child<QWidget>(d, QString::fromLatin1(radios[family])), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+            // A refusal (no memory for the image) keeps the dialog open.
+            if (d->isVisible()) QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn2")), Qt::LeftButton);
         });
         QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
     }

@@ -33,17 +33,28 @@ void Fill(QWidget* d, const char* name, const QString& text)
 
 }  // namespace
 
+namespace {
+// OK, which refuses and leaves the dialog open with its box above it; then
+// キャンセル once the dialog's loop has shown the box.
+void OkThenCancel(QWidget* d)
+{
+    QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    QTimer::singleShot(50, d,
+                       [d] { QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn2")), Qt::LeftButton); });
+}
+}  // namespace
+
 TEST_F(HostileTest, NewFractalDialogFields)
 {
     auto expectedWidth = [](const QString& t) {
         if (t == QStringLiteral("-5") || t == QStringLiteral("0") || t == QStringLiteral("100000"))
             return QStringLiteral("幅は 1 から 4096 までの整数で指定してください（%1 は扱えません）").arg(t);
-        return NotInteger(t);
+        return QStringLiteral("幅：") + NotInteger(t);
     };
     auto expectedThreads = [](const QString& t) {
         if (t == QStringLiteral("-5") || t == QStringLiteral("0") || t == QStringLiteral("100000"))
             return QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（%1 は扱えません）").arg(t);
-        return NotInteger(t);
+        return QStringLiteral("スレッド数：") + NotInteger(t);
     };
     int cases = 0;
     for (const char* raw : kHostile) {
@@ -53,7 +64,7 @@ TEST_F(HostileTest, NewFractalDialogFields)
             WhenDialogShows(QStringLiteral("frmCalcSpec"), [&](QWidget* d) {
                 Fill(d, "edtWidth", widthField ? text : QStringLiteral("50"));
                 Fill(d, "edtThread", widthField ? QStringLiteral("1") : text);
-                QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+                OkThenCancel(d);
             });
             QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
             EXPECT_EQ(errors, QStringList{widthField ? expectedWidth(text) : expectedThreads(text)}) << raw;
@@ -66,7 +77,7 @@ TEST_F(HostileTest, NewFractalDialogFields)
     WhenDialogShows(QStringLiteral("frmCalcSpec"), [&](QWidget* d) {
         Fill(d, "edtWidth", QStringLiteral("50"));
         Fill(d, "edtThread", QStringLiteral("1000"));
-        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        OkThenCancel(d);
     });
     QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
     EXPECT_EQ(errors,

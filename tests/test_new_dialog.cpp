@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/CalcSpec.h"
@@ -32,6 +33,19 @@ void SetText(QWidget* d, const char* name, const QString& text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, text);
+}
+// After a refused OK: the dialog still open with the texts typed and the
+// refused field selected, no window; then the field mended and OK pressed.
+void CheckRefusedAndMend(QWidget* d, const char* width, const char* threads, const char* field)
+{
+    EXPECT_TRUE(d->isVisible()) << width << " / " << threads;
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->text(), QString::fromLatin1(width));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtThread"))->text(), QString::fromLatin1(threads));
+    auto* refused = Child<QLineEdit>(d, QString::fromLatin1(field));
+    EXPECT_EQ(refused->selectedText(), refused->text());
+    EXPECT_TRUE(ChildForms().isEmpty());
+    SetText(d, field, QStringLiteral("20"));
+    QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
 }
 }  // namespace
 
@@ -105,39 +119,54 @@ TEST_F(NewDialogTest, UpDownStopsAtItsRangeAndWidth1200Works)
     EXPECT_TRUE(WaitIdle(w));
 }
 
-TEST_F(NewDialogTest, BadTextsAreRefusedBeforeAnyWindowExists)
+// A refused entry keeps the dialog open with what was typed, the refused
+// field selected, and the box naming the field above the dialog; the same
+// dialog then opens the window once the entry is mended.
+TEST_F(NewDialogTest, BadTextsAreRefusedInTheDialogWhichStaysOpen)
 {
     struct Case {
         const char* width;
         const char* threads;
+        const char* field;
         QString message;
     };
     const Case cases[] = {
-        {"2x0", "1", QStringLiteral("'2x0' は整数ではありません")},
-        {"", "1", QStringLiteral("'' は整数ではありません")},
-        {"200", "abc", QStringLiteral("'abc' は整数ではありません")},
-        {"0", "1", QStringLiteral("幅は 1 から 4096 までの整数で指定してください（0 は扱えません）")},
-        {"100000", "1", QStringLiteral("幅は 1 から 4096 までの整数で指定してください（100000 は扱えません）")},
-        {"200", "0", QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（0 は扱えません）")},
-        {"200", "1000", QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（1000 は扱えません）")},
+        {"2x0", "1", "edtWidth", QStringLiteral("幅：'2x0' は整数ではありません")},
+        {"", "1", "edtWidth", QStringLiteral("幅：'' は整数ではありません")},
+        {"200", "abc", "edtThread", QStringLiteral("スレッド数：'abc' は整数ではありません")},
+        {"0", "1", "edtWidth", QStringLiteral("幅は 1 から 4096 までの整数で指定してください（0 は扱えません）")},
+        {"5000", "1", "edtWidth", QStringLiteral("幅は 1 から 4096 までの整数で指定してください（5000 は扱えません）")},
+        {"100000", "1", "edtWidth",
+         QStringLiteral("幅は 1 から 4096 までの整数で指定してください（100000 は扱えません）")},
+        {"200", "0", "edtThread",
+         QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（0 は扱えません）")},
+        {"200", "1000", "edtThread",
+         QStringLiteral("スレッド数は 1 から 64 までの整数で指定してください（1000 は扱えません）")},
     };
-    // The error box comes once the dialog has gone, never over it.
-    bool dialogShownAtError = false;
+    bool dialogShownAtError = true;
     SetErrorSink([&](const QString& text, const QString&) {
         errors << text;
-        dialogShownAtError = dialogShownAtError || frmCalcSpec->isVisible();
+        dialogShownAtError = dialogShownAtError && frmCalcSpec->isVisible();
     });
     for (const Case& c : cases) {
         errors.clear();
-        RunNewDialog([&c](QWidget* d) {
+        WhenDialogShows(QStringLiteral("frmCalcSpec"), [&c](QWidget* d) {
             SetText(d, "edtWidth", QString::fromLatin1(c.width));
             SetText(d, "edtThread", QString::fromLatin1(c.threads));
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+            // The rest once the dialog's own loop has run (and shown the box).
+            QTimer::singleShot(300, d, [&c, d] { CheckRefusedAndMend(d, c.width, c.threads, c.field); });
         });
-        EXPECT_FALSE(frmCalcSpec->isVisible());  // the dialog closes anyway
+        QTest::mouseClick(frmMain->btnNew, Qt::LeftButton);
+        EXPECT_FALSE(frmCalcSpec->isVisible());
         EXPECT_EQ(errors, QStringList{c.message}) << c.width << " / " << c.threads;
-        EXPECT_TRUE(ChildForms().isEmpty());
+        ASSERT_EQ(ChildForms().size(), 1);
+        TfrmManderu* w = dynamic_cast<TfrmManderu*>(ChildForms()[0]);
+        ASSERT_TRUE(WaitIdle(w));
+        w->Close();
+        ASSERT_TRUE(WaitUntil([] { return ChildForms().isEmpty(); }));
     }
-    EXPECT_FALSE(dialogShownAtError);
+    EXPECT_TRUE(dialogShownAtError);
 }
 
 TEST_F(NewDialogTest, SmallWidthsOutsideTheArrowRangeAreServed)
