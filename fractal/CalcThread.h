@@ -5,10 +5,9 @@
 // it reaches its calculation only through the worker thread's two ways
 // into the main thread.
 
-#include <algorithm>
 #include <atomic>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "common/WorkerThread.h"
 #include "complex/ComplexType.h"
@@ -64,6 +63,11 @@ protected:
     // The same one pixel at a time through `value(point)` (deep images).
     template <typename Value>
     void RunColumns(const TView& view, Value value);
+    // Every column the share hands this thread, through
+    // column(band, rows, x); each counted done once it returns, unless the
+    // thread was told to stop.
+    template <typename Column>
+    void ForEachColumn(Column column);
 
     // Progress report (waits for the main thread) and repaint request (does
     // not wait); virtual so that the band loop can be observed on its own.
@@ -134,42 +138,44 @@ void TManderuThread::RunBand()
         }
     };
 
-    TColumnShare& share = Share();
     TColumnSource source{*this, FJob.Cells, FJob.Width, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
-    int32_t mapBand = -1, band = 0, column = 0;
-    while (share.Next(FBand, band, column)) {
-        const TBand rows = share.Band(band);
+    int32_t mapBand = -1;
+    ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
         if (band != mapBand) {
             source.map = TBandMapper(FJob.View, FJob.Width, FJob.Height, rows.first, rows.last);
             mapBand = band;
         }
-        source.map.SetColumn(column);
-        source.x = column;
+        source.map.SetColumn(x);
+        source.x = x;
         source.y = rows.first;
         source.last = rows.last;
         escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
-        if (Terminated()) return;
-        ColumnDone(band);
-    }
-    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);  // no columns at all
+    });
 }
 
 template <typename Value>
 void TManderuThread::RunColumns(const TView& view, Value value)
 {
-    TColumnShare& share = Share();
     const TViewDelta delta = ViewDelta(view);
-    int32_t band = 0, x = 0;
-    while (share.Next(FBand, band, x)) {
-        const TBand rows = share.Band(band);
+    ForEachColumn([&](int32_t, const TBand& rows, int32_t x) {
         for (int32_t y = rows.first; y <= rows.last; ++y) {
             if (Terminated()) return;
             const TComplex point = MapPixelInt(delta, view.BottomLeft, FJob.Width, FJob.Height, x, y);
             std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
                 .store(value(point), std::memory_order_relaxed);
         }
+    });
+}
+
+template <typename Column>
+void TManderuThread::ForEachColumn(Column column)
+{
+    TColumnShare& share = Share();
+    int32_t band = 0, x = 0;
+    while (share.Next(FBand, band, x)) {
+        column(band, share.Band(band), x);
         if (Terminated()) return;
         ColumnDone(band);
     }
-    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);
+    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);  // no columns at all
 }
