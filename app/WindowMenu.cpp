@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "fractal/Manderu.h"
+
 QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -29,6 +31,9 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
         // A caption's own '&' is text, not an accelerator.
         QString caption = sub->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Thirty windows of one dive differ by their depth.
+        if (auto* image = dynamic_cast<TfrmManderu*>(sub->widget()))
+            caption += QStringLiteral("  (倍率 %1)").arg(image->MagnificationText());
         const QPointer<QMdiSubWindow> target(sub);
         QAction* item = menu->addAction(caption, area, [host, target] {
             if (!host || !target) return;  // closed while the menu was open

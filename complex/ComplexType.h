@@ -35,3 +35,6 @@ inline long double CNorm(TComplex a)
 }
 
 inline long double CAbs(TComplex a) { return std::sqrt(CNorm(a)); }
+// |a| without squaring: deep views' offsets are far below the square root
+// of the smallest 80-bit number, where CNorm underflows to zero.
+inline long double CHypot(TComplex a) { return std::hypot(a.Re, a.Im); }

@@ -33,7 +33,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     long double dcMax = 0.0L;
     for (const TComplex& c : {view.Offsets.BottomLeft, view.Offsets.BottomRight, view.Offsets.TopLeft,
                               CSub(CAdd(view.Offsets.BottomRight, view.Offsets.TopLeft), view.Offsets.BottomLeft)})
-        dcMax = std::max(dcMax, CAbs(c));
+        dcMax = std::max(dcMax, CHypot(c));
     job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax);
     return job;
 }

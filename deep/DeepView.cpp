@@ -36,7 +36,7 @@ void AddExactly(TMpfr& x, long double a)
 }
 }  // namespace
 
-long double ViewWidth(const TView& view) { return CAbs(CSub(view.BottomRight, view.BottomLeft)); }
+long double ViewWidth(const TView& view) { return CHypot(CSub(view.BottomRight, view.BottomLeft)); }
 
 mpfr_prec_t DeepCentrePrecision(const TDeepView& v, int32_t w)
 {
@@ -125,9 +125,13 @@ bool DeepFromText(std::string_view re, std::string_view im, long double width, T
         error = "中心は有限の十進数で書いてください";
         return false;
     }
-    const mpfr_prec_t bits = DeepCentrePrecision(d, 1);
-    SetPrecisionAtLeast(d.CentreRe, bits);
-    SetPrecisionAtLeast(d.CentreIm, bits);
+    // The text is read again at the depth's precision: "0.1" rounded to the
+    // digits' bits alone lies far more than a pixel off a narrow view.
+    const mpfr_prec_t bits = std::max(DeepCentrePrecision(d, 1), digits);
+    d.CentreRe = TMpfr(bits);
+    d.CentreIm = TMpfr(bits);
+    d.CentreRe.SetDecimal(re);
+    d.CentreIm.SetDecimal(im);
     out = std::move(d);
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include "common/Application.h"
 #include "common/Errors.h"
+#include "deep/Location.h"
 #include "fractal/EscapeTime.h"
 #include "fractal/FileCheck.h"
 #include "fractal/KindThreads.h"
@@ -105,27 +106,34 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kPanels; ++i) {
         FPanels[i] = new QLabel(this);
         FPanels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
         FPanels[i]->setFrameShape(QFrame::Panel);
         FPanels[i]->setFrameShadow(QFrame::Sunken);
         layout->addWidget(FPanels[i]);
     }
-    // Panel 0 is 100 pixels wide; the last panel runs to the bar's end, as
-    // the last panel of a status bar does, however long its text.
+    // Panel 0 is 100 pixels wide; the progress and the location share the
+    // rest, however long their texts.
     FPanels[0]->setFixedWidth(100);
-    FPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->setStretch(1, 1);
+    for (int i = 1; i < kPanels; ++i) {
+        FPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->setStretch(i, 1);
+    }
 }
 
 QString TStatusBar::PanelText(int i) const { return FPanels[i]->text(); }
-void TStatusBar::SetPanelText(int i, const QString& text)
+QString TStatusBar::PanelTip(int i) const { return FPanels[i]->toolTip(); }
+
+void TStatusBar::SetPanelText(int i, const QString& text, const QString& tip)
 {
     FPanels[i]->setText(text);
-    // Several threads' progress is wider than its panel: the whole text
-    // stays readable as the panel's tip.
-    FPanels[i]->setToolTip(text);
+    // Texts wider than their panel stay readable as the panel's tip; a
+    // deep centre's thousands of digits are broken into lines.
+    QString full = tip.isEmpty() ? text : tip;
+    constexpr int kLine = 100;
+    for (qsizetype at = kLine; at < full.size(); at += kLine + 1) full.insert(at, QLatin1Char('\n'));
+    FPanels[i]->setToolTip(full);
 }
 
 // ---------------------------------------------------------------- window
@@ -302,6 +310,8 @@ TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(
 void TfrmManderu::StartCalc()
 {
     if (FImage.Running() || FReference) return;
+    // The view is final once its calculation starts.
+    StatusBar1->SetPanelText(2, LocationText());
     if (FImage.Deep()) {
         // The reference orbit first, on its own thread; the bands follow.
         auto* thread =
@@ -352,10 +362,7 @@ const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度
 
 QString TfrmManderu::DeepStatusText() const
 {
-    const long double width = ViewWidth(FImage.View());
-    const long double home = ViewWidth(TFractalImage::DefaultView(FImage.Kind()));
-    const int power = static_cast<int>(std::floor(std::log10(home / width)));
-    QString text = QStringLiteral("倍率 10^%1  上限 %2").arg(power).arg(FMaxIter);
+    QString text = QStringLiteral("上限 %1").arg(FMaxIter);
     // Pixels that never escaped: inside the set, or stopped by the limit.
     int64_t stopped = 0;
     const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
@@ -363,6 +370,25 @@ QString TfrmManderu::DeepStatusText() const
     const int64_t percent = count > 0 ? stopped * 100 / count : 0;
     if (percent > 0) text += QStringLiteral("  上限で止まった点 %1%").arg(percent);
     return text;
+}
+
+QString TfrmManderu::MagnificationText() const
+{
+    const long double home = ViewWidth(TFractalImage::DefaultView(FImage.Kind()));
+    return QString::fromStdString(::MagnificationText(Magnification(home, ViewWidth(FImage.View()))));
+}
+
+QString TfrmManderu::PointText(long double x, long double y) const
+{
+    if (const TDeepView* deep = FImage.DeepView())
+        return QString::fromStdString(::PointText(*deep, FCalcWidth, FCalcHeight, x, y));
+    return QString::fromStdString(::PointText(FImage.View(), FCalcWidth, FCalcHeight, x, y));
+}
+
+QString TfrmManderu::LocationText() const
+{
+    return QStringLiteral("倍率 %1  中心 %2")
+        .arg(MagnificationText(), PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L));
 }
 
 void TfrmManderu::RaiseLimit()

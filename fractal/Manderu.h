@@ -50,16 +50,19 @@ private:
     QImage FImage;
 };
 
-// Two-panel status bar.
+// The status bar: the pointer's position, the progress, and where the view
+// is. A panel's tip holds its text in full.
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
     explicit TStatusBar(QWidget* parent);
+    static constexpr int kPanels = 3;
     QString PanelText(int i) const;
-    void SetPanelText(int i, const QString& text);
+    QString PanelTip(int i) const;
+    void SetPanelText(int i, const QString& text, const QString& tip = QString());
 
 private:
-    QLabel* FPanels[2];
+    QLabel* FPanels[kPanels];
 };
 
 class TfrmManderu : public QWidget, public IChildForm {
@@ -159,9 +162,16 @@ public:
 
     void CalcThreadDone();
     void ReferenceDone(TReferenceThread* thread);
-    // "倍率 10^N  上限 M" of a deep window, and the share of pixels that
-    // stopped at the limit when there are any.
+    // "上限 M" of a deep window, and the share of pixels that stopped at
+    // the limit when there are any.
     QString DeepStatusText() const;
+    // "10^12.3": how many times narrower than its kind's home view.
+    QString MagnificationText() const;
+    // "倍率 M  中心 re+imi", the centre with the decimals that tell
+    // neighbouring pixels apart.
+    QString LocationText() const;
+    // The plane point of pixel position (x, y) with those decimals.
+    QString PointText(long double x, long double y) const;
     // A deep window's limit doubled, and the image computed again.
     void RaiseLimit();
     void ShowThreadProgress(const QString& text);

@@ -81,7 +81,7 @@ void TfrmManderu::PaintBox1MouseDown(Qt::MouseButtons buttons, int x, int y)
 void TfrmManderu::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y)
 {
     const TComplex p = Image().PlanePoint(x, y);
-    StatusBar1->SetPanelText(0, QString::asprintf("r:%.2Lg i:%.2Lg", p.Re, p.Im));
+    StatusBar1->SetPanelText(0, QString::asprintf("r:%.2Lg i:%.2Lg", p.Re, p.Im), PointText(x, y));
     if (FSelSize >= 0.0L && (buttons & Qt::LeftButton)) {
         const long double dx = static_cast<long double>(x) - FSelX;
         const long double dy = static_cast<long double>(y) - FSelY;

@@ -301,19 +301,23 @@ TEST_F(DesktopTest, ShortcutsOpenTheNewImageDialogAndSaveTheActiveImage)
 // loses its tip.
 TEST_F(DesktopTest, TheLastStatusPanelRunsToTheBarsEnd)
 {
+    // The pointer's panel is 100 wide; the progress and the location share
+    // the rest, and the location runs to the bar's end.
     TfrmManderu* w = ComputedWindow(300);
     auto* first = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel0"));
-    auto* last = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel1"));
+    auto* progress = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel1"));
+    auto* last = Child<QLabel>(w->StatusBar1, QStringLiteral("Panel2"));
     EXPECT_EQ(first->width(), 100);
     EXPECT_EQ(last->geometry().right(), w->StatusBar1->width() - 1);
-    EXPECT_GT(last->width(), 150);
+    EXPECT_GT(last->width(), 90);
+    EXPECT_LE(std::abs(last->width() - progress->width()), 1);
     const int width = w->width();
     const QString text = QStringLiteral("スレッド1:59%  スレッド2:61%  スレッド3:58%  スレッド4:60%  スレッド5:57%  ");
     w->ShowThreadProgress(text);
     QApplication::processEvents();
     EXPECT_EQ(w->width(), width);
     EXPECT_EQ(last->geometry().right(), w->StatusBar1->width() - 1);
-    EXPECT_EQ(last->toolTip(), text);
+    EXPECT_EQ(progress->toolTip(), text);
 }
 
 // Esc stops the active image's calculation and keeps the window, its values
@@ -363,11 +367,12 @@ TEST_F(DesktopTest, TheFramesEmptyAreaOffersTheWindowCommands)
     MdiHost()->setActiveSubWindow(Sub(b));
     menu = RightClickFrame(empty);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(MenuTexts(menu),
-              (QStringList{QStringLiteral("並べて表示"), QStringLiteral("重ねて表示"), QStringLiteral("-"),
-                           a->windowTitle(), b->windowTitle() + " *", c->windowTitle()}));
+    // Each image with its magnification: the home view's is 1.
+    auto item = [](TfrmManderu* x) { return x->windowTitle() + QStringLiteral("  (倍率 1)"); };
+    EXPECT_EQ(MenuTexts(menu), (QStringList{QStringLiteral("並べて表示"), QStringLiteral("重ねて表示"),
+                                            QStringLiteral("-"), item(a), item(b) + " *", item(c)}));
     const QPointer<QMenu> chosen(menu);
-    Choose(menu, a->windowTitle());
+    Choose(menu, item(a));
     EXPECT_EQ(MdiHost()->currentSubWindow(), Sub(a));
     EXPECT_TRUE(chosen.isNull() || !chosen->isVisible());
 

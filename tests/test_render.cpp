@@ -517,8 +517,10 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
     EXPECT_GT(eighty, 3);
     EXPECT_GE(noticed, 1);
     EXPECT_TRUE(w->Deep());
-    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^10")))
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 ")))
         << w->StatusBar1->PanelText(1).toStdString();
+    EXPECT_TRUE(w->StatusBar1->PanelText(2).startsWith(QStringLiteral("倍率 10^10")))
+        << w->StatusBar1->PanelText(2).toStdString();
 
     // Saved, opened again and rendered: the same pixels.
     const QImage picture = Picture(w);
@@ -560,8 +562,11 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     TfrmManderu* w = OpenSavedView(ReadSavedView(file));
     ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
     ASSERT_TRUE(w->Deep());
-    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^40  上限 3000")))
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 3000")))
         << w->StatusBar1->PanelText(1).toStdString();
+    // 2.5e-42 between pixels: 42 decimals, the typed 3.7e-43 rounds away.
+    const QString zeros(42, QLatin1Char('0'));
+    EXPECT_EQ(w->StatusBar1->PanelText(2), QStringLiteral("倍率 10^40.4  中心 0.%1+1.%1i").arg(zeros));
     const QImage before = Picture(w);
 
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), w->PaintBox1->mapToGlobal(QPoint(10, 10)));
@@ -575,7 +580,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     menu->close();
     ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
     EXPECT_EQ(w->FMaxIter, 6000);
-    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("倍率 10^40  上限 6000")))
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 6000")))
         << w->StatusBar1->PanelText(1).toStdString();
     EXPECT_EQ(ReadSavedView(file).MaxIter, 3000);  // the file as it was
     EXPECT_EQ(Picture(w).size(), before.size());

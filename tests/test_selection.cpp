@@ -28,6 +28,34 @@ TEST_F(SelectionTest, PointerPositionShowsInThePlane)
     EXPECT_EQ(w->StatusBar1->PanelText(0), QStringLiteral("r:-0.85 i:0.68"));
 }
 
+// Each window of a zoom chain tells its magnification and its centre with
+// the decimals that tell its pixels apart; the pointer's full position is
+// panel 0's tip.
+TEST_F(SelectionTest, AZoomChainShowsWhereEachWindowIs)
+{
+    TfrmManderu* w = Computed(new TfrmManderu(nullptr), 200);
+    EXPECT_EQ(w->StatusBar1->PanelText(2), QStringLiteral("倍率 1  中心 -0.85+0.00i"));
+    QTest::mouseMove(w->PaintBox1, QPoint(40, 50));
+    EXPECT_EQ(w->StatusBar1->PanelText(0), QStringLiteral("r:-1.7 i:0.68"));
+    EXPECT_EQ(w->StatusBar1->PanelTip(0).toStdString(), "-1.66+0.68i");
+
+    const struct {
+        QPoint from, to;
+        const char* location;
+    } steps[] = {
+        {{100, 100}, {110, 100}, "倍率 10  中心 -0.850+0.000i"},
+        {{140, 60}, {145, 60}, "倍率 201  中心 -0.79616+0.05384i"},
+        {{20, 180}, {21, 180}, "倍率 10^4.3  中心 -0.8015288+0.0484712i"},
+    };
+    for (const auto& step : steps) {
+        Drag(w, step.from, step.to);
+        QTest::mouseClick(w->btnKakudai, Qt::LeftButton);
+        w = Newest();
+        ASSERT_TRUE(WaitIdle(w));
+        EXPECT_EQ(w->StatusBar1->PanelText(2).toStdString(), step.location);
+    }
+}
+
 TEST_F(SelectionTest, HorizontalDragThenZoom)
 {
     TfrmManderu* w = Computed(new TfrmManderu(nullptr), 200);
