@@ -3,6 +3,9 @@
 // or [+-].digits[e…], nothing else (no spaces, no hexadecimal, no inf or
 // nan). Qt-free, header only.
 
+#include <charconv>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 inline bool IsDecimalText(std::string_view s)
@@ -27,4 +30,18 @@ inline bool IsDecimalText(std::string_view s)
         if (!digits()) return false;
     }
     return i == s.size();
+}
+
+// A finite decimal number ("-0.75", "1e-3", ".5"), read to the nearest
+// extended value; nothing else (no hexadecimal, no inf or nan, no spaces).
+inline bool ParseDecimal(std::string_view text, long double& value)
+{
+    if (!IsDecimalText(text)) return false;
+    // The C library reads this type and looks for a NUL past what it was given.
+    const std::string copy(text[0] == '+' ? text.substr(1) : text);
+    long double v = 0.0L;
+    const auto r = std::from_chars(copy.data(), copy.data() + copy.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != copy.data() + copy.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }

@@ -16,6 +16,15 @@ struct TView {
 
 inline constexpr int32_t kMaxIterCap = 65535;
 
+// The square of side `width` centred on `centre`, unturned: its bottom-left
+// corner at centre - (width/2)(1 + i).
+inline TView CentredView(TComplex centre, long double width)
+{
+    const long double h = width * 0.5L;
+    return TView{MakeComplex(centre.Re - h, centre.Im - h), MakeComplex(centre.Re + h, centre.Im - h),
+                 MakeComplex(centre.Re - h, centre.Im + h)};
+}
+
 // Iteration limit: grows with the magnification against the default view.
 inline int32_t ComputeMaxIter(const TView& v, int32_t w, int32_t h)
 {

@@ -12,6 +12,7 @@
 
 #include "common/ImageFile.h"
 #include "fractal/FractalImage.h"
+#include "fractal/TypedView.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
 #include "render/RenderError.h"
@@ -102,21 +103,11 @@ int RenderImage(const TRenderArgs& a)
     const int threads = a.Threads ? a.Threads : DefaultThreads();
     TSavedView view;
     if (a.Typed) {
-        view.Kind = a.Kind;
-        view.Width = view.Height = a.Size ? a.Size : kDefaultTypedSize;
-        view.View = CentredView(a.Centre, a.Width);
+        std::string error;
+        if (!TypedView(a.Kind, a.CentreRe, a.CentreIm, a.Centre, a.Width, a.Size ? a.Size : kDefaultTypedSize, view,
+                       error))
+            throw EUsageError(Native(error));
         view.JuliaC = a.JuliaC;
-        // Past the wall the typed digits make a deep view of their own.
-        if (PastTheWall(view.View, view.Width)) {
-            TDeepView deep;
-            std::string error;
-            if (!DeepFromText(a.CentreRe, a.CentreIm, a.Width, deep, error)) throw EUsageError(Native(error));
-            view.Deep = true;
-            view.CentreRe = deep.CentreRe.ToDecimal();
-            view.CentreIm = deep.CentreIm.ToDecimal();
-            view.View = deep.Offsets;
-            view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
-        }
     } else {
         view = InputView(a.Input);
         if (a.Size && (a.Size != view.Width || a.Size != view.Height)) {

@@ -51,25 +51,6 @@ bool EndsWith(std::string_view s, std::string_view suffix)
 }
 }  // namespace
 
-bool ParseDecimal(std::string_view text, long double& value)
-{
-    if (!IsDecimalText(text)) return false;
-    // The C library reads this type and looks for a NUL past what it was given.
-    const std::string copy(text[0] == '+' ? text.substr(1) : text);
-    long double v = 0.0L;
-    const auto r = std::from_chars(copy.data(), copy.data() + copy.size(), v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != copy.data() + copy.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
-TView CentredView(TComplex centre, long double width)
-{
-    const long double h = width * 0.5L;
-    return TView{MakeComplex(centre.Re - h, centre.Im - h), MakeComplex(centre.Re + h, centre.Im - h),
-                 MakeComplex(centre.Re - h, centre.Im + h)};
-}
-
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error)
 {
     auto fail = [&](std::string message) {

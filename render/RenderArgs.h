@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/DecimalText.h"
 #include "complex/ComplexType.h"
 #include "fractal/SavedView.h"
 
@@ -50,14 +51,6 @@ inline constexpr int32_t kMaxFps = 120;
 
 // False with a Japanese message (UTF-8) naming the problem.
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);
-
-// A finite decimal number ("-0.75", "1e-3", ".5"), read to the nearest
-// extended value; nothing else (no hexadecimal, no inf or nan, no spaces).
-bool ParseDecimal(std::string_view text, long double& value);
-
-// The square of side `width` centred on `centre`, unturned: its bottom-left
-// corner at centre - (width/2)(1 + i).
-TView CentredView(TComplex centre, long double width);
 
 // The usage text (UTF-8).
 const char* RenderUsage();

@@ -135,12 +135,6 @@ TfrmManderu* TurnedJuliaSource(int size)
     return w;
 }
 
-TView CentredViewOf(TComplex c, long double width)
-{
-    const long double h = width * 0.5L;
-    return TView{MakeComplex(c.Re - h, c.Im - h), MakeComplex(c.Re + h, c.Im - h), MakeComplex(c.Re - h, c.Im + h)};
-}
-
 QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 struct TStamp {
@@ -304,7 +298,7 @@ TEST_F(RenderTest, AStopSignalInTheMiddleOfAFrameLeavesNoPartialFile)
     // The seahorse valley, zooming in: frames that take a while on one thread.
     TFractalImage source(TViewKind::Manderu);
     source.SetSize(300, 300);
-    source.SetView(CentredViewOf(MakeComplex(-0.7453L, 0.1127L), 0.004L));
+    source.SetView(CentredView(MakeComplex(-0.7453L, 0.1127L), 0.004L));
     const TSelection selection{150.0L, 150.0L, 2.0L, 0.3L};
     const QString in = dir->filePath(QStringLiteral("deep.png"));
     source.SavePng(in, source.Saved(1, &selection));
@@ -379,6 +373,8 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
         {{"image", noSelection, "-o", dir->filePath("nowhere/x.png")}, "フォルダー"},
         {{"image", "--kind", "mandelbrot", "--centre", "1,0", "--width", "1e-4920", "-o", out + ".png"}, "1e-4900"},
         {{"image", "--kind", "newton", "--centre", "0,0", "--width", "1", "-o", out + ".png"}, "newton"},
+        {{"image", "--kind", "julia", "--julia", "0,1", "--centre", "0.3,0", "--width", "1e-20", "-o", out + ".png"},
+         "ジュリア集合の深いビューはまだ計算できません"},
         {{"image", noSelection, "-o", out + ".png", "--threads", "0"}, "--threads"},
         {{"video", empty, "-o", out + ".mp4"}, "コマ"},
         {{"video", dir->filePath("none"), "-o", out + ".mp4"}, "ありません"},
