@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/DialogEntry.h"
 #include "common/Errors.h"
 #include "common/Forms.h"
 #include "common/UpDown.h"
@@ -47,21 +48,7 @@ TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 248, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        FRefused = nullptr;
-        const QString message = ErrorOf([this] { BitBtn1Click(); });
-        if (message.isEmpty()) {
-            accept();
-            return;
-        }
-        // Refused: the dialog stays open with what was typed, the field in
-        // question selected, and the box above it.
-        if (FRefused) {
-            FRefused->setFocus();
-            FRefused->selectAll();
-        }
-        ShowError(message);
-    });
+    ConnectOk(this, BitBtn1, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(GroupBox1, edtWidth);
@@ -72,30 +59,12 @@ TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
     setTabOrder(BitBtn1, BitBtn2);
 }
 
-int32_t TfrmCalcSpec::Entry(QLineEdit* edit, const QString& name, int32_t max)
-{
-    FRefused = edit;
-    int32_t value = 0;
-    try {
-        value = StrToInt(edit->text());
-    } catch (const EFractalError& e) {
-        throw EFractalError(name + QStringLiteral("：") + e.Message());
-    }
-    if (value < 1 || value > max)
-        throw EFractalError(QStringLiteral("%1は 1 から %2 までの整数で指定してください（%3 は扱えません）")
-                                .arg(name)
-                                .arg(max)
-                                .arg(value));
-    FRefused = nullptr;
-    return value;
-}
-
 TfrmManderu* TfrmCalcSpec::BitBtn1Click()
 {
     // Every text is converted and checked before a window exists, so an
     // error leaves no stray window behind.
-    const int32_t width = Entry(edtWidth, QStringLiteral("幅"), kMaxWidth);
-    const int32_t threads = Entry(edtThread, QStringLiteral("スレッド数"), kMaxThreads);
+    const int32_t width = WholeEntry(edtWidth, QStringLiteral("幅"), kMaxWidth);
+    const int32_t threads = WholeEntry(edtThread, QStringLiteral("スレッド数"), kMaxThreads);
     TfrmManderu* w = nullptr;
     if (RadioButton1->isChecked()) w = new TfrmManderu(this);
     else if (RadioButton2->isChecked()) w = new TfrmManderu2(this);

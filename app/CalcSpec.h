@@ -36,12 +36,6 @@ public:
 
     // Opens and computes the chosen window; returns it (or none on an error).
     TfrmManderu* BitBtn1Click();
-
-private:
-    // The field's whole number from 1 to max; refused with a message that
-    // names the field, which is then kept in FRefused.
-    int32_t Entry(QLineEdit* edit, const QString& name, int32_t max);
-    QLineEdit* FRefused = nullptr;
 };
 
 extern TfrmCalcSpec* frmCalcSpec;

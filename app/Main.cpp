@@ -13,6 +13,7 @@
 
 #include "app/AboutBox.h"
 #include "app/CalcSpec.h"
+#include "app/GoTo.h"
 #include "app/WindowMenu.h"
 #include "common/Application.h"
 #include "common/Errors.h"
@@ -76,6 +77,10 @@ TfrmMain::TfrmMain()
     open->setObjectName(QStringLiteral("ShortcutOpen"));
     connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenViewClick(); }); });
     setAcceptDrops(true);
+    // Ctrl+G opens a window at a typed place, starting from the active one's.
+    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    goTo->setObjectName(QStringLiteral("ShortcutGoTo"));
+    connect(goTo, &QShortcut::activated, this, [this] { Guarded([this] { GoToClick(); }); });
     // Ctrl+F4 closes the active window, as on the platform the design came
     // from (Ctrl+W, the sub-window's own, keeps working).
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
@@ -113,6 +118,13 @@ TfrmMain::~TfrmMain()
 void TfrmMain::btnNewClick()
 {
     if (frmCalcSpec) frmCalcSpec->exec();
+}
+
+void TfrmMain::GoToClick()
+{
+    if (!frmGoTo) return;
+    frmGoTo->FillFrom(ActiveFractalWindow());
+    frmGoTo->exec();
 }
 
 void TfrmMain::btnAniClick()

@@ -38,6 +38,8 @@ public:
     // Ctrl+O: a PNG that carries a view opens as a new window; so does
     // every such PNG dropped onto the frame.
     void OpenViewClick();
+    // Ctrl+G: 座標へ移動.
+    void GoToClick();
     void OpenViewFiles(const QStringList& fileNames);
     void StartNextSequence();
     void BatchSequenceDone(TfrmSequenceProgress* sender);

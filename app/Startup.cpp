@@ -5,6 +5,7 @@
 
 #include "app/AboutBox.h"
 #include "app/CalcSpec.h"
+#include "app/GoTo.h"
 #include "app/Main.h"
 #include "app/ProgramPicture.h"
 #include "color/ColorDialog.h"
@@ -26,11 +27,14 @@ void CreateForms()
     frmPicCntDialog2 = new TfrmPicCntDialog2();
     frmAboutBox = new TfrmAboutBox();
     frmLoadSequence = new TfrmLoadSequence();
+    frmGoTo = new TfrmGoTo();
     InstallSequenceStarter();
 }
 
 void DestroyForms()
 {
+    delete frmGoTo;
+    frmGoTo = nullptr;
     delete frmLoadSequence;
     frmLoadSequence = nullptr;
     delete frmAboutBox;

@@ -1,0 +1,126 @@
+#include "app/GoTo.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/DialogEntry.h"
+#include "app/CalcSpec.h"
+#include "common/DecimalText.h"
+#include "common/Forms.h"
+#include "deep/Location.h"
+#include "fractal/Manderu.h"
+#include "fractal/TypedView.h"
+#include "fractal/WindowView.h"
+
+TfrmGoTo* frmGoTo = nullptr;
+
+namespace {
+// A decimal text of at most kMaxCentreText characters within ±limit; the
+// text itself is returned without the spaces a paste brings along.
+std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit, bool positive, long double& value)
+{
+    const QString text = edit->text().trimmed();
+    if (text.size() > qsizetype(kMaxCentreText))
+        throw ERefusedEntry(edit, QStringLiteral("%1は %2 文字までにしてください").arg(name).arg(kMaxCentreText));
+    const std::string digits = text.toStdString();
+    // Decimal text beyond the 80-bit range ("1e-5000") is out of range, not bad text.
+    const bool parsed = ParseDecimal(digits, value);
+    if (!IsDecimalText(digits) || (parsed && positive && !(value > 0.0L)) || (!parsed && positive && digits[0] == '-'))
+        throw ERefusedEntry(edit, QStringLiteral("%1：'%2' は%3有限の十進数ではありません")
+                                      .arg(name, text.left(40), positive ? QStringLiteral("正の") : QString()));
+    if (!parsed || !(std::fabs(value) <= limit) || (positive && value < kDeepMinWidth))
+        throw ERefusedEntry(edit, QStringLiteral("%1は %2 から %3 までの数で指定してください（%4 は扱えません）")
+                                      .arg(name, positive ? QStringLiteral("1e-4900") : QStringLiteral("-1000000"),
+                                           QStringLiteral("1000000"), text.left(40)));
+    return digits;
+}
+}  // namespace
+
+TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
+{
+    SetupDialog(this, QStringLiteral("frmGoTo"), QStringLiteral("座標へ移動"), 531, 330);
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(16, 16, 497, 105);
+    auto radio = [this](const char* name, const QString& caption, int y) {
+        auto* r = new QRadioButton(caption, GroupBox1);
+        r->setObjectName(QString::fromLatin1(name));
+        r->setGeometry(8, y, 480, 17);
+        return r;
+    };
+    RadioButton1 = radio("RadioButton1", QStringLiteral("マンデルブロー集合"), 24);
+    RadioButton2 = radio("RadioButton2", QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"), 48);
+    RadioButton3 = radio("RadioButton3", QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）"), 72);
+    RadioButton1->setChecked(true);
+
+    auto field = [this](const char* label, const char* name, const QString& caption, int y, int w,
+                        const QString& text) {
+        MakeLabel(this, label, caption, QPoint(24, y + 3));
+        auto* edit = new QLineEdit(text, this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setGeometry(130, y, w, 20);
+        return edit;
+    };
+    edtRe = field("Label1", "edtRe", QStringLiteral("中心の実部"), 136, 385, QStringLiteral("-0.85"));
+    edtIm = field("Label2", "edtIm", QStringLiteral("中心の虚部"), 160, 385, QStringLiteral("0"));
+    edtSpan = field("Label3", "edtSpan", QStringLiteral("表示の幅"), 184, 121, QStringLiteral("2.7"));
+    edtWidth = field("Label4", "edtWidth", QStringLiteral("画像の幅"), 208, 121, QStringLiteral("200"));
+    edtThread = field("Label5", "edtThread", QStringLiteral("スレッド数"), 232, 121, QStringLiteral("1"));
+
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(360, 296, 75, 25));
+    SetCancelGlyph(BitBtn2);
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 296, 75, 25));
+    SetOkGlyph(BitBtn1);
+    BitBtn1->setDefault(true);
+    ConnectOk(this, BitBtn1, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(GroupBox1, edtRe);
+    setTabOrder(edtRe, edtIm);
+    setTabOrder(edtIm, edtSpan);
+    setTabOrder(edtSpan, edtWidth);
+    setTabOrder(edtWidth, edtThread);
+    setTabOrder(edtThread, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+}
+
+void TfrmGoTo::FillFrom(const TfrmManderu* from)
+{
+    if (!from) return;
+    switch (from->Image().Kind()) {
+    case TViewKind::Manderu2: RadioButton2->setChecked(true); break;
+    case TViewKind::Manderu3: RadioButton3->setChecked(true); break;
+    case TViewKind::Manderu: RadioButton1->setChecked(true); break;
+    default: break;  // a Julia window's place is offered for the set it came from
+    }
+    const std::string centre = from->PointText(from->FCalcWidth * 0.5L, from->FCalcHeight * 0.5L).toStdString();
+    const size_t sign = centre.find_first_of("+-", 1);
+    edtRe->setText(QString::fromStdString(centre.substr(0, sign)));
+    edtIm->setText(QString::fromStdString(centre.substr(centre[sign] == '+' ? sign + 1 : sign)).chopped(1));
+    edtSpan->setText(QString::asprintf("%.6Lg", ViewWidth(from->View())));
+    edtWidth->setText(QString::number(from->FCalcWidth));
+    edtThread->setText(QString::number(from->FThreadCount));
+}
+
+TfrmManderu* TfrmGoTo::BitBtn1Click()
+{
+    // Every text is checked before a window exists.
+    long double re = 0.0L, im = 0.0L, span = 0.0L;
+    const std::string reText = DecimalEntry(edtRe, QStringLiteral("中心の実部"), kMaxCoordinate, false, re);
+    const std::string imText = DecimalEntry(edtIm, QStringLiteral("中心の虚部"), kMaxCoordinate, false, im);
+    DecimalEntry(edtSpan, QStringLiteral("表示の幅"), kMaxSpan, true, span);
+    const int32_t size = WholeEntry(edtWidth, QStringLiteral("画像の幅"), TfrmCalcSpec::kMaxWidth);
+    const int32_t threads = WholeEntry(edtThread, QStringLiteral("スレッド数"), TfrmCalcSpec::kMaxThreads);
+    const TViewKind kind = RadioButton2->isChecked()   ? TViewKind::Manderu2
+                           : RadioButton3->isChecked() ? TViewKind::Manderu3
+                                                       : TViewKind::Manderu;
+    TSavedView view;
+    std::string error;
+    if (!TypedView(kind, reText, imText, MakeComplex(re, im), span, size, view, error))
+        throw ERefusedEntry(edtSpan, QString::fromStdString(error));
+    view.Threads = threads;
+    return OpenSavedView(view);
+}
