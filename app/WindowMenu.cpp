@@ -5,8 +5,33 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+#include <algorithm>
 
 #include "fractal/Manderu.h"
+
+void CascadeKeepingSizes(QMdiArea* area)
+{
+    // The toolkit's cascade gives every window one size; a sequence window
+    // became a stub. Here each keeps its own, one title bar further down
+    // and right than the one below it, the active one on top.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized()) windows << sub;
+    if (windows.isEmpty()) return;
+    const int step = std::max(windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0]), 16);
+    const QSize visible = area->viewport()->size();
+    QPoint at(0, 0);
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized()) sub->showNormal();
+        // Back to the top left once the next window would start below the area.
+        if (at.y() + step > visible.height() || at.x() + step > visible.width()) at = QPoint(0, 0);
+        sub->move(at);
+        sub->raise();
+        at += QPoint(step, step);
+    }
+    if (QMdiSubWindow* active = area->currentSubWindow()) active->raise();
+}
 
 QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
 {
@@ -19,7 +44,7 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
     });
     tile->setObjectName(QStringLiteral("mnuTile"));
     QAction* cascade = menu->addAction(QStringLiteral("重ねて表示"), area, [host] {
-        if (host) host->cascadeSubWindows();
+        if (host) CascadeKeepingSizes(host);
     });
     cascade->setObjectName(QStringLiteral("mnuCascade"));
     const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);

@@ -13,6 +13,10 @@ class QWidget;
 // menu deletes itself once closed.
 QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent);
 
+// 重ねて表示: every window at its own size, stepped down and right, the
+// active one on top.
+void CascadeKeepingSizes(QMdiArea* area);
+
 // Right clicks on the area's empty part pop the menu up; those on a window
 // are left to the window.
 void InstallWindowMenu(QMdiArea* area);

@@ -19,7 +19,6 @@ namespace {
 QPointer<QMdiArea> g_mdiArea;
 }
 
-void SetMdiHost(QMdiArea* area) { g_mdiArea = area; }
 QMdiArea* MdiHost() { return g_mdiArea; }
 
 QList<QWidget*> ChildForms()
@@ -57,6 +56,19 @@ void KeepInsideArea(QMdiSubWindow* sub)
     if (place != sub->pos()) sub->move(place);
 }
 }  // namespace
+
+void SetMdiHost(QMdiArea* area)
+{
+    g_mdiArea = area;
+    if (!area) return;
+    // The area hands the focus on to the next window when one closes, also
+    // to one scrolled out of sight; a key meant for the window in front
+    // (Ctrl+F4, Esc) would then reach a window the user cannot see. The
+    // window comes into view instead.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [area](QMdiSubWindow* sub) {
+        if (sub && sub->isVisible() && !sub->geometry().intersects(area->viewport()->rect())) KeepInsideArea(sub);
+    });
+}
 
 void ShowChildForm(QWidget* form)
 {

@@ -1,3 +1,4 @@
+#include <QMap>
 // The frame as a desktop program: scroll bars, maximised children, no
 // toolbar menu, the toolkit's texts in Japanese, no settings file, file
 // dialogs that lead the working folder, shortcuts and the status panels.
@@ -346,6 +347,35 @@ TEST_F(DesktopTest, EscStopsTheActiveCalculationAndCtrlF4ClosesTheWindow)
     EXPECT_TRUE(alive.isNull());
 }
 
+// After a Ctrl+F4 the area hands the focus to another window, which may lie
+// scrolled out of sight: it comes into view, so that the next Ctrl+F4 (or
+// Esc) acts on a window the user sees.
+TEST_F(DesktopTest, TheWindowInFrontAfterACloseIsInSight)
+{
+    frmMain->showNormal();
+    frmMain->resize(454, 406);
+    QApplication::setActiveWindow(frmMain);
+    TfrmManderu* a = ComputedWindow(60);
+    TfrmManderu* b = ComputedWindow(60);
+    TfrmManderu* c = ComputedWindow(60);
+    for (TfrmManderu* w : {a, b, c}) MdiHost()->setActiveSubWindow(Sub(w));
+    Sub(a)->move(1500, 1200);  // both scrolled out of sight
+    Sub(b)->move(1200, 1500);
+    QApplication::processEvents();
+    for (TfrmManderu* w : {a, b}) ASSERT_FALSE(Sub(w)->geometry().intersects(MdiHost()->viewport()->rect()));
+
+    QTest::keyClick(frmMain, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMdiSubWindow* front = MdiHost()->currentSubWindow();
+    ASSERT_TRUE(front == Sub(a) || front == Sub(b));
+    EXPECT_TRUE(front->geometry().intersects(MdiHost()->viewport()->rect()));
+    const QPointer<QMdiSubWindow> closing(front);
+    QTest::keyClick(frmMain, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_EQ(ChildForms().size(), 1);
+}
+
 // A right click on the frame's empty area offers tile and cascade, then the
 // windows by caption, the active one checked; choosing one activates it.
 // A right click on a window brings up no window menu.
@@ -394,8 +424,15 @@ TEST_F(DesktopTest, TheFramesEmptyAreaOffersTheWindowCommands)
                       frmMain->ToolBar1->mapTo(frmMain, QPoint(frmMain->ToolBar1->width() - 5, 5)));
     menu = VisibleWindowMenu();
     ASSERT_NE(menu, nullptr);
-    // Cascaded, the windows' top left corners step down and right.
+    // Cascaded, the windows' top left corners step down and right, each
+    // window at the size it had (the toolkit's cascade gave all one size).
+    Sub(a)->resize(150, 420);
+    Sub(b)->resize(500, 200);
+    QMap<QMdiSubWindow*, QSize> sizes;
+    for (QMdiSubWindow* sub : MdiHost()->subWindowList()) sizes[sub] = sub->size();
     Choose(menu, QStringLiteral("重ねて表示"));
+    for (QMdiSubWindow* sub : MdiHost()->subWindowList()) EXPECT_EQ(sub->size(), sizes[sub]);
+    EXPECT_EQ(MdiHost()->subWindowList(QMdiArea::StackingOrder).last(), MdiHost()->currentSubWindow());
     QList<QPoint> corners;
     for (QMdiSubWindow* sub : MdiHost()->subWindowList(QMdiArea::StackingOrder)) corners << sub->pos();
     ASSERT_EQ(corners.size(), 3);
