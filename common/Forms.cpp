@@ -129,8 +129,18 @@ void SetClientSize(QWidget* form, int w, int h)
     form->resize(w, h);
     sub->resize(QSize(w, h) + frame);
     form->resize(w, h);
-    if (maximised) sub->showMaximized();
-    else KeepInsideArea(sub);
+    if (maximised) {
+        sub->showMaximized();
+        return;
+    }
+    // A window larger than the visible area would put its status bar out of
+    // sight: it opens as large as the area, and its picture scrolls inside it.
+    if (g_mdiArea && g_mdiArea->isVisible()) {
+        const QSize visible = g_mdiArea->viewport()->size();
+        if (sub->width() > visible.width() || sub->height() > visible.height())
+            sub->resize(sub->size().boundedTo(visible));
+    }
+    KeepInsideArea(sub);
 }
 
 bool CloseChildForm(QWidget* form)

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/Errors.h"
 #include "common/FileDialog.h"
@@ -34,7 +36,7 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     layout->addWidget(ScrollBox1, 1);
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(76);
+    panel->setFixedHeight(kPanelHeight);
     layout->addWidget(panel);
     btnLoad = MakeButton(panel, "btnLoad", QStringLiteral("ロード"), QRect(0, 8, 121, 25));
     btnStartStop = MakeButton(panel, "btnStartStop", QStringLiteral("アニメーション開始"), QRect(272, 8, 121, 25));
@@ -80,8 +82,41 @@ void TfrmLoadSequence::showEvent(QShowEvent* event)
 
 void TfrmLoadSequence::FitOuterSize()
 {
+    // The design's size, grown to show a whole frame above the panel, and no
+    // larger than the screen (the frame then scrolls).
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (size() + frame != kOuterSize) setFixedSize(kOuterSize - frame);
+    const int border = 2 * ScrollBox1->frameWidth();
+    QSize outer = kOuterSize.expandedTo(QSize(FPicWidth + border, FPicWidth + border + kPanelHeight) + frame);
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+    if (screenArea.isValid()) outer = outer.boundedTo(screenArea.size());
+    if (size() + frame != outer) setFixedSize(outer - frame);
+    if (isVisible() && screenArea.isValid() && !screenArea.contains(frameGeometry())) {
+        const QRect g = frameGeometry();
+        move(std::clamp(g.x(), screenArea.left(), screenArea.right() + 1 - g.width()),
+             std::clamp(g.y(), screenArea.top(), screenArea.bottom() + 1 - g.height()));
+    }
+}
+
+void TfrmLoadSequence::ShowFrame(int32_t index)
+{
+    // Typed sizes and counts can put the cell far past the sheet (and past
+    // the range of int): such a cell shows white.
+    const int64_t x = int64_t(index % FColumns) * FPicWidth;
+    const int64_t y = int64_t(index / FColumns) * FPicWidth;
+    const QImage& sheet = Image1->Image();
+    const bool onSheet = x < sheet.width() && y < sheet.height();
+    PaintBox1->ShowCell(onSheet ? &sheet : nullptr,
+                        QRect(onSheet ? int(x) : 0, onSheet ? int(y) : 0, FPicWidth, FPicWidth));
+}
+
+void TfrmLoadSequence::ShowFirstFrame()
+{
+    // A loaded sheet shows its first frame at once, not a blank area until
+    // the animation starts.
+    if (Image1->Image().isNull()) return;
+    ShowFrame(0);
+    PaintBox1->resize(FPicWidth, FPicWidth);
+    PaintBox1->show();
 }
 
 namespace {
@@ -132,6 +167,8 @@ void TfrmLoadSequence::LoadSheet(const QString& fileName, bool png)
     FColumns = Image1->Image().width() / FPicWidth;
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;
+    ShowFirstFrame();
+    FitOuterSize();
 }
 
 void TfrmLoadSequence::edtWidthChange()
@@ -145,6 +182,8 @@ void TfrmLoadSequence::edtWidthChange()
     PaintBox1->resize(FPicWidth, FPicWidth);
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;
+    if (PaintBox1->isVisibleTo(this)) ShowFrame(0);
+    FitOuterSize();
     ScrollBox1->update();
 }
 
@@ -183,14 +222,7 @@ void TfrmLoadSequence::btnStartStopClick()
 
 void TfrmLoadSequence::Timer1Timer()
 {
-    // Typed sizes and counts can put the cell far past the sheet (and past
-    // the range of int): such a cell shows white.
-    const int64_t x = int64_t(FAniIndex % FColumns) * FPicWidth;
-    const int64_t y = int64_t(FAniIndex / FColumns) * FPicWidth;
-    const QImage& sheet = Image1->Image();
-    const bool onSheet = x < sheet.width() && y < sheet.height();
-    PaintBox1->ShowCell(onSheet ? &sheet : nullptr,
-                        QRect(onSheet ? int(x) : 0, onSheet ? int(y) : 0, FPicWidth, FPicWidth));
+    ShowFrame(FAniIndex);
     int32_t n = 1;
     if (!TryStrToInt(edtPicCnt->text(), n) || n <= 0) n = 1;
     FAniIndex = (FAniIndex + 1) % n;

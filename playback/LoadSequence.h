@@ -49,14 +49,19 @@ public:
     void btnStartStopClick();
     void Timer1Timer();
 
-    // The design gives the dialog's outer size, frame included.
+    // The design gives the dialog's outer size, frame included; it grows to
+    // show a whole frame.
     static constexpr QSize kOuterSize{465, 339};
+    static constexpr int kPanelHeight = 76;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void FitOuterSize();
+    // The cell of frame `index` into the paint box.
+    void ShowFrame(int32_t index);
+    void ShowFirstFrame();
 };
 
 extern TfrmLoadSequence* frmLoadSequence;

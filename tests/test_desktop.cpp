@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QToolBar>
@@ -79,20 +80,35 @@ void Choose(QMenu* menu, const QString& text)
 }
 }  // namespace
 
-TEST_F(DesktopTest, AChildLargerThanTheFrameCanBeScrolledTo)
+TEST_F(DesktopTest, AChildLargerThanTheFrameScrollsItsPictureInsideItself)
 {
+    // Only the area's content moves: the toolbar stays, and a window larger
+    // than the area opens as large as the area with its status bar in sight;
+    // its picture scrolls inside it, to the image's bottom right corner.
+    frmMain->showNormal();
     frmMain->resize(454, 406);
+    QApplication::processEvents();
     TfrmManderu* w = NewMandelWindow(700, 1);
     QApplication::processEvents();
-    EXPECT_GT(frmMain->MdiArea->horizontalScrollBar()->maximum(), 0);
-    EXPECT_GT(frmMain->MdiArea->verticalScrollBar()->maximum(), 0);
-    // Scrolled to the end, the window's bottom right (its status bar) shows.
-    frmMain->MdiArea->horizontalScrollBar()->setValue(frmMain->MdiArea->horizontalScrollBar()->maximum());
-    frmMain->MdiArea->verticalScrollBar()->setValue(frmMain->MdiArea->verticalScrollBar()->maximum());
-    QApplication::processEvents();
     const QRect visible = frmMain->MdiArea->viewport()->rect();
-    const QPoint corner = Sub(w)->geometry().bottomRight();
-    EXPECT_TRUE(visible.adjusted(0, 0, 1, 1).contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_TRUE(visible.contains(Sub(w)->geometry()))
+        << Sub(w)->geometry().width() << "x" << Sub(w)->geometry().height();
+    EXPECT_EQ(frmMain->MdiArea->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(frmMain->ToolBar1->isVisible());
+    EXPECT_EQ(frmMain->ToolBar1->geometry().top(), 0);
+    const QPoint status = w->StatusBar1->mapTo(frmMain->MdiArea->viewport(), QPoint(0, w->StatusBar1->height() - 1));
+    EXPECT_TRUE(visible.contains(status));
+    QScrollBar* down = w->ScrollBox1->verticalScrollBar();
+    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    ASSERT_GT(across->maximum(), 0);
+    down->setValue(down->maximum());
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    const QPoint corner = w->PaintBox1->mapTo(w->ScrollBox1->viewport(), QPoint(699, 699));
+    EXPECT_TRUE(w->ScrollBox1->viewport()->rect().contains(corner)) << corner.x() << "," << corner.y();
+    // The image keeps its size.
+    EXPECT_EQ(w->PaintBox1->size(), QSize(700, 700));
 }
 
 // While one child is maximised, every new child opens maximised; restored,

@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/Main.h"
@@ -214,4 +217,48 @@ TEST_F(PlaybackTest, ADeepPngIsChargedWhatItsDecodingTakes)
     frmLoadSequence->LoadSheet(QStringLiteral("deep.png"));
     EXPECT_EQ(MemoryInUse(), held + pixels * 4);
     EXPECT_EQ(frmLoadSequence->Image1->Image().pixel(150, 100), qRgb(10, 200, 30));
+}
+
+// A loaded sheet shows its first frame at once and whole: the dialog grows
+// to a 300-pixel frame, and a frame larger than the screen scrolls.
+TEST_F(PlaybackTest, ALoadedSheetShowsItsWholeFirstFrameAtOnce)
+{
+    QImage sheet(600, 600, QImage::Format_RGB32);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) sheet.setPixel((k % 2) * 300 + x, (k / 2) * 300 + y, CellColour(k));
+    SaveBitmap(sheet, QStringLiteral("big.bmp"));
+
+    bool checked = false;
+    WhenDialogShows(QStringLiteral("frmLoadSequence"), [&checked](QWidget* w) {
+        auto* d = static_cast<TfrmLoadSequence*>(w);
+        d->edtWidth->setText(QStringLiteral("300"));
+        d->LoadSheet(QStringLiteral("big.bmp"));
+        QTest::qWait(50);
+        // Before any start: frame 0, whole, in sight.
+        EXPECT_FALSE(d->Timer1->isActive());
+        EXPECT_TRUE(d->PaintBox1->isVisible());
+        EXPECT_EQ(d->PaintBox1->Frame().size(), QSize(300, 300));
+        EXPECT_EQ(d->PaintBox1->Frame().pixel(299, 299), CellColour(0));
+        const QSize shown = d->ScrollBox1->viewport()->size();
+        EXPECT_GE(shown.width(), 300);
+        EXPECT_GE(shown.height(), 300);
+        EXPECT_EQ(d->ScrollBox1->verticalScrollBar()->maximum(), 0);
+
+        // Larger than the screen: the dialog stays on it and its frame scrolls.
+        d->edtWidth->setText(QStringLiteral("1200"));
+        QTest::qWait(50);
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_LE(d->frameGeometry().height(), screen.height());
+        QScrollBar* bar = d->ScrollBox1->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(d->PaintBox1->y(), -bar->maximum());
+        d->edtWidth->setText(QStringLiteral("200"));
+        checked = true;
+        QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(errors.isEmpty());
 }

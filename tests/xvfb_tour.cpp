@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
@@ -197,8 +198,9 @@ void Tour()
     EXPECT_EQ(zzSub->size(), normal);
     sub->showNormal();
 
-    // A window larger than the frame: scroll to its far corner, where its
-    // status bar is, then open its save dialog, in Japanese.
+    // A window larger than the frame opens as large as the area, with its
+    // status bar in sight and its picture scrolling inside it; then open its
+    // save dialog, in Japanese.
     frmMain->resize(454, 406);
     WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
         Retype(d, "edtWidth", QStringLiteral("700"));
@@ -208,17 +210,14 @@ void Tour()
     Press(frmMain, "btnNew");
     TfrmManderu* large = Newest();
     ASSERT_TRUE(WaitIdle(large));
-    QScrollBar* h = frmMain->MdiArea->horizontalScrollBar();
-    QScrollBar* v = frmMain->MdiArea->verticalScrollBar();
-    ASSERT_GT(h->maximum(), 0);
-    ASSERT_GT(v->maximum(), 0);
-    h->setValue(h->maximum());
-    v->setValue(v->maximum());
     QTest::qWait(100);
     const QRect status(large->StatusBar1->mapTo(frmMain->MdiArea->viewport(), QPoint(0, 0)), large->StatusBar1->size());
-    EXPECT_TRUE(frmMain->MdiArea->viewport()->rect().contains(status.bottomRight()))
+    EXPECT_TRUE(frmMain->MdiArea->viewport()->rect().contains(status))
         << status.right() << "," << status.bottom() << " in " << frmMain->MdiArea->viewport()->width() << "x"
         << frmMain->MdiArea->viewport()->height();
+    QScrollBar* v = large->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    v->setValue(v->maximum());
     QString fileNameLabel;
     WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&fileNameLabel](QWidget* d) {
         QTest::qWait(200);
