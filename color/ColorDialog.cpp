@@ -45,13 +45,15 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(BitBtn1, BitBtn2);
 }
 
-int TfrmColorDialog::Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue)
+int TfrmColorDialog::Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue, TPreview preview)
 {
     FRed = red;
     FGreen = green;
     FBlue = blue;
+    FPreview = std::move(preview);
     RepaintStrips();
     const int result = exec();
+    FPreview = nullptr;
     if (result == QDialog::Accepted) {
         red = FRed;
         green = FGreen;
@@ -64,22 +66,23 @@ int TfrmColorDialog::Execute(TColorChannel& red, TColorChannel& green, TColorCha
     return result;
 }
 
-void TfrmColorDialog::btnRedClick()
+void TfrmColorDialog::btnRedClick() { EditChannel(FRed); }
+void TfrmColorDialog::btnGreenClick() { EditChannel(FGreen); }
+void TfrmColorDialog::btnBlueClick() { EditChannel(FBlue); }
+
+void TfrmColorDialog::EditChannel(TColorChannel& channel)
 {
-    if (frmUniColorDialog) frmUniColorDialog->Execute(FRed);
+    if (frmUniColorDialog)
+        frmUniColorDialog->Execute(channel, [this, &channel](const TColorChannel& now) { Preview(&channel, &now); });
     RepaintStrips();
+    Preview();  // as kept: edited on OK, as before on Cancel
 }
 
-void TfrmColorDialog::btnGreenClick()
+void TfrmColorDialog::Preview(const TColorChannel* editing, const TColorChannel* edited)
 {
-    if (frmUniColorDialog) frmUniColorDialog->Execute(FGreen);
-    RepaintStrips();
-}
-
-void TfrmColorDialog::btnBlueClick()
-{
-    if (frmUniColorDialog) frmUniColorDialog->Execute(FBlue);
-    RepaintStrips();
+    if (!FPreview) return;
+    auto pick = [&](const TColorChannel& c) -> const TColorChannel& { return &c == editing ? *edited : c; };
+    FPreview(pick(FRed), pick(FGreen), pick(FBlue));
 }
 
 void TfrmColorDialog::RepaintStrips()

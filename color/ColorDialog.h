@@ -3,6 +3,7 @@
 // palette they make, with a button per channel to edit its curve.
 
 #include <QDialog>
+#include <functional>
 
 #include "color/ColorChannel.h"
 
@@ -18,7 +19,10 @@ public:
     TColorChannel FGreen{0x00FF00, 1, false, 0, 100, 1};
     TColorChannel FBlue{0xFF0000, 1, false, 0, 100, 1};
 
-    int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue);
+    // While it runs, preview gets the three channels as they would be on
+    // OK after every change, also while a curve is being edited.
+    using TPreview = std::function<void(const TColorChannel&, const TColorChannel&, const TColorChannel&)>;
+    int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue, TPreview preview = {});
 
     TStripBox* pbRed;
     TStripBox* pbGreen;
@@ -34,6 +38,12 @@ public:
     void btnGreenClick();
     void btnBlueClick();
     void RepaintStrips();
+
+private:
+    // Runs the curve editor on one of the working channels.
+    void EditChannel(TColorChannel& channel);
+    void Preview(const TColorChannel* editing = nullptr, const TColorChannel* edited = nullptr);
+    TPreview FPreview;
 };
 
 extern TfrmColorDialog* frmColorDialog;

@@ -91,10 +91,12 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-int TfrmUniColorDialog::Execute(TColorChannel& channel)
+int TfrmUniColorDialog::Execute(TColorChannel& channel, TOnChange onChange)
 {
     FChannel = channel;
+    FOnChange = std::move(onChange);
     const int result = exec();
+    FOnChange = nullptr;
     if (result == QDialog::Accepted) channel = FChannel;
     else FChannel = channel;
     return result;
@@ -128,25 +130,31 @@ void TfrmUniColorDialog::ShapeClick(int shape, bool reverse)
 {
     FChannel.Shape = shape;
     FChannel.Reverse = reverse;
-    RepaintAll();
+    Changed();
 }
 
 void TfrmUniColorDialog::edtMaxChange()
 {
     FChannel.Upper = StrToInt(edtMax->text());
-    RepaintAll();
+    Changed();
 }
 
 void TfrmUniColorDialog::edtMinChange()
 {
     FChannel.Lower = StrToInt(edtMin->text());
-    RepaintAll();
+    Changed();
 }
 
 void TfrmUniColorDialog::edtFreqChange()
 {
     FChannel.Freq = StrToInt(edtFreq->text());
+    Changed();
+}
+
+void TfrmUniColorDialog::Changed()
+{
     RepaintAll();
+    if (FOnChange) FOnChange(FChannel);
 }
 
 void TfrmUniColorDialog::RepaintAll()

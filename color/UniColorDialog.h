@@ -3,6 +3,7 @@
 // colour channel, with a picture of every shape.
 
 #include <QDialog>
+#include <functional>
 
 #include "color/ColorChannel.h"
 
@@ -21,7 +22,9 @@ public:
 
     TColorChannel FChannel{0xFFFFFF, 1, false, 0, 100, 1};
 
-    int Execute(TColorChannel& channel);
+    // While it runs, onChange gets the curve after every change.
+    using TOnChange = std::function<void(const TColorChannel&)>;
+    int Execute(TColorChannel& channel, TOnChange onChange = {});
 
     TStripBox* PaintBox1;
     TStripBox* PaintBox2;
@@ -53,6 +56,8 @@ protected:
 
 private:
     void RepaintAll();
+    void Changed();
+    TOnChange FOnChange;
 };
 
 extern TfrmUniColorDialog* frmUniColorDialog;

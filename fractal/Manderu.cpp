@@ -503,18 +503,55 @@ void TfrmManderu::btnSequenceClick()
 
 void TfrmManderu::btnColoringClick()
 {
+    const TColorChannel red0 = FRed, green0 = FGreen, blue0 = FBlue;
     TColorChannel red = FRed, green = FGreen, blue = FBlue;
     // The window may close itself (a close that waited for its threads)
     // while the modal dialog runs its own event loop.
     const QPointer<TfrmManderu> alive(this);
-    const int result = frmColorDialog ? frmColorDialog->Execute(red, green, blue) : 0;
+    // The image follows every change while the dialog is open.
+    auto preview = [alive](const TColorChannel& r, const TColorChannel& g, const TColorChannel& b) {
+        if (!alive) return;
+        alive->SetRed(r);
+        alive->SetGreen(g);
+        alive->SetBlue(b);
+        alive->ScheduleRecolour();
+    };
+    const int result = frmColorDialog ? frmColorDialog->Execute(red, green, blue, preview) : 0;
     if (!alive) return;
-    if (result == 1) {
-        SetRed(red);
-        SetGreen(green);
-        SetBlue(blue);
-    }
+    // OK keeps the dialog's channels; anything else puts the window's back.
+    SetRed(result == 1 ? red : red0);
+    SetGreen(result == 1 ? green : green0);
+    SetBlue(result == 1 ? blue : blue0);
+    Recolour();
     PaintBox1Paint();
+}
+
+void TfrmManderu::ScheduleRecolour()
+{
+    // Several changes in one turn of the loop are drawn once.
+    if (FRecolourPosted) return;
+    FRecolourPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRecolourPosted = false;
+            Recolour();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmManderu::Recolour()
+{
+    if (!FImage.Cells() || !FPaintEnabled || !FLife.MayPaint()) return;
+    // While values still arrive, or a pass is under way, the pass does it.
+    if (FPaintThread || FLife.Calculating()) {
+        PaintBox1Paint();
+        return;
+    }
+    QImage& image = PaintBox1->Image();
+    if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
+    FImage.RenderRows(image, 0, 0, 0, FCalcHeight - 1);
+    PaintBox1->update();
 }
 
 void TfrmManderu::SetImageSize(int w, int h)

@@ -190,6 +190,10 @@ public:
     TColor ValueToColor(long double value) const;
     const uint32_t* Palette() const;  // QRgb for every escape value 0..65535
     void PaintBox1Paint();            // a paint request
+    // The whole image in the current colours at once when its values are
+    // final (a paint request otherwise); scheduled: once per loop turn.
+    void Recolour();
+    void ScheduleRecolour();
     void PaintRows(TPaintThread* thread);
     void RenderTo(QImage& canvas, int left, int top) const;
     void SetPaintEnabled(bool enabled) { FPaintEnabled = enabled; }
@@ -255,6 +259,7 @@ private:
     TWindowLife FLife;
     bool FPaintEnabled = true;
     bool FSaved = false;
+    bool FRecolourPosted = false;
     friend struct TManderuTestAccess;
 };
 

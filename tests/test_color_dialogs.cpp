@@ -174,3 +174,40 @@ TEST_F(ColorDialogTest, WindowThatClosesItselfWhileTheDialogIsOpen)
     QTest::mouseClick(w->btnColoring, Qt::LeftButton);
     EXPECT_TRUE(alive.isNull());
 }
+
+// While the dialogs are open the image follows every change of a curve;
+// キャンセル puts the image back bit for bit, OK keeps the last one shown.
+TEST_F(ColorDialogTest, TheImageFollowsTheCurveLiveAndCancelRestoresIt)
+{
+    TfrmManderu* w = ComputedWindow(120, 2);
+    const QImage before = w->PaintBox1->Image().copy();
+    auto expected = [w](const TChannels& channels) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) image.setPixel(x, y, ToRgb(ValueToColorOf(channels, w->GetValue(x, y))));
+        return image;
+    };
+    const TColorChannel edited{0x0000FF, 4, false, 0, 100, 5};
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        WhenDialogShows(QStringLiteral("frmColorDialog"), [&, w, ok](QWidget* cd) {
+            WhenDialogShows(QStringLiteral("frmUniColorDialog"), [&, w](QWidget* ud) {
+                Retype(ud, "edtFreq", QStringLiteral("5"));
+                QApplication::processEvents();
+                // Shown at once, while the editor is still open.
+                EXPECT_EQ(w->PaintBox1->Image(), expected({edited, kDefaultGreen, kDefaultBlue}));
+                Click(ud, "BitBtn1");
+            });
+            Click(cd, "btnRed");
+            QApplication::processEvents();
+            EXPECT_EQ(w->PaintBox1->Image(), expected({edited, kDefaultGreen, kDefaultBlue}));
+            Click(cd, ok ? "BitBtn1" : "BitBtn2");
+        });
+        QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(w->FRed, ok ? edited : kDefaultRed);
+        EXPECT_EQ(w->PaintBox1->Image(), ok ? expected({edited, kDefaultGreen, kDefaultBlue}) : before);
+        ASSERT_TRUE(WaitIdle(w));
+        EXPECT_EQ(w->PaintBox1->Image(), ok ? expected({edited, kDefaultGreen, kDefaultBlue}) : before);
+    }
+}
