@@ -1,5 +1,7 @@
 // The batch sequence zoom: one sequence after the other for every window
 // with a selection, each sheet saved under its generated name.
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "app/Main.h"
@@ -49,6 +51,20 @@ void TfrmMain::StartNextSequence()
         sequence->StartSequence(w, FPicCnt, std::move(sheet));
         return;
     }
+    // The batch has ended: where every sheet went, in one box.
+    if (FBatchWritten.isEmpty()) return;
+    QStringList files = FBatchWritten;
+    const qsizetype written = files.size();
+    FBatchWritten.clear();
+    constexpr int kListed = 20;  // the box must fit on the screen
+    const qsizetype more = files.size() - kListed;
+    if (more > 0) {
+        files = files.mid(0, kListed);
+        files << QStringLiteral("ほか %1 件").arg(more);
+    }
+    ShowInformation(
+        QStringLiteral("連続拡大のシートを %1 枚保存しました。\n\n").arg(written) + files.join(QLatin1Char('\n')),
+        QStringLiteral("連続拡大"));
 }
 
 void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
@@ -61,9 +77,14 @@ void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)
     // partial sheet can still be saved by hand. Either way the batch goes on.
     // A sheet that could not be saved stays in its window, to be saved by hand.
     if (sender->Complete()) {
-        const QString error = ErrorOf([sender] { sender->SaveSheet(sender->FBaseName + QStringLiteral(".bmp")); });
-        if (error.isEmpty()) sender->Close();
-        else ShowError(error);
+        const QString file = sender->FBaseName + QStringLiteral(".bmp");
+        const QString error = ErrorOf([sender, &file] { sender->SaveSheet(file); });
+        if (error.isEmpty()) {
+            FBatchWritten << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+            sender->Close();
+        } else {
+            ShowError(error);
+        }
     }
     FBatchSequence = nullptr;
     if (closedByUser)

@@ -67,6 +67,8 @@ private:
     // The active child when it is an image window, else none.
     TfrmManderu* ActiveFractalWindow() const;
     QPointer<TfrmSequenceProgress> FBatchSequence;
+    // The sheets this batch has written, for the box at its end.
+    QStringList FBatchWritten;
 };
 
 extern TfrmMain* frmMain;

@@ -13,6 +13,7 @@ namespace {
 TQuestionSink g_questionSink;
 TMessageSink g_errorSink;
 TMessageSink g_warningSink;
+TMessageSink g_informationSink;
 
 struct TMessage {
     QMessageBox::Icon Icon;
@@ -75,6 +76,16 @@ bool MessageBoxesPending() { return g_boxOpen || !g_waiting.isEmpty(); }
 
 void SetErrorSink(TMessageSink sink) { g_errorSink = std::move(sink); }
 void SetWarningSink(TMessageSink sink) { g_warningSink = std::move(sink); }
+void SetInformationSink(TMessageSink sink) { g_informationSink = std::move(sink); }
+
+void ShowInformation(const QString& text, const QString& caption)
+{
+    if (g_informationSink) {
+        g_informationSink(text, caption);
+        return;
+    }
+    ShowBox(TMessage{QMessageBox::Information, caption, text, "InformationBox"});
+}
 
 void ShowError(const QString& message)
 {

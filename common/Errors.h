@@ -18,6 +18,9 @@ void ShowError(const QString& message);
 void ShowWarning(const QString& text, const QString& caption);
 void SetErrorSink(TMessageSink sink);    // empty restores the message box
 void SetWarningSink(TMessageSink sink);  // empty restores the message box
+// What was done, in a box shown the same way.
+void ShowInformation(const QString& text, const QString& caption);
+void SetInformationSink(TMessageSink sink);  // empty restores the message box
 // A question in a box with the given buttons (texts, the first the one
 // that goes ahead); returns the index of the button pressed, or -1 when the
 // box was closed without one. It runs a loop of its own: call it only from

@@ -24,6 +24,8 @@ void AppTest::SetUp()
     SetErrorSink([this](const QString& text, const QString&) { errors << text; });
     SetWarningSink(
         [this](const QString& text, const QString& caption) { warnings << caption + QStringLiteral("|") + text; });
+    SetInformationSink(
+        [this](const QString& text, const QString& caption) { notices << caption + QStringLiteral("|") + text; });
     SetQuestionSink([this](const QString& text, const QString& caption) {
         questions << caption + QStringLiteral("|") + text;
         return questionAnswer;
@@ -46,6 +48,7 @@ void AppTest::TearDown()
     QDir::setCurrent(oldDir);
     SetErrorSink({});
     SetWarningSink({});
+    SetInformationSink({});
     SetQuestionSink({});
 }
 
@@ -53,6 +56,7 @@ TLateAnswers& AppTest::AnswerBoxesLate(std::function<int()> delayMs)
 {
     SetErrorSink({});
     SetWarningSink({});
+    SetInformationSink({});
     SetQuestionSink({});
     late = std::make_unique<TLateAnswers>(std::move(delayMs));
     return *late;

@@ -69,6 +69,7 @@ protected:
 
     QStringList errors;
     QStringList warnings;
+    QStringList notices;  // "caption|text" of every information box
     // "caption|text" of every question, answered with questionAnswer (0:
     // go ahead, 1: cancel) until boxes are real.
     QStringList questions;

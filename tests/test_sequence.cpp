@@ -192,6 +192,12 @@ TEST_F(SequenceTest, BatchSavesOneSheetPerSelectedWindow)
     EXPECT_EQ(LoadBitmap(QStringLiteral("frmSequenceProgress_1.bmp")).size(), QSize(120, 160));
     EXPECT_EQ(SequenceWindow(), nullptr);  // each sequence window closed after its save
     EXPECT_TRUE(errors.isEmpty());
+    // One box at the end says where both sheets went.
+    const QDir here;
+    EXPECT_EQ(notices,
+              QStringList{QStringLiteral("連続拡大|連続拡大のシートを 2 枚保存しました。\n\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(here.absoluteFilePath("frmSequenceProgress_1.bmp")),
+                                   QDir::toNativeSeparators(here.absoluteFilePath("frmSequenceProgress_1_1.bmp")))});
     // The per-window dialog keeps its own count.
     EXPECT_EQ(frmPicCntDialog->edtPicCnt->text(), QStringLiteral("49"));
 }
