@@ -117,14 +117,28 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::btnNewClick()
 {
-    if (frmCalcSpec) frmCalcSpec->exec();
+    if (frmCalcSpec) ExecOpening(frmCalcSpec);
+}
+
+void TfrmMain::ExecOpening(QDialog* dialog)
+{
+    const QList<QWidget*> before = ChildForms();
+    dialog->exec();
+    // Closing, the dialog hands the focus back to where it was, which may be
+    // another window: the one it opened stays in front.
+    for (QWidget* form : ChildForms())
+        if (!before.contains(form)) {
+            ActivateChildForm(form);
+            form->setFocus();
+            return;
+        }
 }
 
 void TfrmMain::GoToClick()
 {
     if (!frmGoTo) return;
     frmGoTo->FillFrom(ActiveFractalWindow());
-    frmGoTo->exec();
+    ExecOpening(frmGoTo);
 }
 
 void TfrmMain::btnAniClick()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <memory>
 
+class QDialog;
 class QMdiArea;
 class QMenu;
 class QPushButton;
@@ -60,6 +61,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs a dialog that opens a window; that window ends up in front.
+    void ExecOpening(QDialog* dialog);
     // Asked from the outermost event loop; the answer looks afresh.
     void AskQuit();
     bool FQuitConfirmed = false;

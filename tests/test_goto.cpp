@@ -1,6 +1,7 @@
 // 座標へ移動 (Ctrl+G): a window at a typed place, refusals in the open dialog.
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -250,5 +251,33 @@ TEST_F(GoToTest, ARefusalBoxAnsweredLateLeavesTheDialogAsTyped)
         ASSERT_EQ(ChildForms().size(), 1);
         ASSERT_TRUE(WaitIdle(Newest()));
         CloseAllChildren();
+    }
+}
+
+// The dialogs hand the focus back to where it was when they close, which may
+// be a button of another window: the window they opened stays in front.
+TEST_F(GoToTest, TheOpenedWindowStaysInFrontWhenTheFocusWasInAnother)
+{
+    TfrmManderu* a = ComputedWindow(40);
+    for (const char* dialog : {"frmGoTo", "frmCalcSpec"}) {
+        SCOPED_TRACE(dialog);
+        ActivateChildForm(a);
+        a->btnColoring->setFocus();
+        WhenDialogShows(QString::fromLatin1(dialog), [](QWidget* d) {
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
+        const QList<QWidget*> before = ChildForms();
+        if (QString::fromLatin1(dialog) == "frmGoTo") PressCtrlG();
+        else {
+            QApplication::setActiveWindow(frmMain);
+            QTest::keyClick(frmMain, Qt::Key_N, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        TfrmManderu* opened = nullptr;
+        for (QWidget* f : ChildForms())
+            if (!before.contains(f)) opened = dynamic_cast<TfrmManderu*>(f);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(MdiHost()->currentSubWindow(), opened->parentWidget());
+        ASSERT_TRUE(WaitIdle(opened));
     }
 }
