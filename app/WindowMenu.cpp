@@ -13,8 +13,9 @@
 void CascadeKeepingSizes(QMdiArea* area)
 {
     // The toolkit's cascade gives every window one size; a sequence window
-    // became a stub. Here each keeps its own, one title bar further down
-    // and right than the one below it, the active one on top.
+    // became a stub. Here each keeps its own (as much of it as fits), one
+    // title bar further down and right than the one below it, the active
+    // one on top.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
         if (sub->isVisible() && !sub->isMinimized()) windows << sub;
@@ -27,6 +28,10 @@ void CascadeKeepingSizes(QMdiArea* area)
         // Back to the top left once the next window would start below the area.
         if (at.y() + step > visible.height() || at.x() + step > visible.width()) at = QPoint(0, 0);
         sub->move(at);
+        // One that would reach past the area keeps what fits: its status bar
+        // stays in sight and its picture scrolls inside it.
+        const QSize room(visible.width() - at.x(), visible.height() - at.y());
+        if (sub->width() > room.width() || sub->height() > room.height()) sub->resize(sub->size().boundedTo(room));
         sub->raise();
         at += QPoint(step, step);
     }
