@@ -18,19 +18,14 @@ TfrmCalcSpec* frmCalcSpec = nullptr;
 TfrmCalcSpec::TfrmCalcSpec(QWidget* parent) : QDialog(parent)
 {
     SetupDialog(this, QStringLiteral("frmCalcSpec"), QStringLiteral("集合の選択"), 531, 282);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 16, 497, 137);
-    auto radio = [this](const char* name, const QString& caption, int y) {
-        auto* r = new QRadioButton(caption, GroupBox1);
-        r->setObjectName(QString::fromLatin1(name));
-        r->setGeometry(8, y, 480, 17);
-        return r;
-    };
-    RadioButton1 = radio("RadioButton1", QStringLiteral("マンデルブロー集合＆ジュリア集合"), 24);
-    RadioButton2 = radio("RadioButton2", QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"), 48);
-    RadioButton3 = radio("RadioButton3", QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）"), 72);
-    RadioButton1->setChecked(true);
+    const TKindButtons kinds = MakeKindButtons(this, 137,
+                                               {QStringLiteral("マンデルブロー集合＆ジュリア集合"),
+                                                QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"),
+                                                QStringLiteral("マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）")});
+    GroupBox1 = kinds.Group;
+    RadioButton1 = kinds.Buttons[0];
+    RadioButton2 = kinds.Buttons[1];
+    RadioButton3 = kinds.Buttons[2];
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("幅"), QPoint(24, 176));
     const TEditUpDown width = MakeEditUpDown(this, QStringLiteral("edtWidth"), QStringLiteral("UpDown1"), 80, 176, 121,

@@ -1,8 +1,10 @@
 #include "app/DialogEntry.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "common/Errors.h"
 #include "common/Forms.h"
@@ -44,4 +46,19 @@ void ConnectOk(QDialog* dialog, QPushButton* ok, std::function<void()> open)
         }
         ShowError(message);
     });
+}
+
+TKindButtons MakeKindButtons(QWidget* parent, int height, const QString (&captions)[3])
+{
+    TKindButtons kinds{new QGroupBox(parent), {}};
+    kinds.Group->setObjectName(QStringLiteral("GroupBox1"));
+    kinds.Group->setGeometry(16, 16, 497, height);
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(captions[i], kinds.Group);
+        r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        r->setGeometry(8, 24 + 24 * i, 480, 17);
+        kinds.Buttons[i] = r;
+    }
+    kinds.Buttons[0]->setChecked(true);
+    return kinds;
 }

@@ -10,8 +10,11 @@
 #include "common/Error.h"
 
 class QDialog;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QWidget;
 
 // A refusal that knows its field.
 class ERefusedEntry : public EFractalError {
@@ -30,3 +33,11 @@ int32_t WholeEntry(QLineEdit* edit, const QString& name, int32_t max);
 // the dialog stays as it is and the message is shown (after this handler
 // has returned).
 void ConnectOk(QDialog* dialog, QPushButton* ok, std::function<void()> open);
+
+// The three kinds of set as radio buttons RadioButton1..3 in a group box
+// GroupBox1 at (16, 16) of the given height, the first checked.
+struct TKindButtons {
+    QGroupBox* Group;
+    QRadioButton* Buttons[3];
+};
+TKindButtons MakeKindButtons(QWidget* parent, int height, const QString (&captions)[3]);

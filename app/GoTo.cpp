@@ -42,19 +42,14 @@ std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit
 TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
 {
     SetupDialog(this, QStringLiteral("frmGoTo"), QStringLiteral("座標へ移動"), 531, 330);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 16, 497, 105);
-    auto radio = [this](const char* name, const QString& caption, int y) {
-        auto* r = new QRadioButton(caption, GroupBox1);
-        r->setObjectName(QString::fromLatin1(name));
-        r->setGeometry(8, y, 480, 17);
-        return r;
-    };
-    RadioButton1 = radio("RadioButton1", QStringLiteral("マンデルブロー集合"), 24);
-    RadioButton2 = radio("RadioButton2", QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"), 48);
-    RadioButton3 = radio("RadioButton3", QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）"), 72);
-    RadioButton1->setChecked(true);
+    const TKindButtons kinds =
+        MakeKindButtons(this, 105,
+                        {QStringLiteral("マンデルブロー集合"), QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"),
+                         QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）")});
+    GroupBox1 = kinds.Group;
+    RadioButton1 = kinds.Buttons[0];
+    RadioButton2 = kinds.Buttons[1];
+    RadioButton3 = kinds.Buttons[2];
 
     auto field = [this](const char* label, const char* name, const QString& caption, int y, int w,
                         const QString& text) {
