@@ -232,6 +232,7 @@ TEST_F(PlaybackTest, ALoadedSheetShowsItsWholeFirstFrameAtOnce)
     bool checked = false;
     WhenDialogShows(QStringLiteral("frmLoadSequence"), [&checked](QWidget* w) {
         auto* d = static_cast<TfrmLoadSequence*>(w);
+        EXPECT_FALSE(d->PaintBox1->isVisible());  // no blank area before a sheet
         d->edtWidth->setText(QStringLiteral("300"));
         d->LoadSheet(QStringLiteral("big.bmp"));
         QTest::qWait(50);
