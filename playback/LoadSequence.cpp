@@ -29,8 +29,8 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     layout->setSpacing(0);
     PaintBox1 = new TCellBox(QStringLiteral("PaintBox1"), nullptr);
     PaintBox1->resize(105, 105);
-    PaintBox1->hide();  // nothing to show before a sheet is loaded
     ScrollBox1 = MakeScrollBox(this, PaintBox1);
+    PaintBox1->hide();  // nothing to show before a sheet is loaded
     Image1 = new TImageBox(QStringLiteral("Image1"), ScrollBox1);
     Image1->resize(105, 105);
     Image1->hide();
