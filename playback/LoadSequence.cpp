@@ -87,7 +87,9 @@ void TfrmLoadSequence::FitOuterSize()
     // larger than the screen (the frame then scrolls).
     const QSize frame = frameGeometry().size() - geometry().size();
     const int border = 2 * ScrollBox1->frameWidth();
-    QSize outer = kOuterSize.expandedTo(QSize(FPicWidth + border, FPicWidth + border + kPanelHeight) + frame);
+    // A typed width can be any int: the sums are bounded first.
+    const int side = int(std::min<int64_t>(int64_t(FPicWidth) + border, 1 << 20));
+    QSize outer = kOuterSize.expandedTo(QSize(side, side + kPanelHeight) + frame);
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
     if (screenArea.isValid()) outer = outer.boundedTo(screenArea.size());
     if (size() + frame != outer) setFixedSize(outer - frame);
