@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <utility>
 
 #include "app/Main.h"
 #include "common/Errors.h"
@@ -53,18 +54,9 @@ void TfrmMain::StartNextSequence()
     }
     // The batch has ended: where every sheet went, in one box.
     if (FBatchWritten.isEmpty()) return;
-    QStringList files = FBatchWritten;
-    const qsizetype written = files.size();
-    FBatchWritten.clear();
-    constexpr int kListed = 20;  // the box must fit on the screen
-    const qsizetype more = files.size() - kListed;
-    if (more > 0) {
-        files = files.mid(0, kListed);
-        files << QStringLiteral("ほか %1 件").arg(more);
-    }
-    ShowInformation(
-        QStringLiteral("連続拡大のシートを %1 枚保存しました。\n\n").arg(written) + files.join(QLatin1Char('\n')),
-        QStringLiteral("連続拡大"));
+    const QStringList files = std::exchange(FBatchWritten, {});
+    ShowInformation(QStringLiteral("連続拡大のシートを %1 枚保存しました。\n\n").arg(files.size()) + ListForBox(files),
+                    QStringLiteral("連続拡大"));
 }
 
 void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)

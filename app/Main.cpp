@@ -122,7 +122,8 @@ void TfrmMain::btnNewClick()
 
 void TfrmMain::ExecOpening(QDialog* dialog)
 {
-    const QList<QWidget*> before = ChildForms();
+    QList<QPointer<QWidget>> before;
+    for (QWidget* form : ChildForms()) before << form;
     dialog->exec();
     // Closing, the dialog hands the focus back to where it was, which may be
     // another window: the one it opened stays in front.
@@ -180,23 +181,15 @@ void TfrmMain::AskQuit()
     const auto asked = qScopeGuard([alive] {
         if (alive) alive->FQuitAsked = false;
     });
-    QStringList unsaved = UnsavedWork();
+    const QStringList unsaved = UnsavedWork();
     if (unsaved.isEmpty()) {
         close();  // saved or closed meanwhile: nothing to ask any more
         return;
     }
-    // Long lists are cut: the box must fit on the screen.
-    constexpr int kListed = 20;
-    const qsizetype more = unsaved.size() - kListed;
-    if (more > 0) {
-        unsaved = unsaved.mid(0, kListed);
-        unsaved << QStringLiteral("ほか %1 件").arg(more);
-    }
-    const int answer =
-        AskQuestion(this, QStringLiteral("QuitBox"), QStringLiteral("終了"),
-                    QStringLiteral("次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") +
-                        unsaved.join(QLatin1Char('\n')),
-                    {QStringLiteral("終了"), QStringLiteral("キャンセル")});
+    const int answer = AskQuestion(
+        this, QStringLiteral("QuitBox"), QStringLiteral("終了"),
+        QStringLiteral("次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") + ListForBox(unsaved),
+        {QStringLiteral("終了"), QStringLiteral("キャンセル")});
     if (!alive || answer != 0) return;
     FQuitConfirmed = true;
     close();

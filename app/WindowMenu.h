@@ -9,8 +9,8 @@ class QPoint;
 class QWidget;
 
 // A menu for area: "並べて表示", "重ねて表示", then the windows in the order
-// they were opened (an image with its magnification), the active one checked; choosing one activates it. The
-// menu deletes itself once closed.
+// they were opened (an image with its magnification), the active one
+// checked; choosing one activates it. The menu deletes itself once closed.
 QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent);
 
 // 重ねて表示: every window at its own size, stepped down and right, the

@@ -76,6 +76,14 @@ bool MessageBoxesPending() { return g_boxOpen || !g_waiting.isEmpty(); }
 
 void SetErrorSink(TMessageSink sink) { g_errorSink = std::move(sink); }
 void SetWarningSink(TMessageSink sink) { g_warningSink = std::move(sink); }
+QString ListForBox(const QStringList& items)
+{
+    constexpr int kListed = 20;
+    const qsizetype more = items.size() - kListed;
+    if (more <= 0) return items.join(QLatin1Char('\n'));
+    return (items.mid(0, kListed) << QStringLiteral("ほか %1 件").arg(more)).join(QLatin1Char('\n'));
+}
+
 void SetInformationSink(TMessageSink sink) { g_informationSink = std::move(sink); }
 
 void ShowInformation(const QString& text, const QString& caption)

@@ -18,6 +18,9 @@ void ShowError(const QString& message);
 void ShowWarning(const QString& text, const QString& caption);
 void SetErrorSink(TMessageSink sink);    // empty restores the message box
 void SetWarningSink(TMessageSink sink);  // empty restores the message box
+// A list for a box, one item per line: long lists are cut after 20 items
+// and end with "ほか N 件", so that the box fits on the screen.
+QString ListForBox(const QStringList& items);
 // What was done, in a box shown the same way.
 void ShowInformation(const QString& text, const QString& caption);
 void SetInformationSink(TMessageSink sink);  // empty restores the message box

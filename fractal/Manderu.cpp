@@ -548,10 +548,7 @@ void TfrmManderu::Recolour()
         PaintBox1Paint();
         return;
     }
-    QImage& image = PaintBox1->Image();
-    if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
-    FImage.RenderRows(image, 0, 0, 0, FCalcHeight - 1);
-    PaintBox1->update();
+    ShowRows(0, FCalcHeight);
 }
 
 void TfrmManderu::SetImageSize(int w, int h)

@@ -195,6 +195,8 @@ public:
     void Recolour();
     void ScheduleRecolour();
     void PaintRows(TPaintThread* thread);
+    // Rows first .. end - 1 coloured into the paint box's image and shown.
+    void ShowRows(int32_t first, int32_t end);
     void RenderTo(QImage& canvas, int left, int top) const;
     void SetPaintEnabled(bool enabled) { FPaintEnabled = enabled; }
     bool PaintEnabled() const { return FPaintEnabled; }  // off in a sequence's frame windows

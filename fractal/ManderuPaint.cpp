@@ -67,14 +67,20 @@ void TfrmManderu::PaintRows(TPaintThread* thread)
         thread->Terminate();
         return;
     }
-    QImage& image = PaintBox1->Image();
-    if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
     const int32_t first = thread->FRow.load(std::memory_order_relaxed);
     const int32_t row = std::max(first, std::min(first + kRowsPerBatch, FCalcHeight));
-    // The image's own colouring, so that the screen shows what is saved.
-    FImage.RenderRows(image, 0, 0, first, row - 1);
+    ShowRows(first, row);
     thread->FRow.store(row, std::memory_order_relaxed);
-    if (row > first) PaintBox1->update(0, first, FCalcWidth, row - first);
+}
+
+void TfrmManderu::ShowRows(int32_t first, int32_t end)
+{
+    QImage& image = PaintBox1->Image();
+    if (image.width() != FCalcWidth || image.height() != FCalcHeight) PaintBox1->SetImageSize(FCalcWidth, FCalcHeight);
+    if (end <= first) return;
+    // The image's own colouring, so that the screen shows what is saved.
+    FImage.RenderRows(image, 0, 0, first, end - 1);
+    PaintBox1->update(0, first, FCalcWidth, end - first);
 }
 
 void TfrmManderu::RenderTo(QImage& canvas, int left, int top) const { FImage.RenderTo(canvas, left, top); }
