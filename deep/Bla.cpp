@@ -6,10 +6,20 @@
 namespace {
 long double Abs(TComplex z) { return std::hypot(z.Re, z.Im); }
 bool Finite(TComplex z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
+// Entries between two questions to keepGoing: a few milliseconds.
+constexpr size_t kAskEvery = size_t(1) << 16;
 }  // namespace
 
-TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax)
+TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax,
+                     const std::function<bool()>& keepGoing)
 {
+    size_t made = 0;
+    auto stopped = [&] {
+        if (++made % kAskEvery != 0 || !keepGoing || keepGoing()) return false;
+        FLevels.clear();
+        FComplete = false;
+        return true;
+    };
     const int64_t M = ref.M();
     if (M < 2 || !(eps > 0.0L)) return;
     // A scale that puts the range from the smallest radius that matters to 2
@@ -25,6 +35,7 @@ TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, lon
     std::vector<TBlaStep> level;
     level.reserve(size_t(M - 1));
     for (int64_t m = 1; m < M; ++m) {
+        if (stopped()) return;
         const TComplex Z = ref.Z[size_t(m)];
         TComplex A{static_cast<long double>(power), 0.0L};
         for (int i = 1; i < power; ++i) A = CMul(A, Z);
@@ -40,6 +51,7 @@ TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, lon
         std::vector<TBlaStep> above;
         above.reserve((below.size() + 1) / 2);
         for (size_t k = 0; k + 1 < below.size(); k += 2) {
+            if (stopped()) return;
             const TBlaStep& x = below[k];
             const TBlaStep& y = below[k + 1];
             TBlaStep s{};

@@ -11,6 +11,7 @@
 // Qt-free.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "complex/ComplexType.h"
@@ -28,7 +29,11 @@ class TBlaTable {
 public:
     // eps: the relative error allowed per step (2^-64 gives the counts of
     // plain perturbation); dcMax: the largest |dc| of the view's pixels.
-    TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax);
+    // `keepGoing` is asked now and then; when it says no, the table stops
+    // where it is and is not Complete().
+    TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax,
+              const std::function<bool()>& keepGoing = {});
+    bool Complete() const { return FComplete; }
 
     // The longest valid step from index m (1 <= m) of at least two and at
     // most maxLength iterations for the difference d; none when no such
@@ -66,4 +71,5 @@ private:
     std::vector<std::vector<TBlaStep>> FLevels;
     int64_t FLastStart = 0;
     long double FScale = 1.0L;
+    bool FComplete = true;
 };

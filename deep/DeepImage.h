@@ -28,6 +28,10 @@ struct TDeepJob {
 // perturbation's.
 inline constexpr long double kBlaEpsilon = 0x1p-64L;
 
+// The most memory a job of this limit holds: per iteration one point of the
+// orbit and fewer than two merged steps of the table (about 260 bytes).
+uint64_t DeepJobBytes(int32_t maxIter);
+
 // The reference orbit and the table for a w x h image of the view. `progress`
 // hears the orbit's steps now and then and returns false to stop; the job is
 // then incomplete (nullptr).

@@ -8,42 +8,37 @@
 namespace {
 long double Largest(long double a, long double b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-// The centre's magnitude, as a long double (large enough for a precision).
-long double CentreMagnitude(const TDeepView& v)
+// Pixels across the widest image a view is made for, and the bits beyond them.
+constexpr int kPixelBits = 16;
+constexpr int kGuardBits = 64;
+
+// x rounded once to the precision of the view: a fresh number, so that
+// whatever precision x had the result is the same.
+TMpfr AtPrecision(const TMpfr& x, long double addend, mpfr_prec_t bits)
 {
-    return Largest(v.CentreRe.ToLongDouble(), v.CentreIm.ToLongDouble());
+    TMpfr out(bits);
+    const TMpfr add(64, addend);  // a long double is exact in 64 bits
+    mpfr_add(out.Get(), x.Get(), add.Get(), MPFR_RNDN);
+    return out;
 }
 
-void SetPrecisionAtLeast(TMpfr& x, mpfr_prec_t bits)
+bool WidthInRange(long double width, std::string& error)
 {
-    if (x.Precision() < bits) x.SetPrecision(bits);
-}
-
-// x += a with no rounding: the precision grows to hold every bit of both.
-void AddExactly(TMpfr& x, long double a)
-{
-    if (a == 0.0L) return;
-    const mpfr_exp_t ea = std::ilogb(a) + 1;  // a < 2^ea
-    mpfr_exp_t high = ea, low = ea - 64;
-    if (!mpfr_zero_p(x.Get())) {
-        const mpfr_exp_t ex = mpfr_get_exp(x.Get());
-        high = std::max(high, ex);
-        low = std::min(low, ex - mpfr_exp_t(x.Precision()));
-    }
-    SetPrecisionAtLeast(x, mpfr_prec_t(high - low + 2));
-    TMpfr add(64, a);
-    mpfr_add(x.Get(), x.Get(), add.Get(), MPFR_RNDN);
+    if (std::isfinite(width) && width >= kDeepMinWidth) return true;
+    error = "幅は 1e-4900 以上の有限の数にしてください";
+    return false;
 }
 }  // namespace
 
 long double ViewWidth(const TView& view) { return CHypot(CSub(view.BottomRight, view.BottomLeft)); }
 
-mpfr_prec_t DeepCentrePrecision(const TDeepView& v, int32_t w)
+mpfr_prec_t CentrePrecision(long double width)
 {
-    const long double pixel = ViewWidth(v.Offsets) / std::max<int32_t>(w, 1);
-    if (!(pixel > 0.0L)) return 64;
-    const long double bits = std::ceil(std::log2(std::max(CentreMagnitude(v), 1.0L) / pixel));
-    return mpfr_prec_t(std::max(bits, 0.0L)) + 64;
+    static_assert(kMaxCentreMagnitude <= 0x1p20L);
+    if (!(width > 0.0L) || !std::isfinite(width)) return 64 + kGuardBits;
+    // The bits below the largest centre's leading one down to a pixel.
+    const long double below = std::ceil(20.0L - std::log2(width)) + kPixelBits;
+    return mpfr_prec_t(std::max(below, 0.0L)) + kGuardBits;
 }
 
 TDeepView DeepFromView(const TView& view, int32_t w, int32_t h)
@@ -51,8 +46,6 @@ TDeepView DeepFromView(const TView& view, int32_t w, int32_t h)
     TDeepView d;
     const long double cx = static_cast<long double>(w) * 0.5L, cy = static_cast<long double>(h) * 0.5L;
     const TComplex centre = PixelToPlaneOf(view, w, h, cx, cy);
-    d.CentreRe = TMpfr(64, centre.Re);
-    d.CentreIm = TMpfr(64, centre.Im);
     // The corners relative to the centre pixel, from the edges (no cancellation).
     const TViewDelta delta = ViewDelta(view);
     auto offset = [&](long double px, long double py) {
@@ -60,9 +53,9 @@ TDeepView DeepFromView(const TView& view, int32_t w, int32_t h)
         return TComplex{(delta.dx.Re * X) / w + (delta.dy.Re * Y) / h, (delta.dx.Im * X) / w + (delta.dy.Im * Y) / h};
     };
     d.Offsets = TView{offset(0, h), offset(w, h), offset(0, 0)};
-    const mpfr_prec_t bits = DeepCentrePrecision(d, w);
-    d.CentreRe.SetPrecision(std::max<mpfr_prec_t>(bits, 64));
-    d.CentreIm.SetPrecision(std::max<mpfr_prec_t>(bits, 64));
+    const mpfr_prec_t bits = std::max<mpfr_prec_t>(CentrePrecision(ViewWidth(d.Offsets)), 64);
+    d.CentreRe = TMpfr(bits, centre.Re);
+    d.CentreIm = TMpfr(bits, centre.Im);
     return d;
 }
 
@@ -84,15 +77,16 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
         return false;
     }
     const TComplex q = PixelToPlaneOf(v.Offsets, w, h, s.X, s.Y);
-    d.CentreRe = v.CentreRe;
-    d.CentreIm = v.CentreIm;
-    const mpfr_prec_t bits = DeepCentrePrecision(d, w);
-    SetPrecisionAtLeast(d.CentreRe, bits);
-    SetPrecisionAtLeast(d.CentreIm, bits);
-    // The sums are exact, whatever precision the centre came with, so that
-    // every program that makes this view gets the same centre.
-    AddExactly(d.CentreRe, q.Re);
-    AddExactly(d.CentreIm, q.Im);
+    // One correctly rounded sum at the new view's precision: every program
+    // that makes this view gets the same centre, and writes it as it holds it.
+    const mpfr_prec_t bits = CentrePrecision(width);
+    d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
+    d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
+    if (!(std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
+          std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)) {
+        error = "中心が遠すぎます（実部も虚部も ±1e6 まで）";
+        return false;
+    }
     out = std::move(d);
     return true;
 }
@@ -104,36 +98,39 @@ bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s
     return DeepSelectionView(v, w, h, TSelection{f.X, f.Y, f.Size, f.Angle}, out, error);
 }
 
-bool DeepFromText(std::string_view re, std::string_view im, long double width, TDeepView& out, std::string& error)
+bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& offsets, TDeepView& out,
+                        std::string& error)
 {
-    if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
-        error = "幅は 1e-4900 以上の有限の数にしてください";
-        return false;
-    }
+    const long double width = ViewWidth(offsets);
+    if (!WidthInRange(width, error)) return false;
     if (re.size() > kMaxCentreDigits || im.size() > kMaxCentreDigits) {
         error = "中心の桁数が多すぎます（" + std::to_string(kMaxCentreDigits) + " 文字まで）";
         return false;
     }
-    // Enough bits for every digit typed, and for the depth.
-    const mpfr_prec_t digits = mpfr_prec_t(std::max(re.size(), im.size()) * 10 / 3 + 64);
+    const mpfr_prec_t bits = CentrePrecision(width);
     TDeepView d;
-    d.Offsets = TView{MakeComplex(-width * 0.5L, -width * 0.5L), MakeComplex(width * 0.5L, -width * 0.5L),
-                      MakeComplex(-width * 0.5L, width * 0.5L)};
-    d.CentreRe = TMpfr(digits);
-    d.CentreIm = TMpfr(digits);
+    d.Offsets = offsets;
+    d.CentreRe = TMpfr(bits);
+    d.CentreIm = TMpfr(bits);
     if (!d.CentreRe.SetDecimal(re) || !d.CentreIm.SetDecimal(im)) {
         error = "中心は有限の十進数で書いてください";
         return false;
     }
-    // The text is read again at the depth's precision: "0.1" rounded to the
-    // digits' bits alone lies far more than a pixel off a narrow view.
-    const mpfr_prec_t bits = std::max(DeepCentrePrecision(d, 1), digits);
-    d.CentreRe = TMpfr(bits);
-    d.CentreIm = TMpfr(bits);
-    d.CentreRe.SetDecimal(re);
-    d.CentreIm.SetDecimal(im);
+    if (!(std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
+          std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)) {
+        error = "中心の実部と虚部は -1e6 から 1e6 までにしてください";
+        return false;
+    }
     out = std::move(d);
     return true;
+}
+
+bool DeepFromText(std::string_view re, std::string_view im, long double width, TDeepView& out, std::string& error)
+{
+    if (!WidthInRange(width, error)) return false;
+    const TView offsets{MakeComplex(-width * 0.5L, -width * 0.5L), MakeComplex(width * 0.5L, -width * 0.5L),
+                        MakeComplex(-width * 0.5L, width * 0.5L)};
+    return DeepCentreFromText(re, im, offsets, out, error);
 }
 
 long double PixelUlps(const TView& view, int32_t w)

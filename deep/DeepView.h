@@ -27,9 +27,21 @@ inline constexpr size_t kMaxCentreDigits = 6000;
 // The distance from the bottom-left to the bottom-right corner.
 long double ViewWidth(const TView& view);
 
-// The bits the centre needs for a w-pixel-wide view: enough to tell
-// neighbouring pixels apart at the centre's magnitude, and 64 more.
-mpfr_prec_t DeepCentrePrecision(const TDeepView& v, int32_t w);
+// The largest magnitude of a centre's real or imaginary part.
+inline constexpr long double kMaxCentreMagnitude = 1e6L;
+
+// The bits a deep view's centre is kept with. They follow from the view's
+// width alone (never from how long a text was or what a sum needed), so
+// that a view read and written again gives the same text: enough to tell
+// apart the pixels of an image 65536 wide at the largest centre, and 64 more.
+mpfr_prec_t CentrePrecision(long double width);
+
+// A view with these offsets around a centre given as decimal text, read at
+// CentrePrecision. False with a Japanese message when a part is not a finite
+// decimal, has more than kMaxCentreDigits characters or lies beyond
+// kMaxCentreMagnitude, or the width is out of range.
+bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& offsets, TDeepView& out,
+                        std::string& error);
 
 // An 80-bit view as a deep one: the centre is the view's centre pixel's
 // point (exact in MPFR), the offsets are the corners relative to it.

@@ -1,9 +1,14 @@
 #include "deep/ReferenceOrbit.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
-constexpr int64_t kProgressEvery = 4096;
+// A step costs from a fraction of a microsecond to tens of them, by the
+// precision: the clock is read every few steps, and the stop flag and the
+// progress are heard every kProgressInterval of work, whatever the depth.
+constexpr int64_t kClockEvery = 16;
+constexpr auto kProgressInterval = std::chrono::milliseconds(20);
 
 // (re, im) <- (re, im)^power, with scratch space.
 struct TComplexMpfr {
@@ -42,8 +47,11 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     mpfr_set(z.Im.Get(), start.StartIm.Get(), MPFR_RNDN);
     TMpfr t1(p), t2(p), t3(p), norm(p);
     TReferenceOrbit orbit;
-    orbit.Z.reserve(size_t(std::min<int64_t>(start.Steps + 1, int64_t(1) << 20)));
+    // The whole length at once: growing by doubling would hold up to twice
+    // the orbit for a moment, beyond what its caller reserved.
+    orbit.Z.reserve(size_t(std::max<int64_t>(start.Steps, 0) + 1));
     orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
+    auto next = std::chrono::steady_clock::now() + kProgressInterval;
     for (int64_t k = 1; k <= start.Steps; ++k) {
         if (start.Power == 2) {
             Square(z, t1, t2);
@@ -63,11 +71,14 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
             orbit.Escaped = true;
             break;
         }
-        if (k % kProgressEvery == 0) {
+        if (k % kClockEvery == 0 && std::chrono::steady_clock::now() >= next) {
             if (stop && stop->load(std::memory_order_relaxed)) break;
             if (progress && !progress(k)) break;
+            next = std::chrono::steady_clock::now() + kProgressInterval;
         }
     }
+    // An orbit that escaped early gives back what it did not use.
+    if (orbit.Z.capacity() > 2 * orbit.Z.size() + 1024) orbit.Z.shrink_to_fit();
     return orbit;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/Error.h"
 #include "common/ImageFile.h"
+#include "fractal/DeepJobBudget.h"
 #include "fractal/KindThreads.h"
 
 namespace {
@@ -142,7 +143,7 @@ void TFractalImage::SetDeepView(const TDeepView& view)
 
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
 {
-    return PrepareDeepJob(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress);
+    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress);
 }
 
 void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> deep)
@@ -302,6 +303,9 @@ void TFractalImage::SavePng(const QString& fileName, const TSavedView& view) con
 
 std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QObject* parent)
 {
+    if (v.Deep) {
+        if (const QString refusal = DeepMemoryRefusal(v.MaxIter); !refusal.isEmpty()) throw EFractalError(refusal);
+    }
     auto image = std::make_unique<TFractalImage>(v.Kind, parent);
     image->SetSize(v.Width, v.Height);
     if (v.Deep) {
@@ -320,17 +324,12 @@ std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QOb
 
 TDeepView DeepViewOf(const TSavedView& v)
 {
-    // Every digit of the centre is kept, and as many bits as the depth needs.
+    // Read at the precision the width gives, as it was written: saving the
+    // view again writes the same text.
     TDeepView deep;
-    const mpfr_prec_t digits = mpfr_prec_t(std::max(v.CentreRe.size(), v.CentreIm.size()) * 10 / 3 + 64);
-    deep.CentreRe = TMpfr(digits);
-    deep.CentreIm = TMpfr(digits);
-    if (!deep.CentreRe.SetDecimal(v.CentreRe) || !deep.CentreIm.SetDecimal(v.CentreIm))
-        throw EFractalError(QStringLiteral("ビューの中心が読めません"));
-    deep.Offsets = v.View;
-    const mpfr_prec_t bits = DeepCentrePrecision(deep, v.Width);
-    if (deep.CentreRe.Precision() < bits) deep.CentreRe.SetPrecision(bits);
-    if (deep.CentreIm.Precision() < bits) deep.CentreIm.SetPrecision(bits);
+    std::string error;
+    if (!DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, error))
+        throw EFractalError(QStringLiteral("ビューの中心が読めません: ") + QString::fromStdString(error));
     return deep;
 }
 

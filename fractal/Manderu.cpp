@@ -22,6 +22,7 @@
 #include "fractal/FileCheck.h"
 #include "fractal/KindThreads.h"
 #include "fractal/ReferenceThread.h"
+#include "fractal/DeepJobBudget.h"
 #include "color/ColorDialog.h"
 
 namespace {
@@ -336,8 +337,10 @@ void TfrmManderu::ReferenceDone(TReferenceThread* thread)
 {
     thread->Joined();
     const std::shared_ptr<const TDeepJob> job = thread->Job();
+    const QString error = thread->Error();
     thread->deleteLater();
     FReference = nullptr;
+    if (!error.isEmpty()) ShowError(error);
     if (job && !thread->Terminated()) {
         FImage.StartDeep(FThreadCount, job);
         if (FImage.Running()) return;  // its end comes through the calculation
@@ -395,7 +398,13 @@ void TfrmManderu::RaiseLimit()
 {
     CheckNotCalculating();
     if (!FImage.Deep()) return;
-    FImage.SetFixedMaxIter(int32_t(std::min<int64_t>(int64_t(FMaxIter) * 2, kMaxDeepIter)));
+    const int32_t limit = int32_t(std::min<int64_t>(int64_t(FMaxIter) * 2, kMaxDeepIter));
+    // Refused before any work: the window keeps its limit and its image.
+    if (const QString refusal = DeepMemoryRefusal(limit); !refusal.isEmpty()) {
+        ShowError(refusal);
+        return;
+    }
+    FImage.SetFixedMaxIter(limit);
     StartCalc();
 }
 

@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "fractal/KindThreads.h"
 #include "fractal/Manderu.h"
+#include "fractal/ViewDepth.h"
 #include "sequence/SequenceMath.h"
 
 void TfrmManderu::UpdateSelectionArea()
@@ -112,24 +113,19 @@ void TfrmManderu::RestoreSelection(const TSelection& s)
 void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;
-    const TView view = SelectionView(View(), FCalcWidth, FCalcHeight, Selection());
     // Past the 80-bit wall (or already beyond it) the new window is deep;
     // it starts with this window's limit. Julia windows stay 80-bit.
-    const bool deep = !IsJuliaKind(Image().Kind()) && (Deep() || PastTheWall(view, FCalcWidth));
-    TDeepView next;
-    if (deep) {
-        const TDeepView here = Deep() ? *Image().DeepView() : DeepFromView(View(), FCalcWidth, FCalcHeight);
-        std::string error;
-        if (!DeepSelectionView(here, FCalcWidth, FCalcHeight, Selection(), next, error))
-            throw EFractalError(QString::fromStdString(error));  // nothing opened
-    }
+    TAnyView next;
+    std::string error;
+    if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), FCalcWidth, FCalcHeight, Selection(), next, error))
+        throw EFractalError(QString::fromStdString(error));  // nothing opened
     TfrmManderu* w = NewSameKind(this);
-    if (deep) {
-        w->SetDeepView(next, FMaxIter);
+    if (next.Deep) {
+        w->SetDeepView(next.DeepView, FMaxIter);
     } else {
-        w->SetBottomLeft(view.BottomLeft);
-        w->SetBottomRight(view.BottomRight);
-        w->SetTopLeft(view.TopLeft);
+        w->SetBottomLeft(next.View.BottomLeft);
+        w->SetBottomRight(next.View.BottomRight);
+        w->SetTopLeft(next.View.TopLeft);
     }
     w->StartCalc();
     ActivateChildForm(w);

@@ -12,7 +12,9 @@
 
 #include "common/ImageFile.h"
 #include "fractal/FractalImage.h"
+#include "fractal/DeepJobBudget.h"
 #include "fractal/TypedView.h"
+#include "fractal/ViewDepth.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
 #include "render/RenderError.h"
@@ -42,9 +44,25 @@ TSavedView InputView(const std::string& fileName)
 // digits resolve) is refused, as a saved view with such corners would be.
 void CheckView(const TSavedView& view)
 {
+    if (view.Deep && !HasDeepViews(view.Kind))
+        throw EUsageError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
+    if (view.Deep) {
+        if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
+    }
     std::string error;
     TSavedView parsed;
     if (!ParseSavedView(WriteSavedView(view), parsed, error)) throw EUsageError(Native(error));
+}
+
+// What `make` returns, its failure being bad input.
+template <typename F>
+auto ToUsage(F make)
+{
+    try {
+        return make();
+    } catch (const EFractalError& e) {
+        throw EUsageError(e.Message());
+    }
 }
 
 void CheckOutputFile(const std::string& fileName)
@@ -116,6 +134,13 @@ int RenderImage(const TRenderArgs& a)
         }
     }
     view.Threads = threads;
+    // The limit's range is the view's: deep views go far beyond 80-bit ones.
+    const int32_t cap = view.Deep ? kMaxDeepIter : kMaxIterCap;
+    if (a.MaxIter > cap)
+        throw EUsageError(QStringLiteral("--max-iter %1 は 1 から %2 までの整数にしてください（%3のビュー）")
+                              .arg(a.MaxIter)
+                              .arg(cap)
+                              .arg(view.Deep ? QStringLiteral("深い") : QStringLiteral("80 ビット")));
     if (a.MaxIter) view.MaxIter = a.MaxIter;
     else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
     CheckView(view);
@@ -160,6 +185,14 @@ int RenderSequence(const TRenderArgs& a)
                 .arg(Native(a.Input)));
     if (!SequencePossible(source.Width, source.Selection.Size, a.Frames))
         throw EUsageError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
+    // Every frame's view is known before the first is written.
+    std::optional<TDeepView> deep;
+    if (source.Deep) deep = ToUsage([&] { return DeepViewOf(source); });
+    std::string error;
+    if (!SequenceReachable(source.Kind, source.View, deep ? &*deep : nullptr, source.Width, source.Height,
+                           source.Selection, a.Frames, error))
+        throw EUsageError(Native(error));
+    CheckView(source);
     const QString folder = Native(a.Output);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
         throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーではありません").arg(folder));
@@ -172,18 +205,17 @@ int RenderSequence(const TRenderArgs& a)
         if (StopSignal()) return Stopped();
         TSavedView frame = source;
         frame.HasSelection = false;
-        if (source.Deep) {
-            // Each frame from the source's centre, with the source's limit.
-            TDeepView deep;
-            std::string error;
-            if (!DeepFrameView(DeepViewOf(source), source.Width, source.Height, source.Selection, a.Frames, k, deep,
-                               error))
-                throw EUsageError(Native(error));
-            frame.View = deep.Offsets;
-            frame.CentreRe = deep.CentreRe.ToDecimal();
-            frame.CentreIm = deep.CentreIm.ToDecimal();
-        } else {
-            frame.View = FrameView(source.View, source.Width, source.Height, source.Selection, a.Frames, k);
+        TAnyView any;
+        if (!SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.Width, source.Height,
+                               source.Selection, a.Frames, k, any, error))
+            throw EFractalError(Native(error));  // checked above: never expected
+        frame.View = any.View;
+        if (any.Deep) {
+            frame.Deep = true;
+            frame.CentreRe = any.DeepView.CentreRe.ToDecimal();
+            frame.CentreIm = any.DeepView.CentreIm.ToDecimal();
+            // A deep source's limit; the 80-bit frames' rule carried on past the wall.
+            if (!source.Deep) frame.MaxIter = ComputeMaxIter(any.View, source.Width, source.Height);
         }
         // A frame window takes the source's thread count, whatever computes it.
         const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(frame);

@@ -1,6 +1,7 @@
 #include "render/RenderArgs.h"
 
 #include "common/DecimalText.h"
+#include "deep/DeepView.h"
 
 #include <algorithm>
 #include <charconv>
@@ -134,22 +135,29 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                 if (!julia) return fail("--julia はジュリア集合（julia, julia3, julia4）にだけ指定できます");
                 if (!ParsePair(*v, a.JuliaC))
                     return fail("--julia " + Quote(*v) + " は「実部,虚部」の有限の十進数ではありません");
+            } else if (julia) {
+                return fail("ジュリア集合には定数 --julia RE,IM が要ります");
             }
             if (auto v = *option("--centre"); !ParsePair(v, a.Centre) || v.size() > 2 * kMaxCentreText + 1)
                 return fail("--centre " + Quote(v.substr(0, 80)) + " は「実部,虚部」の有限の十進数ではありません");
+            if (!(std::fabs(a.Centre.Re) <= kMaxCentreMagnitude && std::fabs(a.Centre.Im) <= kMaxCentreMagnitude))
+                return fail("--centre の実部と虚部は -1e6 から 1e6 までにしてください");
             const std::string centre = *option("--centre");
             a.CentreRe = centre.substr(0, centre.find(','));
             a.CentreIm = centre.substr(centre.find(',') + 1);
-            if (auto v = *option("--width"); !ParseDecimal(v, a.Width) || !(a.Width > 0.0L))
-                return fail("--width " + Quote(v) + " は正の有限の十進数ではありません");
+            if (auto v = *option("--width"); !IsDecimalText(v))
+                return fail("--width " + Quote(v) + " は十進数ではありません");
+            // Below the range a decimal may not even have a long double.
+            if (auto v = *option("--width"); !ParseDecimal(v, a.Width) || !(a.Width >= kDeepMinWidth))
+                return fail("--width " + Quote(v) + " は 1e-4900 以上の有限の数にしてください");
         } else {
             if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
             a.Input = positional[0];
         }
         if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
-        if (auto v = option("--max-iter"); v && !ParseInt(*v, 1, kMaxDeepIter, a.MaxIter))
-            return fail("--max-iter " + Quote(*v) + " は 1 から " + std::to_string(kMaxDeepIter) +
-                        " までの整数ではありません");
+        // Its range depends on the view (80-bit or deep), checked once that is known.
+        if (auto v = option("--max-iter"); v && !ParseInt(*v, 1, INT32_MAX, a.MaxIter))
+            return fail("--max-iter " + Quote(*v) + " は正の整数ではありません");
         break;
     }
     case TRenderCommand::Sequence: {
@@ -163,9 +171,10 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (auto v = option("--shard")) {
             const size_t slash = v->find('/');
             if (slash == std::string::npos ||
-                !ParseInt(std::string_view(*v).substr(slash + 1), 1, INT32_MAX, a.ShardCount) ||
+                !ParseInt(std::string_view(*v).substr(slash + 1), 1, a.Frames, a.ShardCount) ||
                 !ParseInt(std::string_view(*v).substr(0, slash), 0, int64_t(a.ShardCount) - 1, a.ShardIndex))
-                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S の「I/S」ではありません");
+                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S ≤ コマ数 (" + std::to_string(a.Frames) +
+                            ") の「I/S」ではありません");
         }
         break;
     }

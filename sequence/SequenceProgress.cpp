@@ -21,6 +21,7 @@
 #include "fractal/Manderu.h"
 #include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
+#include "fractal/ViewDepth.h"
 #include "sequence/SequenceMath.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
@@ -91,6 +92,11 @@ TfrmSequenceProgress::TSheet TfrmSequenceProgress::PrepareSheet(const TfrmMander
     if (!(source->FSelSize > 0.0L)) throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
         throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
+    // Refused before any frame when its last frames cannot be made.
+    std::string error;
+    if (!SequenceReachable(source->Image().Kind(), source->View(), source->Image().DeepView(), source->FCalcWidth,
+                           source->FCalcHeight, source->Selection(), count, error))
+        throw EFractalError(QString::fromStdString(error));
     const TSheetLayout layout = SheetLayout(count);
     TSheet sheet;
     sheet.Image = AllocateImage(layout.Columns * source->FCalcWidth, layout.Rows * source->FCalcHeight, &sheet.Memory);
@@ -133,6 +139,13 @@ void TfrmSequenceProgress::NextFrame()
     if (const QString message = ErrorOf([this] { StartFrame(); }); !message.isEmpty()) Stop(message);
 }
 
+// A deep frame's limit: a deep source's own, or for an 80-bit source the
+// rule its 80-bit frames follow, so the limit goes on across the wall.
+int32_t TfrmSequenceProgress::DeepFrameLimit(const TfrmManderu& source, const TView& offsets)
+{
+    return source.Deep() ? source.FMaxIter : ComputeMaxIter(offsets, source.FCalcWidth, source.FCalcHeight);
+}
+
 void TfrmSequenceProgress::StartFrame()
 {
     TfrmManderu* source = FSource;
@@ -140,26 +153,24 @@ void TfrmSequenceProgress::StartFrame()
     const TSelection selection = source->Selection();
     if (!SequencePossible(source->FCalcWidth, selection.Size, FPicCnt))
         throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
-    // A deep source's frames are deep, each from the source's centre.
-    TView view{};
-    TDeepView deep;
-    if (const TDeepView* from = source->Image().DeepView()) {
-        std::string error;
-        if (!DeepFrameView(*from, source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic, deep, error))
-            throw EFractalError(QString::fromStdString(error));
-    } else {
-        view = FrameView(source->View(), source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic);
-    }
+    // Every frame by the rule of the zoom: a deep source's frames are deep,
+    // each from the source's centre; an 80-bit source's turn deep at the
+    // first frame past the wall.
+    TAnyView view;
+    std::string error;
+    if (!SequenceFrameView(source->Image().Kind(), source->View(), source->Image().DeepView(), source->FCalcWidth,
+                           source->FCalcHeight, selection, FPicCnt, FNextPic, view, error))
+        throw EFractalError(QString::fromStdString(error));
     const TKeepActiveChild keepActive;  // a frame is no window of the user's
     TfrmManderu* frame = source->NewSameKind(source);
     FFrame = frame;
     frame->SetPaintEnabled(false);
-    if (source->Deep()) {
-        frame->SetDeepView(deep, source->FMaxIter);
+    if (view.Deep) {
+        frame->SetDeepView(view.DeepView, DeepFrameLimit(*source, view.View));
     } else {
-        frame->SetBottomLeft(view.BottomLeft);
-        frame->SetBottomRight(view.BottomRight);
-        frame->SetTopLeft(view.TopLeft);
+        frame->SetBottomLeft(view.View.BottomLeft);
+        frame->SetBottomRight(view.View.BottomRight);
+        frame->SetTopLeft(view.View.TopLeft);
     }
     frame->SetOnCalcDone(FrameDoneHandler(), this);
     frame->StartCalc();

@@ -79,7 +79,7 @@ TEST(Location, ViewsNarrowerThanTheSquareRootOfTheSmallestNumber)
     std::string error;
     ASSERT_TRUE(DeepFromText("-1.5", "0", 1e-3000L, view, error)) << error;
     EXPECT_EQ(ViewWidth(view.Offsets), 1e-3000L);
-    EXPECT_GT(DeepCentrePrecision(view, 100), 3000 * 10 / 3);
+    EXPECT_GT(CentrePrecision(ViewWidth(view.Offsets)), 3000 * 10 / 3);
     // A zoom into a quarter of it still works (the square's corners lie 1.41
     // half-sides from its centre).
     TDeepView zoomed;

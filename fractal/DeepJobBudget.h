@@ -1,0 +1,20 @@
+#pragma once
+// A deep image's reference orbit and table counted with the program's other
+// large buffers: a limit whose job does not fit is refused before any work,
+// and the share is held for as long as the job lives. Qt Core only.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "deep/DeepImage.h"
+
+// Empty when a job of this limit fits beside what is held now; otherwise the
+// Japanese message that names the limit and the memory it would take.
+QString DeepMemoryRefusal(int32_t maxIter);
+
+// PrepareDeepJob within the budget. Throws EFractalError when the job does
+// not fit or an allocation fails; nullptr when `progress` asked to stop.
+std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
+                                                       int power, const std::function<bool(int64_t)>& progress = {});
