@@ -13,6 +13,7 @@
 #include <QSet>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,10 @@
 #include "deep/Mpfr.h"
 #include "fractal/Julia.h"
 #include "fractal/WindowView.h"
+#include "fractal/DeepJobBudget.h"
+#include "render/Commands.h"
 #include "render/FrameFolder.h"
+#include "render/RenderArgs.h"
 #include "sequence/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
@@ -357,6 +361,27 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
     QDir().mkpath(gap);
     QImage(10, 10, QImage::Format_RGB32).save(QDir(gap).filePath(FrameFileName(0)));
     QImage(10, 10, QImage::Format_RGB32).save(QDir(gap).filePath(FrameFileName(2)));
+    // A deep view, one whose sequence would pass the narrowest width, one
+    // asking for a limit no memory holds, and a deep view of a Julia kind.
+    TFractalImage deepImage(TViewKind::Manderu);
+    deepImage.SetSize(40, 40);
+    TDeepView deepView;
+    std::string error;
+    ASSERT_TRUE(DeepFromText("-1.5", "0.01", 1.2e-4899L, deepView, error)) << error;
+    deepImage.SetDeepView(deepView);
+    const TSelection tiny{20.0L, 20.0L, 1.0L, 0.0L};
+    const QString tooDeep = dir->filePath(QStringLiteral("toodeep.png"));
+    deepImage.SavePng(tooDeep, deepImage.Saved(1, &tiny));
+    TSavedView huge = deepImage.Saved(1);
+    huge.MaxIter = kMaxDeepIter;
+    const QString hugeLimit = dir->filePath(QStringLiteral("hugelimit.png"));
+    SavePng(QImage(40, 40, QImage::Format_RGB32), hugeLimit,
+            {{QString::fromLatin1(kSavedViewKey), SavedViewText(huge)}});
+    TSavedView julia = deepImage.Saved(1);
+    julia.Kind = TViewKind::Julia;
+    const QString deepJulia = dir->filePath(QStringLiteral("deepjulia.png"));
+    SavePng(QImage(40, 40, QImage::Format_RGB32), deepJulia,
+            {{QString::fromLatin1(kSavedViewKey), SavedViewText(julia)}});
     const QString out = dir->filePath(QStringLiteral("out"));
 
     struct Case {
@@ -364,6 +389,15 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
         QString message;
     };
     const Case cases[] = {
+        {{"sequence", tooDeep, "--frames", "5", "-o", out}, "連続拡大の最後のコマが細かすぎます"},
+        {{"image", hugeLimit, "-o", out + ".png"}, "メモリが足りません。上限 2147483646 の参照軌道には"},
+        {{"sequence", hugeLimit, "--frames", "5", "-o", out}, "選択範囲がありません"},
+        {{"image", deepJulia, "-o", out + ".png"}, "ジュリア集合の深いビューはまだ計算できません"},
+        {{"image", noSelection, "-o", out + ".png", "--max-iter", "100000"},
+         "--max-iter 100000 は 1 から 65535 までの整数にしてください（80 ビットのビュー）"},
+        {{"image", "--kind", "mandelbrot", "--centre", "-0.1,0.1", "--width", "1e-30", "--max-iter", "2000000000", "-o",
+          out + ".png"},
+         "メモリが足りません。上限 2000000000 の参照軌道には 488282 MB が要ります"},
         {{"image", text, "-o", out + ".png"}, "PNG"},
         {{"image", plain, "-o", out + ".png"}, "ビューの情報がありません"},
         {{"image", dir->filePath("missing.png"), "-o", out + ".png"}, "ファイルがありません"},
@@ -580,4 +614,68 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
         << w->StatusBar1->PanelText(1).toStdString();
     EXPECT_EQ(ReadSavedView(file).MaxIter, 3000);  // the file as it was
     EXPECT_EQ(Picture(w).size(), before.size());
+
+    // A doubled limit whose orbit and table do not fit is refused before any
+    // work: the window keeps its limit and its image.
+    struct Restore {
+        ~Restore() { SetImageMemoryBudget(0); }
+    } restore;
+    SetImageMemoryBudget(MemoryInUse() + DeepJobBytes(6000));
+    const QImage at6000 = Picture(w);
+    errors.clear();
+    QTest::qWait(10);  // the first menu, closed, is gone
+    QApplication::sendEvent(w->PaintBox1, &menuEvent);
+    auto* again = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuDeepImage"));
+    ASSERT_NE(again, nullptr);
+    again->findChild<QAction*>(QStringLiteral("actRaiseLimit"))->trigger();
+    again->close();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。上限 12000 の参照軌道には 3 MB が要ります")});
+    EXPECT_FALSE(w->Calculating());
+    EXPECT_EQ(w->FMaxIter, 6000);
+    EXPECT_EQ(Picture(w), at6000);
+
+    // When the memory is gone by the time the reference thread asks for
+    // it, the failure reaches the window as a message; the window lives on.
+    SetImageMemoryBudget(MemoryInUse() + 1000);
+    errors.clear();
+    w->StartCalc();
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。上限 6000 の参照軌道には 2 MB が要ります")});
+    SetImageMemoryBudget(0);
+    w->StartCalc();
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    EXPECT_EQ(Picture(w), at6000);
+}
+
+// A limit of four million on a 4 x 4 image: refused when its orbit and
+// table do not fit the budget, and otherwise computed within its share.
+TEST_F(RenderTest, AHugeLimitIsRefusedOrKeptWithinItsShare)
+{
+    const QString out = dir->filePath(QStringLiteral("x.png"));
+    const QStringList args{"image",   "--kind", "mandelbrot", "--centre",  "-0.1,0.1", "--width", "1e-30", "--max-iter",
+                           "4000000", "--size", "4",          "--threads", "1",        "-o",      out};
+    std::vector<std::string> words;
+    for (const QString& a : args) words.push_back(a.toStdString());
+    TRenderArgs parsed;
+    std::string error;
+    ASSERT_TRUE(ParseRenderArgs(words, parsed, error)) << error;
+    {
+        struct Restore {
+            ~Restore() { SetImageMemoryBudget(0); }
+        } restore;
+        SetImageMemoryBudget(MemoryInUse() + (uint64_t(500) << 20));
+        EXPECT_EQ(RunRenderCommand(parsed), 2);
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+    const TRun r = Render(args);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers' own memory would hide what is measured here.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    const uint64_t peak = uint64_t(usage.ru_maxrss) * 1024;
+    std::printf("peak %.0f MB for a share of %.0f MB\n", double(peak) / 1048576.0,
+                double(DeepJobBytes(4000000)) / 1048576.0);
+    EXPECT_LT(peak, DeepJobBytes(4000000) + (uint64_t(96) << 20));
+#endif
 }
