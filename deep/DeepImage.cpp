@@ -28,6 +28,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     start.AddRe = view.CentreRe;
     start.AddIm = view.CentreIm;
     start.Steps = int64_t(maxIter) + 1;
+    start.ReserveAll = true;  // counted in DeepJobBytes
     bool stopped = false;
     job->Reference = ComputeOrbit(start, nullptr, [&](int64_t done) {
         if (progress && !progress(done)) stopped = true;

@@ -47,9 +47,8 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     mpfr_set(z.Im.Get(), start.StartIm.Get(), MPFR_RNDN);
     TMpfr t1(p), t2(p), t3(p), norm(p);
     TReferenceOrbit orbit;
-    // The whole length at once: growing by doubling would hold up to twice
-    // the orbit for a moment, beyond what its caller reserved.
-    orbit.Z.reserve(size_t(std::max<int64_t>(start.Steps, 0) + 1));
+    const int64_t length = std::max<int64_t>(start.Steps, 0) + 1;
+    orbit.Z.reserve(size_t(start.ReserveAll ? length : std::min<int64_t>(length, int64_t(1) << 20)));
     orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
     auto next = std::chrono::steady_clock::now() + kProgressInterval;
     for (int64_t k = 1; k <= start.Steps; ++k) {

@@ -27,6 +27,9 @@ struct TOrbitStart {
     TMpfr AddRe{64};  // the c added at every step
     TMpfr AddIm{64};
     int64_t Steps = 0;  // at most this many steps: Z_1 .. Z_Steps
+    // Holds room for every step at once, as the caller has counted it:
+    // growing by doubling would hold up to twice the orbit for a moment.
+    bool ReserveAll = false;
 };
 
 // Iterates Z_{k+1} = Z_k^Power + c at the precision of StartRe. `progress`

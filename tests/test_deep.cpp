@@ -3,7 +3,10 @@
 // c in MPFR with ample precision.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string_view>
 
 #include "deep/Bla.h"
+#include "deep/DeepImage.h"
 #include "deep/Mpfr.h"
 #include "deep/Perturbation.h"
 #include "deep/ReferenceOrbit.h"
@@ -90,7 +94,7 @@ uint32_t TrueCount(int power, const TMpfr& cre, const TMpfr& cim, int32_t maxIte
     return orbit.Escaped ? uint32_t(orbit.M() - 1) : 0;
 }
 
-struct TDeepView {
+struct TTruthView {
     const char* Name;
     const char* Re;  // the view's centre
     const char* Im;
@@ -120,7 +124,7 @@ int TruthScale()
 }
 
 template <int P>
-TResult Check(TDeepView v, bool unrebased)
+TResult Check(TTruthView v, bool unrebased)
 {
     v.Side *= TruthScale();
     const long double h = v.Width / v.Side;
@@ -169,7 +173,7 @@ TResult Check(TDeepView v, bool unrebased)
     return r;
 }
 
-TResult CheckAny(const TDeepView& v, bool unrebased = false)
+TResult CheckAny(const TTruthView& v, bool unrebased = false)
 {
     switch (v.Power) {
     case 3: return Check<3>(v, unrebased);
@@ -191,7 +195,7 @@ TEST(DeepNumbers, TheExtendedTypeHasSixtyFourBits)
 // reference escapes early, and where most pixels are far from the reference.
 TEST(DeepNumbers, PerturbedCountsAreTheTrueCounts)
 {
-    const TDeepView views[] = {
+    const TTruthView views[] = {
         {"Misiurewicz point i, 1e-20", "0", "1", 1e-20L, 0.0L, 0.0L, 24, 2, 5000},
         {"Misiurewicz point i, 1e-60", "0.00000000000000000000000000000000000000000000000000000000000003", "1", 1e-60L,
          -0.1L, 0.2L, 20, 2, 5000},
@@ -211,7 +215,7 @@ TEST(DeepNumbers, PerturbedCountsAreTheTrueCounts)
         {"z^3 Misiurewicz point at 1e-40", kMisiurewicz3Re, kMisiurewicz3Im, 1e-40L, 0.2L, -0.1L, 12, 3, 5000},
         {"z^4 Misiurewicz point at 1e-80", kMisiurewicz4Re, kMisiurewicz4Im, 1e-80L, -0.1L, 0.3L, 12, 4, 5000},
     };
-    for (const TDeepView& v : views) {
+    for (const TTruthView& v : views) {
         SCOPED_TRACE(v.Name);
         const TResult r = CheckAny(v);
         std::printf("%-64s %6d pixels, %d wrong, %d wrong with merged steps, reference length %lld\n", v.Name, r.Pixels,
@@ -233,15 +237,15 @@ TEST(DeepNumbers, PerturbedCountsAreTheTrueCounts)
 // above can see what the rebasing prevents.
 TEST(DeepNumbers, WithoutRebasingAnOffNucleusViewGlitches)
 {
-    const TDeepView v{"period-3 minibrot, reference escaping early",
-                      "-1.7548776662466927600495088963585286918946",
-                      "0",
-                      0.04L,
-                      0.5L,
-                      0.5L,
-                      24,
-                      2,
-                      50};
+    const TTruthView v{"period-3 minibrot, reference escaping early",
+                       "-1.7548776662466927600495088963585286918946",
+                       "0",
+                       0.04L,
+                       0.5L,
+                       0.5L,
+                       24,
+                       2,
+                       50};
     const TResult r = CheckAny(v, true);
     EXPECT_EQ(r.Wrong, 0);
     EXPECT_GT(r.WrongUnrebased, r.Pixels / 20);
@@ -291,4 +295,53 @@ TEST(DeepNumbers, TheBilinearTableIsValidAndSkips)
     // Without an allowed error there is nothing to merge.
     const TBlaTable none(ref, 2, 0.0L, width);
     EXPECT_EQ(none.Levels(), 0u);
+}
+
+// A stop is heard within a second however costly a step is: here a centre
+// of a million bits, where a step takes about a millisecond. The table and
+// the whole job stop as well.
+TEST(DeepNumbers, AStopIsHeardWithinASecondAtAnyPrecision)
+{
+    const mpfr_prec_t p = mpfr_prec_t(1) << 20;
+    TOrbitStart start;
+    start.StartRe = TMpfr(p);
+    start.StartIm = TMpfr(p);
+    start.AddRe = TMpfr(p);
+    start.AddIm = TMpfr(p);
+    ASSERT_TRUE(start.AddRe.SetDecimal("-0.1000000000000000000000000000000000000000000000000000000000000001"));
+    ASSERT_TRUE(start.AddIm.SetDecimal("0.1"));
+    mpfr_div_ui(start.AddIm.Get(), start.AddIm.Get(), 3, MPFR_RNDN);  // every bit used
+    start.Steps = 1000000000;
+    std::atomic<bool> stop{false};
+    std::chrono::steady_clock::time_point asked;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        asked = std::chrono::steady_clock::now();
+        stop = true;
+    });
+    const TReferenceOrbit orbit = ComputeOrbit(start, &stop);
+    const auto answered = std::chrono::steady_clock::now();
+    stopper.join();
+    EXPECT_FALSE(orbit.Escaped);
+    EXPECT_LT(orbit.M(), start.Steps);
+    EXPECT_LT(answered - asked, std::chrono::seconds(1));
+
+    // The job's progress is heard every few milliseconds and stops it, in
+    // the orbit and in the table alike.
+    ::TDeepView view;
+    std::string error;
+    ASSERT_TRUE(DeepFromText("-0.1", "0.1", 1e-30L, view, error)) << error;
+    for (const int64_t stopAt : {int64_t(1), int64_t(2000000)}) {
+        SCOPED_TRACE(stopAt);
+        int calls = 0;
+        bool inTable = false;
+        const auto job = PrepareDeepJob(view, 4, 4, 2000000, 2, [&](int64_t done) {
+            ++calls;
+            inTable = done == 2000001;
+            return done < stopAt;
+        });
+        EXPECT_EQ(job, nullptr);
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(inTable, stopAt > 1);
+    }
 }

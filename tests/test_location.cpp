@@ -87,3 +87,53 @@ TEST(Location, ViewsNarrowerThanTheSquareRootOfTheSmallestNumber)
     ASSERT_TRUE(DeepSelectionView(view, 100, 100, square, zoomed, error)) << error;
     EXPECT_NEAR(double(ViewWidth(zoomed.Offsets) / 2.5e-3001L), 1.41 / std::sqrt(2.0), 1e-12);
 }
+
+// A view read back is the view that was written: the centre's precision
+// follows from the width alone, so writing it again gives the same text,
+// however often, after a zoom too, and at the narrowest width.
+TEST(Location, AViewWrittenAndReadAgainKeepsItsTextByteForByte)
+{
+    struct Case {
+        const char* Name;
+        const char* Re;
+        long double Width;
+    };
+    const std::string longRe = "-1.7" + std::string(5990, '3');  // 5994 characters
+    for (const Case& c :
+         {Case{"1e-300", "-0.74364388703715870475219150611477225", 1e-300L}, Case{"near 1e-4900", "0.2501", 3e-4899L},
+          Case{"a typed centre of 5994 characters", longRe.c_str(), 1e-30L}}) {
+        SCOPED_TRACE(c.Name);
+        TDeepView view;
+        std::string error;
+        ASSERT_TRUE(DeepFromText(c.Re, "0.1", c.Width, view, error)) << error;
+        // The zoom moves the centre by a sum that needs more bits than either part.
+        TDeepView zoomed;
+        ASSERT_TRUE(DeepSelectionView(view, 100, 100, TSelection{61.3L, 40.7L, 40.0L, 0.3L}, zoomed, error)) << error;
+        for (const TDeepView* start : {&view, &zoomed}) {
+            const std::string re = start->CentreRe.ToDecimal(), im = start->CentreIm.ToDecimal();
+            EXPECT_LE(re.size(), kMaxCentreDigits);
+            TDeepView again = *start;
+            for (int cycle = 0; cycle < 30; ++cycle) {
+                TDeepView read;
+                ASSERT_TRUE(DeepCentreFromText(again.CentreRe.ToDecimal(), again.CentreIm.ToDecimal(), start->Offsets,
+                                               read, error))
+                    << error;
+                again = std::move(read);
+            }
+            EXPECT_EQ(again.CentreRe.ToDecimal(), re);
+            EXPECT_EQ(again.CentreIm.ToDecimal(), im);
+            EXPECT_EQ(mpfr_cmp(again.CentreRe.Get(), start->CentreRe.Get()), 0);
+        }
+    }
+}
+
+// Centres beyond a million either way are refused wherever they come from.
+TEST(Location, ACentreBeyondAMillionIsRefused)
+{
+    TDeepView view;
+    std::string error;
+    EXPECT_FALSE(DeepFromText("1000000.5", "0", 1e-30L, view, error));
+    EXPECT_EQ(error, "中心の実部と虚部は -1e6 から 1e6 までにしてください");
+    EXPECT_FALSE(DeepFromText("0", "-2e4933", 1e-30L, view, error));
+    EXPECT_TRUE(DeepFromText("-1000000", "1000000", 1e-30L, view, error)) << error;
+}

@@ -479,6 +479,27 @@ TEST_F(RenderTest, ATypedLocationPastTheWallRendersDeep)
     EXPECT_GT(colours.size(), 8);
 }
 
+// A deep view rendered again from its own PNG, again and again: the same
+// view text byte for byte and the same pixels every time.
+TEST_F(RenderTest, ADeepViewRenderedAgainKeepsItsText)
+{
+    QString file = dir->filePath(QStringLiteral("cycle0.png"));
+    TRun r = Render({"image", "--kind", "mandelbrot", "--centre",
+                     "-0.743643887037158704752191506114774,0.131825904205311970493132056385139", "--width", "1e-300",
+                     "-o", file, "--size", "8", "--max-iter", "2000", "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QString text = SavedViewText(ReadSavedView(file));
+    const QImage picture = Rgb32(file);
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        const QString next = dir->filePath(QStringLiteral("cycle%1.png").arg(cycle));
+        r = Render({"image", file, "-o", next, "--threads", "1"});
+        ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_EQ(SavedViewText(ReadSavedView(next)), text) << cycle;
+        EXPECT_EQ(Rgb32(next), picture) << cycle;
+        file = next;
+    }
+}
+
 namespace {
 // The pixel position of the plane point (re, im) in a window, unturned.
 QPointF PixelOf(TfrmManderu* w, const char* re, const char* im)
