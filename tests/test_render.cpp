@@ -479,6 +479,53 @@ TEST_F(RenderTest, ATypedLocationPastTheWallRendersDeep)
     EXPECT_GT(colours.size(), 8);
 }
 
+// A sequence from an 80-bit window that zooms past the wall: its first
+// frames are 80-bit, those past the wall deep, on the desktop and in the
+// renderer alike, and a deep frame rendered again from its PNG is the same.
+TEST_F(RenderTest, ASequenceCrossingTheWallTurnsDeepThere)
+{
+    constexpr int kSize = 40, kFrames = 6;
+    TfrmManderu* source = NewMandelWindow(kSize, 2);
+    const TView view = CentredView(MakeComplex(-0.743643887037158704752L, 0.131825904205311970493L), 2e-14L);
+    source->SetBottomLeft(view.BottomLeft);
+    source->SetBottomRight(view.BottomRight);
+    source->SetTopLeft(view.TopLeft);
+    source->StartCalc();
+    ASSERT_TRUE(WaitIdle(source));
+    ASSERT_FALSE(source->Deep());
+    source->RestoreSelection(TSelection{20.0L, 20.0L, 1.0L, 0.3L});
+    const QString in = dir->filePath(QStringLiteral("wall.png"));
+    source->SaveImage(in, true);
+
+    auto* sequence = new TfrmSequenceProgress();
+    sequence->StartSequence(source, kFrames);
+    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
+    const QString frames = dir->filePath(QStringLiteral("frames"));
+    TRun r = Render({"sequence", in, "--frames", QString::number(kFrames), "-o", frames, "--threads", "2"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const int columns = SheetLayout(kFrames).Columns;
+    int deep = 0;
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        const QString file = QDir(frames).filePath(FrameFileName(k));
+        const TSavedView saved = ReadSavedView(file);
+        const bool past = PastTheWall(
+            FrameView(view, kSize, kSize, TSelection{20.0L, 20.0L, 1.0L, 0.3L}, kFrames, k), kSize);
+        EXPECT_EQ(saved.Deep, past);
+        deep += saved.Deep ? 1 : 0;
+        const QImage frame = Rgb32(file);
+        EXPECT_EQ(frame, sequence->Image1->Image().copy((k % columns) * kSize, (k / columns) * kSize, kSize, kSize));
+        if (saved.Deep) {
+            const QString again = dir->filePath(QStringLiteral("again%1.png").arg(k));
+            r = Render({"image", file, "-o", again, "--threads", "1"});
+            ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+            EXPECT_EQ(Rgb32(again), frame);
+        }
+    }
+    EXPECT_GE(deep, 1);
+    EXPECT_LT(deep, kFrames);
+}
+
 // A deep view rendered again from its own PNG, again and again: the same
 // view text byte for byte and the same pixels every time.
 TEST_F(RenderTest, ADeepViewRenderedAgainKeepsItsText)
