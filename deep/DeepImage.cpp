@@ -9,6 +9,46 @@ uint64_t DeepJobBytes(int32_t maxIter)
     return points * (sizeof(TComplex) + 2 * sizeof(TBlaStep)) + (uint64_t(1) << 16);
 }
 
+namespace {
+// Whether an orbit can serve as the reference of pixels `pixel` apart: it
+// does not escape, or by its escape the pixels' orbits have moved apart by
+// far more than a unit in the last place of 80 bits. One that escapes
+// sooner (the tip of the set at -2, where the centre escapes after one
+// step) would make every pixel carry on from its own rounded z, rounding
+// away what tells the pixels apart.
+bool Serves(const TReferenceOrbit& ref, int power, long double pixel)
+{
+    if (!ref.Escaped) return true;
+    // dz/dc along the orbit: z' <- P z^(P-1) z' + 1.
+    TComplex derivative{0.0L, 0.0L};
+    for (int64_t k = 0; k < ref.M(); ++k) {
+        TComplex a{static_cast<long double>(power), 0.0L};
+        for (int i = 1; i < power; ++i) a = CMul(a, ref.Z[size_t(k)]);
+        derivative = CAdd(CMul(a, derivative), TComplex{1.0L, 0.0L});
+        if (CHypot(derivative) * pixel > 0x1p-40L) return true;
+    }
+    return false;
+}
+
+// Where a reference is looked for when the centre's does not serve: points
+// of a 7 x 7 grid over the view, nearest to the centre first.
+std::vector<TComplex> ReferenceCandidates(const TView& offsets)
+{
+    const TViewDelta delta = ViewDelta(offsets);
+    std::vector<std::pair<int, TComplex>> grid;
+    for (int j = -3; j <= 3; ++j)
+        for (int i = -3; i <= 3; ++i) {
+            const long double x = i / 8.0L, y = j / 8.0L;
+            grid.emplace_back(i * i + j * j,
+                              TComplex{delta.dx.Re * x + delta.dy.Re * y, delta.dx.Im * x + delta.dy.Im * y});
+        }
+    std::stable_sort(grid.begin(), grid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TComplex> out;
+    for (const auto& g : grid) out.push_back(g.second);
+    return out;  // the centre first
+}
+}  // namespace
+
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
                                                const std::function<bool(int64_t)>& progress)
 {
@@ -19,27 +59,55 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     job->MaxIter = maxIter;
     job->Power = power;
     TOrbitStart start;
-    // Set by the value alone (not by how the centre was made), so that
+    // Set by the width alone (not by how the centre was made), so that
     // every program computes the same orbit for the same view.
     const mpfr_prec_t bits = CentrePrecision(ViewWidth(view.Offsets));
+    const mpfr_prec_t sum = std::max({bits, view.CentreRe.Precision(), view.CentreIm.Precision()});
     start.Power = power;
     start.StartRe = TMpfr(bits);
     start.StartIm = TMpfr(bits);
-    start.AddRe = view.CentreRe;
-    start.AddIm = view.CentreIm;
     start.Steps = int64_t(maxIter) + 1;
     start.ReserveAll = true;  // counted in DeepJobBytes
     bool stopped = false;
-    job->Reference = ComputeOrbit(start, nullptr, [&](int64_t done) {
-        if (progress && !progress(done)) stopped = true;
-        return !stopped;
-    });
-    if (stopped) return nullptr;
-    // The largest |dc| of any pixel: the farthest corner.
+    auto orbitAt = [&](TComplex offset) {
+        // c = centre + offset, exact at the centre's precision for offset 0.
+        start.AddRe = TMpfr(sum);
+        start.AddIm = TMpfr(sum);
+        mpfr_add(start.AddRe.Get(), view.CentreRe.Get(), TMpfr(64, offset.Re).Get(), MPFR_RNDN);
+        mpfr_add(start.AddIm.Get(), view.CentreIm.Get(), TMpfr(64, offset.Im).Get(), MPFR_RNDN);
+        return ComputeOrbit(start, nullptr, [&](int64_t done) {
+            if (progress && !progress(done)) stopped = true;
+            return !stopped;
+        });
+    };
+    const long double pixel = ViewWidth(view.Offsets) / std::max({w, h, 1});
+    const std::vector<TComplex> candidates = ReferenceCandidates(view.Offsets);
+    // The first candidate that serves, else the one whose orbit lasts
+    // longest; one orbit held at a time, within the job's share of memory.
+    size_t chosen = 0;
+    int64_t longest = -1;
+    bool served = false;
+    for (size_t i = 0; i < candidates.size() && !served; ++i) {
+        job->Reference = {};
+        job->Reference = orbitAt(candidates[i]);
+        if (stopped) return nullptr;
+        served = Serves(job->Reference, power, pixel);
+        if (served || job->Reference.M() > longest) {
+            chosen = i;
+            longest = job->Reference.M();
+        }
+    }
+    if (!served && chosen != candidates.size() - 1) {
+        job->Reference = {};
+        job->Reference = orbitAt(candidates[chosen]);
+        if (stopped) return nullptr;
+    }
+    job->ReferenceOffset = candidates[chosen];
+    // The largest |dc| of any pixel from the reference: the farthest corner.
     long double dcMax = 0.0L;
     for (const TComplex& c : {view.Offsets.BottomLeft, view.Offsets.BottomRight, view.Offsets.TopLeft,
                               CSub(CAdd(view.Offsets.BottomRight, view.Offsets.TopLeft), view.Offsets.BottomLeft)})
-        dcMax = std::max(dcMax, CHypot(c));
+        dcMax = std::max(dcMax, CHypot(CSub(c, job->ReferenceOffset)));
     job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax,
                                              [&] { return !progress || progress(job->Reference.M()); });
     if (!job->Table->Complete()) return nullptr;

@@ -16,6 +16,9 @@
 
 struct TDeepJob {
     TReferenceOrbit Reference;
+    // Where the reference lies from the view's centre: 0 unless the
+    // centre's own orbit escapes too soon to serve.
+    TComplex ReferenceOffset{0.0L, 0.0L};
     std::unique_ptr<TBlaTable> Table;
     TView Offsets;
     int32_t Width = 0;
@@ -39,8 +42,9 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
                                                const std::function<bool(int64_t)>& progress = {});
 
 // The count of the pixel at offset dc from the centre.
-inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& dc)
+inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset)
 {
+    const TComplex dc = CSub(centreOffset, job.ReferenceOffset);
     switch (job.Power) {
     case 3: return PerturbedMandelbrotValue<3>(job.Reference, dc, job.MaxIter, job.Table.get());
     case 4: return PerturbedMandelbrotValue<4>(job.Reference, dc, job.MaxIter, job.Table.get());

@@ -34,6 +34,22 @@ inline TComplex Difference(TComplex Z, TComplex d)
     }
     return CMul(d, s);
 }
+// Where the 80-bit test |z|^2 > 4 may be wrong: the escape is then decided
+// from the reference's own |Z_m|^2 - 4 where it has one.
+inline constexpr long double kDoubtBelow = 4.0L - 0x1p-40L;
+inline constexpr long double kDoubtAbove = 4.0L + 0x1p-40L;
+
+// Whether z = Z_m + d has escaped, for a norm zn above kDoubtBelow. With
+// |Z_m|^2 - 4 = E known exactly, |z|^2 - 4 = E + 2 Re(conj(Z_m) d) + |d|^2
+// keeps every bit of a difference d far below a unit in the last place of Z.
+[[gnu::noinline]] inline bool EscapedInDoubt(const TReferenceOrbit& ref, int64_t m, TComplex Zm, TComplex d,
+                                             long double zn)
+{
+    if (zn >= kDoubtAbove) return true;
+    const long double* E = ref.NearTwoAt(m);
+    if (!E) return zn > 4.0L;
+    return *E + 2.0L * (Zm.Re * d.Re + Zm.Im * d.Im) + Norm(d) > 0.0L;
+}
 }  // namespace perturbation_detail
 
 // The Mandelbrot count of c = C + dc, C the reference's parameter. With a
@@ -69,7 +85,7 @@ uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
         }
         const TComplex z = CAdd(Z[m], d);
         const long double zn = Norm(z);
-        if (zn > 4.0L) return counted(static_cast<uint32_t>(n - 1));
+        if (zn > kDoubtBelow && EscapedInDoubt(ref, m, Z[m], d, zn)) return counted(static_cast<uint32_t>(n - 1));
         if (zn < Norm(d) || m == M) {
             d = z;
             m = 0;

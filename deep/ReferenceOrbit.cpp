@@ -1,5 +1,6 @@
 #include "deep/ReferenceOrbit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -9,6 +10,9 @@ namespace {
 // progress are heard every kProgressInterval of work, whatever the depth.
 constexpr int64_t kClockEvery = 16;
 constexpr auto kProgressInterval = std::chrono::milliseconds(20);
+// How close to 4 a |Z_k|^2 is kept exactly: far wider than any doubt of
+// the 80-bit escape test.
+constexpr long double kNearTwo = 0x1p-20L;
 
 // (re, im) <- (re, im)^power, with scratch space.
 struct TComplexMpfr {
@@ -62,10 +66,16 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
         }
         mpfr_add(z.Re.Get(), z.Re.Get(), start.AddRe.Get(), MPFR_RNDN);
         mpfr_add(z.Im.Get(), z.Im.Get(), start.AddIm.Get(), MPFR_RNDN);
-        orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
+        const TComplex rounded{z.Re.ToLongDouble(), z.Im.ToLongDouble()};
+        orbit.Z.push_back(rounded);
         mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
         mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
         mpfr_add(norm.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
+        // Rarely near 2: the 80-bit look decides whether MPFR is asked.
+        if (std::fabs(rounded.Re * rounded.Re + rounded.Im * rounded.Im - 4.0L) < kNearTwo) {
+            mpfr_sub_ui(t1.Get(), norm.Get(), 4, MPFR_RNDN);
+            orbit.NearTwo.emplace_back(k, t1.ToLongDouble());
+        }
         if (mpfr_cmp_ui(norm.Get(), 4) > 0) {
             orbit.Escaped = true;
             break;
@@ -79,6 +89,14 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     // An orbit that escaped early gives back what it did not use.
     if (orbit.Z.capacity() > 2 * orbit.Z.size() + 1024) orbit.Z.shrink_to_fit();
     return orbit;
+}
+
+const long double* TReferenceOrbit::NearTwoAt(int64_t k) const
+{
+    const auto it =
+        std::lower_bound(NearTwo.begin(), NearTwo.end(), k,
+                         [](const std::pair<int64_t, long double>& e, int64_t key) { return e.first < key; });
+    return it != NearTwo.end() && it->first == k ? &it->second : nullptr;
 }
 
 mpfr_prec_t ReferencePrecision(long double centreMagnitude, long double pixel)

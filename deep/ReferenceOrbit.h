@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "complex/ComplexType.h"
@@ -17,6 +18,13 @@ struct TReferenceOrbit {
     std::vector<TComplex> Z;
     int64_t M() const { return int64_t(Z.size()) - 1; }
     bool Escaped = false;
+    // |Z_k|^2 - 4 from the orbit's own precision, for the k where Z_k lies
+    // so close to the circle of radius 2 that 80 bits cannot tell on which
+    // side a pixel near it is (the tip of the set at -2, where the
+    // differences are far below a unit in the last place of 2). Sorted by k.
+    std::vector<std::pair<int64_t, long double>> NearTwo;
+    // The entry of index k, or nullptr.
+    const long double* NearTwoAt(int64_t k) const;
 };
 
 // What the orbit is iterated from.

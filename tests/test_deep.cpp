@@ -345,3 +345,51 @@ TEST(DeepNumbers, AStopIsHeardWithinASecondAtAnyPrecision)
         EXPECT_EQ(inTable, stopAt > 1);
     }
 }
+
+// The tip of the set: with the centre just left of -2 its orbit escapes at
+// once, and each pixel's count must still be the true one, and the same
+// as in a view whose pixels are the same points around a centre just
+// right of -2. Near |c| = 2 the escape is decided at the reference's
+// precision: a pixel a hair left of -2 escapes at once, one a hair right
+// never does.
+TEST(DeepNumbers, TheTipOfTheSetIsExact)
+{
+    constexpr int kSide = 16;
+    constexpr int32_t kLimit = 1000;
+    const long double s = std::ldexp(1.0L, -103);  // the pixel spacing
+    std::vector<uint32_t> counts[2];
+    const int shift[2] = {-1, 3};  // the centres, in pixels from -2
+    for (int v = 0; v < 2; ++v) {
+        SCOPED_TRACE(shift[v]);
+        ::TDeepView view;
+        view.CentreRe = TMpfr(200, -2.0L);
+        view.CentreIm = TMpfr(200);
+        mpfr_add(view.CentreRe.Get(), view.CentreRe.Get(), TMpfr(64, shift[v] * s).Get(), MPFR_RNDN);
+        const long double half = kSide / 2 * s;
+        view.Offsets = TView{TComplex{-half, -half}, TComplex{half, -half}, TComplex{-half, half}};
+        const auto job = PrepareDeepJob(view, kSide, kSide, kLimit, 2);
+        ASSERT_NE(job, nullptr);
+        const TViewDelta delta = ViewDelta(view.Offsets);
+        int wrong = 0;
+        std::set<uint32_t> seen;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const TComplex dc = MapPixelInt(delta, view.Offsets.BottomLeft, kSide, kSide, x, y);
+                TMpfr re(400), im(400);
+                mpfr_add(re.Get(), view.CentreRe.Get(), TMpfr(64, dc.Re).Get(), MPFR_RNDN);
+                mpfr_set_ld(im.Get(), dc.Im, MPFR_RNDN);
+                const uint32_t truth = TrueCount(2, re, im, kLimit);
+                const uint32_t count = DeepPixelValue(*job, dc);
+                seen.insert(truth);
+                wrong += count != truth ? 1 : 0;
+                counts[v].push_back(count);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GE(seen.size(), 4u) << "a view without detail shows nothing";
+    }
+    // Pixel x of the first view is pixel x - 4 of the second.
+    int differ = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 4; x < kSide; ++x) differ += counts[0][y * kSide + x] != counts[1][y * kSide + x - 4] ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+}
