@@ -7,6 +7,7 @@
 
 #include "common/DecimalText.h"
 #include "common/LineReader.h"
+#include "deep/DeepView.h"
 
 namespace {
 constexpr const char* kHeader = "Spirelle view 1";
@@ -181,10 +182,15 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         v.Threads = int32_t(n[0]);
         if (v.Deep) {
             if (!r.Line("centre", 2, f)) return false;
-            for (const std::string_view part : {f[0], f[1]})
-                if (part.size() > kMaxCentreText || !IsDecimalText(part))
+            for (const std::string_view part : {f[0], f[1]}) {
+                // The magnitude from the text read to 80 bits (a larger one
+                // does not even have a long double).
+                long double value = 0.0L;
+                if (part.size() > kMaxCentreText || !ParseDecimal(part, value) ||
+                    !(std::fabs(value) <= kMaxCentreMagnitude))
                     return r.Fail("'centre' の値は " + std::to_string(kMaxCentreText) +
-                                  " 文字までの有限の十進数のはずです");
+                                  " 文字までの -1e6 から 1e6 までの十進数のはずです");
+            }
             v.CentreRe = std::string(f[0]);
             v.CentreIm = std::string(f[1]);
         }

@@ -40,20 +40,6 @@ TSavedView InputView(const std::string& fileName)
     }
 }
 
-// A view that 80-bit corners cannot hold (a width below what the centre's
-// digits resolve) is refused, as a saved view with such corners would be.
-void CheckView(const TSavedView& view)
-{
-    if (view.Deep && !HasDeepViews(view.Kind))
-        throw EUsageError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
-    if (view.Deep) {
-        if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
-    }
-    std::string error;
-    TSavedView parsed;
-    if (!ParseSavedView(WriteSavedView(view), parsed, error)) throw EUsageError(Native(error));
-}
-
 // What `make` returns, its failure being bad input.
 template <typename F>
 auto ToUsage(F make)
@@ -63,6 +49,21 @@ auto ToUsage(F make)
     } catch (const EFractalError& e) {
         throw EUsageError(e.Message());
     }
+}
+
+// A view that 80-bit corners cannot hold (a width below what the centre's
+// digits resolve) is refused, as a saved view with such corners would be.
+void CheckView(const TSavedView& view)
+{
+    if (view.Deep && !HasDeepViews(view.Kind))
+        throw EUsageError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
+    if (view.Deep) {
+        if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
+        ToUsage([&] { return DeepViewOf(view); });  // its centre and width readable
+    }
+    std::string error;
+    TSavedView parsed;
+    if (!ParseSavedView(WriteSavedView(view), parsed, error)) throw EUsageError(Native(error));
 }
 
 void CheckOutputFile(const std::string& fileName)

@@ -98,10 +98,10 @@ TEST(Location, AViewWrittenAndReadAgainKeepsItsTextByteForByte)
         const char* Re;
         long double Width;
     };
-    const std::string longRe = "-1.7" + std::string(5990, '3');  // 5994 characters
+    const std::string longRe = "-1.7" + std::string(5996, '3');  // 6000 characters
     for (const Case& c :
          {Case{"1e-300", "-0.74364388703715870475219150611477225", 1e-300L}, Case{"near 1e-4900", "0.2501", 3e-4899L},
-          Case{"a typed centre of 5994 characters", longRe.c_str(), 1e-30L}}) {
+          Case{"a typed centre of 6000 characters", longRe.c_str(), 1e-30L}}) {
         SCOPED_TRACE(c.Name);
         TDeepView view;
         std::string error;

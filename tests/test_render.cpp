@@ -509,8 +509,8 @@ TEST_F(RenderTest, ASequenceCrossingTheWallTurnsDeepThere)
         SCOPED_TRACE(k);
         const QString file = QDir(frames).filePath(FrameFileName(k));
         const TSavedView saved = ReadSavedView(file);
-        const bool past = PastTheWall(
-            FrameView(view, kSize, kSize, TSelection{20.0L, 20.0L, 1.0L, 0.3L}, kFrames, k), kSize);
+        const bool past =
+            PastTheWall(FrameView(view, kSize, kSize, TSelection{20.0L, 20.0L, 1.0L, 0.3L}, kFrames, k), kSize);
         EXPECT_EQ(saved.Deep, past);
         deep += saved.Deep ? 1 : 0;
         const QImage frame = Rgb32(file);

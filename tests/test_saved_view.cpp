@@ -173,12 +173,14 @@ TEST(SavedView, ADeepViewComesBackWithEveryDigitOfItsCentre)
         std::string text;
         const char* message;
     };
-    const std::string bad = "'centre' の値は 6000 文字までの有限の十進数のはずです";
+    const std::string bad = "'centre' の値は 6000 文字までの -1e6 から 1e6 までの十進数のはずです";
     const Case cases[] = {
         {"not a number", WithLine(good, "centre", "centre abc 0"), bad.c_str()},
         {"hexadecimal", WithLine(good, "centre", "centre 0x1p3 0"), bad.c_str()},
         {"infinite", WithLine(good, "centre", "centre 0 inf"), bad.c_str()},
         {"too many digits", WithLine(good, "centre", "centre 0." + std::string(6000, '1') + " 0"), bad.c_str()},
+        {"beyond a million", WithLine(good, "centre", "centre 0 -1000000.5"), bad.c_str()},
+        {"beyond the long double range", WithLine(good, "centre", "centre 2e4933 0"), bad.c_str()},
         {"one value", WithLine(good, "centre", "centre 0"), "'centre' の値は 2 個のはずですが 1 個あります"},
         {"limit 0", WithLine(good, "max-iter", "max-iter 0"),
          "'max-iter' の値 0 は 1 から 2147483646 の範囲にありません"},
