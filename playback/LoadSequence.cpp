@@ -22,8 +22,8 @@ TfrmLoadSequence* frmLoadSequence = nullptr;
 
 TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), kOuterSize.width(),
-                kOuterSize.height());
+    SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), kClientSize.width(),
+                kClientSize.height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -75,24 +75,25 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
 void TfrmLoadSequence::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FitOuterSize();
+    FitSize();
     // The window system may add its frame only once the window is mapped.
     QMetaObject::invokeMethod(
-        this, [this] { FitOuterSize(); }, Qt::QueuedConnection);
+        this, [this] { FitSize(); }, Qt::QueuedConnection);
 }
 
-void TfrmLoadSequence::FitOuterSize()
+void TfrmLoadSequence::FitSize()
 {
     // The design's size, grown to show a whole frame above the panel, and no
-    // larger than the screen (the frame then scrolls).
+    // larger than the screen (the frame then scrolls). Only the bound by the
+    // screen counts the window's frame.
     const QSize frame = frameGeometry().size() - geometry().size();
     const int border = 2 * ScrollBox1->frameWidth();
     // A typed width can be any int: the sums are bounded first.
     const int side = int(std::min<int64_t>(int64_t(FPicWidth) + border, 1 << 20));
-    QSize outer = kOuterSize.expandedTo(QSize(side, side + kPanelHeight) + frame);
+    QSize client = kClientSize.expandedTo(QSize(side, side + kPanelHeight));
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
-    if (screenArea.isValid()) outer = outer.boundedTo(screenArea.size());
-    if (size() + frame != outer) setFixedSize(outer - frame);
+    if (screenArea.isValid()) client = client.boundedTo(screenArea.size() - frame).expandedTo(kClientSize);
+    if (size() != client) setFixedSize(client);
     if (isVisible() && screenArea.isValid() && !screenArea.contains(frameGeometry())) {
         const QRect g = frameGeometry();
         move(std::clamp(g.x(), screenArea.left(), screenArea.right() + 1 - g.width()),
@@ -171,7 +172,7 @@ void TfrmLoadSequence::LoadSheet(const QString& fileName, bool png)
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;
     ShowFirstFrame();
-    FitOuterSize();
+    FitSize();
 }
 
 void TfrmLoadSequence::edtWidthChange()
@@ -186,7 +187,7 @@ void TfrmLoadSequence::edtWidthChange()
     FAniIndex = 0;
     if (FColumns <= 0) FColumns = 1;
     if (PaintBox1->isVisibleTo(this)) ShowFrame(0);
-    FitOuterSize();
+    FitSize();
     ScrollBox1->update();
 }
 

@@ -49,16 +49,18 @@ public:
     void btnStartStopClick();
     void Timer1Timer();
 
-    // The design gives the dialog's outer size, frame included; it grows to
-    // show a whole frame.
-    static constexpr QSize kOuterSize{465, 339};
+    // The design's size, kept as the size of the dialog's own area whatever
+    // frame the window system adds (known only once the window is mapped),
+    // so that its fields never move between two showings; it grows to show
+    // a whole frame.
+    static constexpr QSize kClientSize{465, 339};
     static constexpr int kPanelHeight = 76;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FitOuterSize();
+    void FitSize();
     // The cell of frame `index` into the paint box.
     void ShowFrame(int32_t index);
     void ShowFirstFrame();

@@ -126,14 +126,16 @@ TEST_F(PlaybackTest, RunningAnimationSurvivesClosingAndReopening)
     EXPECT_FALSE(d->Timer1->isActive());
 }
 
-// The form's design: outer size with the frame, the width field's width, and
-// the sheet's holder as a hidden object named Image1 inside the scroll box.
+// The form's design: the size of its own area (the same at every showing and
+// after a change of the width, whatever frame the window system adds), the
+// width field's width, and the sheet's holder as a hidden object named
+// Image1 inside the scroll box.
 TEST_F(PlaybackTest, FormKeepsItsDesignSizesAndHoldsTheSheetInImage1)
 {
     bool checked = false;
     WhenDialogShows(QStringLiteral("frmLoadSequence"), [&checked](QWidget* d) {
         QTest::qWait(50);  // the frame may come with the window system's answer
-        EXPECT_EQ(d->frameGeometry().size(), TfrmLoadSequence::kOuterSize);
+        EXPECT_EQ(d->size(), TfrmLoadSequence::kClientSize);
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtWidth"))->width(), 33);
         auto* image = Child<QWidget>(Child<QWidget>(d, QStringLiteral("ScrollBox1")), QStringLiteral("Image1"));
         EXPECT_FALSE(image->isVisible());
@@ -142,6 +144,23 @@ TEST_F(PlaybackTest, FormKeepsItsDesignSizesAndHoldsTheSheetInImage1)
     });
     QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
     EXPECT_TRUE(checked);
+    QPoint field;
+    for (const char* width : {"150", "100"}) {
+        checked = false;
+        WhenDialogShows(QStringLiteral("frmLoadSequence"), [&](QWidget* d) {
+            QTest::qWait(50);
+            auto* edit = Child<QLineEdit>(d, QStringLiteral("edtWidth"));
+            edit->setText(QString::fromLatin1(width));
+            QTest::qWait(50);
+            EXPECT_EQ(d->size(), TfrmLoadSequence::kClientSize) << width;
+            if (field.isNull()) field = edit->mapTo(d, QPoint(0, 0));
+            EXPECT_EQ(edit->mapTo(d, QPoint(0, 0)), field) << width;
+            checked = true;
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("btnClose")), Qt::LeftButton);
+        });
+        QTest::mouseClick(frmMain->btnAni, Qt::LeftButton);
+        EXPECT_TRUE(checked);
+    }
     frmLoadSequence->LoadSheet(WriteSheet());
     EXPECT_EQ(frmLoadSequence->Image1->Image().size(), QSize(1400, 1400));
 }

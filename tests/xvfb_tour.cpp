@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -44,6 +45,22 @@ void Retype(QWidget* d, const char* name, const QString& text)
 void Press(QWidget* parent, const char* name)
 {
     QTest::mouseClick(Child<QWidget>(parent, QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+// A button of the frame's toolbar: a sequence window has one of the same name.
+void PressTool(const char* name) { Press(Child<QToolBar>(frmMain, QStringLiteral("ToolBar1")), name); }
+
+// `answer` handles the dialog `name` that `open` shows; the tour fails when
+// it does not show, rather than skipping the checks inside `answer`.
+void Through(const QString& name, std::function<void(QWidget*)> answer, const std::function<void()>& open)
+{
+    auto shown = std::make_shared<bool>(false);
+    WhenDialogShows(name, [shown, answer](QWidget* d) {
+        *shown = true;
+        answer(d);
+    });
+    open();
+    EXPECT_TRUE(WaitUntil([shown] { return *shown; }, 10000)) << name.toStdString() << " did not show";
 }
 
 // Answers a file dialog with a name in the current directory.
@@ -87,12 +104,14 @@ void Tour()
     for (QChar ch : QStringLiteral("新規連続拡大再生ｾｰﾌﾞ配色")) EXPECT_TRUE(metrics.inFont(ch)) << int(ch.unicode());
 
     // New image.
-    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
-        Retype(d, "edtWidth", QString::number(W));
-        Retype(d, "edtThread", QStringLiteral("2"));
-        QTest::keyClick(Child<QWidget>(d, QStringLiteral("edtThread")), Qt::Key_Return);  // Enter is OK
-    });
-    Press(frmMain, "btnNew");
+    Through(
+        QStringLiteral("frmCalcSpec"),
+        [](QWidget* d) {
+            Retype(d, "edtWidth", QString::number(W));
+            Retype(d, "edtThread", QStringLiteral("2"));
+            QTest::keyClick(Child<QWidget>(d, QStringLiteral("edtThread")), Qt::Key_Return);  // Enter is OK
+        },
+        [&] { PressTool("btnNew"); });
     TfrmManderu* m = Newest();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(WaitIdle(m));
@@ -113,16 +132,20 @@ void Tour()
     Press(z, "btnMig");
     auto* j = dynamic_cast<TfrmJulia*>(Newest());
     ASSERT_NE(j, nullptr);
-    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
-        WhenDialogShows(QStringLiteral("frmUniColorDialog"), [](QWidget* ud) {
-            Press(ud, "rbRight5");
-            Retype(ud, "edtFreq", QStringLiteral("7"));
-            Press(ud, "BitBtn1");
-        });
-        Press(cd, "btnRed");
-        Press(cd, "BitBtn1");
-    });
-    Press(j, "btnColoring");  // while it still calculates
+    Through(
+        QStringLiteral("frmColorDialog"),
+        [](QWidget* cd) {
+            Through(
+                QStringLiteral("frmUniColorDialog"),
+                [](QWidget* ud) {
+                    Press(ud, "rbRight5");
+                    Retype(ud, "edtFreq", QStringLiteral("7"));
+                    Press(ud, "BitBtn1");
+                },
+                [&] { Press(cd, "btnRed"); });
+            Press(cd, "BitBtn1");
+        },
+        [&] { Press(j, "btnColoring"); });  // while it still calculates
     ASSERT_TRUE(WaitIdle(j));
     EXPECT_EQ(j->FRed.Shape, 5);
     AnswerFileDialog(QStringLiteral("julia.bmp"));
@@ -130,11 +153,13 @@ void Tour()
     ExpectImageOf(LoadBitmap(QStringLiteral("julia.bmp")), 0, 0, j, Kind::Julia2, j->View(), W, j->FJuliaC);
 
     // A ten-frame sequence of the turned square in the first window.
-    WhenDialogShows(QStringLiteral("frmPicCntDialog"), [](QWidget* d) {
-        Retype(d, "edtPicCnt", QStringLiteral("10"));
-        Press(d, "BitBtn1");
-    });
-    Press(m, "btnSequence");
+    Through(
+        QStringLiteral("frmPicCntDialog"),
+        [](QWidget* d) {
+            Retype(d, "edtPicCnt", QStringLiteral("10"));
+            Press(d, "BitBtn1");
+        },
+        [&] { Press(m, "btnSequence"); });
     TfrmSequenceProgress* seq = nullptr;
     for (QWidget* f : ChildForms())
         if ((seq = dynamic_cast<TfrmSequenceProgress*>(f))) break;
@@ -161,20 +186,22 @@ void Tour()
     frmMain->screen()->grabWindow(0).save(shot);
 
     // Load the sheet in playback and play it.
-    WhenDialogShows(QStringLiteral("frmLoadSequence"), [W](QWidget* d) {
-        auto* width = Child<QLineEdit>(d, QStringLiteral("edtWidth"));
-        width->setText(QString::number(W));
-        Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(QStringLiteral("10"));
-        AnswerFileDialog(QStringLiteral("sheet.bmp"));
-        Press(d, "btnLoad");
-        EXPECT_EQ(frmLoadSequence->FColumns, 3);
-        Press(d, "btnStartStop");
-        QTest::qWait(450);
-        EXPECT_GT(frmLoadSequence->FAniIndex, 0);
-        Press(d, "btnStartStop");
-        Press(d, "btnClose");
-    });
-    Press(frmMain, "btnAni");
+    Through(
+        QStringLiteral("frmLoadSequence"),
+        [W](QWidget* d) {
+            auto* width = Child<QLineEdit>(d, QStringLiteral("edtWidth"));
+            width->setText(QString::number(W));
+            Child<QLineEdit>(d, QStringLiteral("edtPicCnt"))->setText(QStringLiteral("10"));
+            AnswerFileDialog(QStringLiteral("sheet.bmp"));
+            Press(d, "btnLoad");
+            EXPECT_EQ(frmLoadSequence->FColumns, 3);
+            Press(d, "btnStartStop");
+            QTest::qWait(450);
+            EXPECT_GT(frmLoadSequence->FAniIndex, 0);
+            Press(d, "btnStartStop");
+            Press(d, "btnClose");
+        },
+        [&] { PressTool("btnAni"); });
 
     // Zoom from a maximised window: the new window opens maximised too, and
     // restored it has the normal size for its image.
@@ -202,12 +229,14 @@ void Tour()
     // status bar in sight and its picture scrolling inside it; then open its
     // save dialog, in Japanese.
     frmMain->resize(454, 406);
-    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
-        Retype(d, "edtWidth", QStringLiteral("700"));
-        Retype(d, "edtThread", QStringLiteral("2"));
-        Press(d, "BitBtn1");
-    });
-    Press(frmMain, "btnNew");
+    Through(
+        QStringLiteral("frmCalcSpec"),
+        [](QWidget* d) {
+            Retype(d, "edtWidth", QStringLiteral("700"));
+            Retype(d, "edtThread", QStringLiteral("2"));
+            Press(d, "BitBtn1");
+        },
+        [&] { PressTool("btnNew"); });
     TfrmManderu* large = Newest();
     ASSERT_TRUE(WaitIdle(large));
     QTest::qWait(100);
@@ -219,23 +248,27 @@ void Tour()
     ASSERT_GT(v->maximum(), 0);
     v->setValue(v->maximum());
     QString fileNameLabel;
-    WhenDialogShows(QStringLiteral("SavePictureDialog1"), [&fileNameLabel](QWidget* d) {
-        QTest::qWait(200);
-        fileNameLabel = Child<QLabel>(d, QStringLiteral("fileNameLabel"))->text();
-        frmMain->screen()->grabWindow(0).save(QStringLiteral(SPIRELLE_ARTIFACTS "/xvfb_dialog.png"));
-        static_cast<QDialog*>(d)->reject();
-    });
-    Press(large, "btnSave");
+    Through(
+        QStringLiteral("SavePictureDialog1"),
+        [&fileNameLabel](QWidget* d) {
+            QTest::qWait(200);
+            fileNameLabel = Child<QLabel>(d, QStringLiteral("fileNameLabel"))->text();
+            frmMain->screen()->grabWindow(0).save(QStringLiteral(SPIRELLE_ARTIFACTS "/xvfb_dialog.png"));
+            static_cast<QDialog*>(d)->reject();
+        },
+        [&] { Press(large, "btnSave"); });
     EXPECT_EQ(fileNameLabel, QStringLiteral("ファイル名(&N):"));
     frmMain->resize(1000, 800);
 
     // Close everything while a new image still calculates.
-    WhenDialogShows(QStringLiteral("frmCalcSpec"), [](QWidget* d) {
-        Retype(d, "edtWidth", QStringLiteral("1200"));
-        Retype(d, "edtThread", QStringLiteral("1"));
-        Press(d, "BitBtn1");
-    });
-    Press(frmMain, "btnNew");
+    Through(
+        QStringLiteral("frmCalcSpec"),
+        [](QWidget* d) {
+            Retype(d, "edtWidth", QStringLiteral("1200"));
+            Retype(d, "edtThread", QStringLiteral("1"));
+            Press(d, "BitBtn1");
+        },
+        [&] { PressTool("btnNew"); });
     QPointer<TfrmManderu> busy = Newest();
     ASSERT_TRUE(busy && busy->Calculating());
     EXPECT_FALSE(CloseFrame());  // asked about the unsaved images; the calculating window refuses
