@@ -52,25 +52,29 @@ inline constexpr long double kDoubtAbove = 4.0L + 0x1p-40L;
 }
 }  // namespace perturbation_detail
 
-// The Mandelbrot count of c = C + dc, C the reference's parameter. With a
-// table, merged linear steps skip stretches where they are valid. With
-// `steps`, the loop's passes (plain or merged steps) are added to it.
-template <int P>
-uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32_t maxIter,
-                                  const TBlaTable* bla = nullptr, int64_t* steps = nullptr)
-{
-    using namespace perturbation_detail;
-    const TComplex* Z = ref.Z.data();
-    const int64_t M = ref.M();
-    const int64_t last = int64_t(maxIter) + 1;
+// Where a pixel's orbit stands: the difference d from Z_m after n steps.
+struct TPerturbedState {
     TComplex d{0.0L, 0.0L};
     int64_t m = 0;
     int64_t n = 0;
     int64_t passes = 0;
-    auto counted = [&](uint32_t value) {
-        if (steps) *steps += passes;
-        return value;
-    };
+};
+
+namespace perturbation_detail {
+enum class TStop { Limit, Escaped, Doubt };
+
+// The steps from `s` until the limit, an escape, or a norm so close to 4
+// that 80 bits cannot decide. Kept apart from that rare decision so that
+// its loop holds its numbers in registers, with no call in it.
+template <int P>
+[[gnu::noinline]] TStop RunSteps(const TReferenceOrbit& ref, TComplex dc, int64_t last, const TBlaTable* bla,
+                                 TPerturbedState& s)
+{
+    const TComplex* Z = ref.Z.data();
+    const int64_t M = ref.M();
+    TComplex d = s.d;
+    int64_t m = s.m, n = s.n, passes = s.passes;
+    TStop stop = TStop::Limit;
     while (n < last) {
         ++passes;
         const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
@@ -85,13 +89,46 @@ uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
         }
         const TComplex z = CAdd(Z[m], d);
         const long double zn = Norm(z);
-        if (zn > kDoubtBelow && EscapedInDoubt(ref, m, Z[m], d, zn)) return counted(static_cast<uint32_t>(n - 1));
+        if (zn > kDoubtBelow) {
+            stop = zn >= kDoubtAbove ? TStop::Escaped : TStop::Doubt;
+            break;
+        }
         if (zn < Norm(d) || m == M) {
             d = z;
             m = 0;
         }
     }
-    return counted(0);
+    s = TPerturbedState{d, m, n, passes};
+    return stop;
+}
+}  // namespace perturbation_detail
+
+// The Mandelbrot count of c = C + dc, C the reference's parameter. With a
+// table, merged linear steps skip stretches where they are valid. With
+// `steps`, the loop's passes (plain or merged steps) are added to it.
+template <int P>
+uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32_t maxIter,
+                                  const TBlaTable* bla = nullptr, int64_t* steps = nullptr)
+{
+    using namespace perturbation_detail;
+    const int64_t last = int64_t(maxIter) + 1;
+    TPerturbedState s;
+    for (;;) {
+        const TStop stop = RunSteps<P>(ref, dc, last, bla, s);
+        if (steps && stop != TStop::Doubt) *steps += s.passes;
+        if (stop == TStop::Limit) return 0;
+        const TComplex Zm = ref.Z[size_t(s.m)];
+        const TComplex z = CAdd(Zm, s.d);
+        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, Norm(z))) {
+            if (steps && stop == TStop::Doubt) *steps += s.passes;
+            return static_cast<uint32_t>(s.n - 1);
+        }
+        // In doubt and inside: the step ends as in the loop.
+        if (Norm(z) < Norm(s.d) || s.m == ref.M()) {
+            s.d = z;
+            s.m = 0;
+        }
+    }
 }
 
 // The same without the rebasing, kept to show what it prevents.
