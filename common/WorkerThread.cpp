@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <exception>
+#include <new>
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* addr);
@@ -39,7 +41,18 @@ TWorkerThread::TWorkerThread()
         this, &QThread::finished, this, [this] { PostEnded(); }, Qt::DirectConnection);
 }
 
-void TWorkerThread::run() { Execute(); }
+void TWorkerThread::run()
+{
+    // An exception must never end the program from a thread: the owner
+    // hears of it after Ended().
+    try {
+        Execute();
+    } catch (const std::bad_alloc&) {
+        FFailure = QStringLiteral("メモリが足りません");
+    } catch (const std::exception& e) {
+        FFailure = QString::fromUtf8(e.what());
+    }
+}
 
 void TWorkerThread::PostEnded()
 {

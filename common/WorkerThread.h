@@ -5,6 +5,7 @@
 // which lives in the main thread; the waiting uses a standard mutex and
 // condition variable. The main thread never waits for a worker.
 
+#include <QString>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +27,9 @@ public:
     // guarantee: everything the worker did happens before Ended() is
     // handled. The done handlers call Joined() first.
     void Joined() const;
+    // After Ended(): why the body ended early by an exception (no memory),
+    // or empty.
+    const QString& Failure() const { return FFailure; }
 
 signals:
     // The body has returned. Emitted in the main thread, from an event the
@@ -56,4 +60,5 @@ private:
     std::mutex FCallMutex;
     std::condition_variable FCallServed;
     bool FServed = false;
+    QString FFailure;
 };

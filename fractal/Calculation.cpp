@@ -33,6 +33,7 @@ void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThread
     for (int32_t i = 0; i < threadCount; ++i) bands.push_back(BandOf(job.Height, threadCount, i));
     const auto share = std::make_shared<TColumnShare>(bands, job.Width);
     FShare = share;
+    FFailureSaid = false;
     FCalcThreads = std::make_unique<std::vector<TManderuThread*>>();
     for (int32_t i = 0; i < threadCount; ++i) {
         TManderuThread* thread = newThread();
@@ -98,6 +99,12 @@ void TCalculation::ThreadDone(TManderuThread* thread)
     thread->FOwner = nullptr;
     thread->deleteLater();
     if (!FCalcThreads) return;
+    // A band that ran out of memory stops the others; said once per run.
+    if (!thread->Failure().isEmpty() && !FFailureSaid) {
+        FFailureSaid = true;
+        Stop();
+        emit startFailed(thread->Failure() + QStringLiteral("。計算を中止しました。計算済みの部分は残ります"));
+    }
     auto& list = *FCalcThreads;
     list.erase(std::remove(list.begin(), list.end(), thread), list.end());
     EndIfNoThreads();

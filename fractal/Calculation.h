@@ -54,5 +54,6 @@ private:
 
     std::unique_ptr<std::vector<TManderuThread*>> FCalcThreads;
     std::shared_ptr<TColumnShare> FShare;  // the running calculation's columns
+    bool FFailureSaid = false;
     friend struct TCalculationTestAccess;
 };

@@ -6,6 +6,7 @@
 
 #include "common/Errors.h"
 #include "common/Forms.h"
+#include "fractal/FractalImage.h"
 #include "fractal/Manderu.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/FailingThreads.h"
@@ -137,4 +138,31 @@ TEST_F(ThreadFailureTest, ASequenceGoesOnPastAFrameWhoseThreadIsRefused)
     // Frame 0 never computed: every value 0, painted black.
     EXPECT_EQ(Rgb(seq->Image1->Image(), 30, 30), 0u);
     ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 2; }, 10000));
+}
+
+namespace {
+// A band thread whose memory runs out as soon as it starts.
+class TOutOfMemoryThread : public TManderuThread {
+public:
+    TOutOfMemoryThread() : TManderuThread(true) {}
+
+protected:
+    void Execute() override { throw std::bad_alloc(); }
+};
+}  // namespace
+
+// A thread that runs out of memory ends its calculation as a stopped one
+// with a message; the program goes on.
+TEST_F(ThreadFailureTest, AThreadWithoutMemoryEndsItsCalculationWithAMessage)
+{
+    TFractalImage image(TViewKind::Manderu);
+    image.SetSize(40, 40);
+    QStringList said;
+    bool finished = false;
+    QObject::connect(image.Calculation(), &TCalculation::startFailed, [&](const QString& m) { said << m; });
+    QObject::connect(image.Calculation(), &TCalculation::finished, [&] { finished = true; });
+    image.Start(3, [] { return new TOutOfMemoryThread(); });
+    ASSERT_TRUE(WaitUntil([&] { return finished; }, 10000));
+    EXPECT_EQ(said, QStringList{QStringLiteral("メモリが足りません。計算を中止しました。計算済みの部分は残ります")});
+    EXPECT_FALSE(image.Running());
 }
