@@ -1,5 +1,7 @@
 #include "fractal/WindowView.h"
 
+#include "fractal/DeepJobBudget.h"
+
 #include "common/Errors.h"
 #include "common/Forms.h"
 #include "common/ImageFile.h"
@@ -25,6 +27,10 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     // Julia sets have no deep windows: their offsets would show the wrong place.
     if (v.Deep && IsJuliaKind(v.Kind)) throw EFractalError(QStringLiteral("ジュリア集合の深いビューはまだ開けません"));
     const std::optional<TDeepView> deep = v.Deep ? std::optional<TDeepView>(DeepViewOf(v)) : std::nullopt;
+    // A limit whose orbit does not fit is refused before any window opens.
+    if (v.Deep) {
+        if (const QString refusal = DeepMemoryRefusal(v.MaxIter); !refusal.isEmpty()) throw EFractalError(refusal);
+    }
     // The values and the image painted from them, as the window will hold them.
     if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))
         throw EFractalError(

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/Error.h"
 #include "common/ImageFile.h"
 #include "deep/DeepView.h"
 #include "deep/Mpfr.h"
@@ -713,6 +714,24 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     w->StartCalc();
     ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
     EXPECT_EQ(Picture(w), at6000);
+}
+
+// A saved deep view asking for a limit no memory holds (opened with Ctrl+O
+// or dropped) is refused with the memory it would take; no window opens.
+TEST_F(RenderTest, ASavedViewWithAHugeLimitOpensNoWindow)
+{
+    TFractalImage image(TViewKind::Manderu);
+    image.SetSize(20, 20);
+    TDeepView deep;
+    std::string error;
+    ASSERT_TRUE(DeepFromText("-0.1", "0.1", 1e-30L, deep, error)) << error;
+    image.SetDeepView(deep);
+    TSavedView view = image.Saved(1);
+    view.MaxIter = 2000000000;
+    const QList<QWidget*> before = ChildForms();
+    const QString message = ErrorOf([&] { OpenSavedView(view); });
+    EXPECT_EQ(message, QStringLiteral("メモリが足りません。上限 2000000000 の参照軌道には 488282 MB が要ります"));
+    EXPECT_EQ(ChildForms(), before);
 }
 
 // A limit of four million on a 4 x 4 image: refused when its orbit and
