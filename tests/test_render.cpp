@@ -334,6 +334,26 @@ TEST_F(RenderTest, AStopSignalInTheMiddleOfAFrameLeavesNoPartialFile)
     }
 }
 
+// A stop during a long reference orbit at the deepest precision ends the
+// renderer within a second, with nothing written.
+TEST_F(RenderTest, AStopSignalDuringADeepReferenceIsHeardWithinASecond)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString out = dir->filePath(QStringLiteral("deep%1.png").arg(signal));
+        TChild child({"image", "--kind", "mandelbrot", "--centre", "-0.1,0.1", "--width", "1e-4800", "--max-iter",
+                      "2000000", "--size", "4", "--threads", "1", "-o", out});
+        QTest::qWait(1500);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(child.Pid(), signal);
+        const int status = child.Wait(10000);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(status, signal == SIGINT ? 130 : 143) << child.Err().toStdString();
+        EXPECT_EQ(Files(dir->path()).filter(QStringLiteral("deep")), QStringList());
+    }
+}
+
 // Input the renderer cannot use: exit status 2, a message naming the
 // problem, and nothing written.
 TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
