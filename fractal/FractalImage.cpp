@@ -1,4 +1,5 @@
 #include "fractal/FractalImage.h"
+#include "fractal/ViewDepth.h"
 
 #include <algorithm>
 #include <new>
@@ -136,7 +137,7 @@ void TFractalImage::SetFixedMaxIter(int32_t limit)
 
 void TFractalImage::SetDeepView(const TDeepView& view)
 {
-    if (IsJuliaKind(FKind)) throw EFractalError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
+    if (!HasDeepViews(FKind)) throw EFractalError(QString::fromUtf8(kNoDeepJulia));
     FDeep = std::make_unique<TDeepView>(view);
     SetView(view.Offsets);
 }

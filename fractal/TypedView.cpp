@@ -1,7 +1,7 @@
 #include "fractal/TypedView.h"
+#include "fractal/ViewDepth.h"
 
 #include "deep/DeepView.h"
-#include "fractal/KindThreads.h"
 
 bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
                int32_t size, TSavedView& out, std::string& error)
@@ -13,8 +13,8 @@ bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComple
     view.MaxIter = ComputeMaxIter(view.View, size, size);
     // Past the wall the typed digits make a deep view of their own.
     if (PastTheWall(view.View, size)) {
-        if (IsJuliaKind(kind)) {
-            error = "ジュリア集合の深いビューはまだ計算できません";
+        if (!HasDeepViews(kind)) {
+            error = kNoDeepJulia;
             return false;
         }
         TDeepView deep;

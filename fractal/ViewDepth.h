@@ -19,6 +19,9 @@ inline bool HasDeepViews(TViewKind kind)
     return kind == TViewKind::Manderu || kind == TViewKind::Manderu2 || kind == TViewKind::Manderu3;
 }
 
+// Why a deep view of a Julia kind is refused (UTF-8).
+inline constexpr const char* kNoDeepJulia = "ジュリア集合の深いビューはまだ計算できません";
+
 // Whether an 80-bit view w pixels across is to be computed deep: past the
 // wall, for a kind that has deep views.
 inline bool TurnsDeep(TViewKind kind, const TView& view, int32_t w)

@@ -55,8 +55,7 @@ auto ToUsage(F make)
 // digits resolve) is refused, as a saved view with such corners would be.
 void CheckView(const TSavedView& view)
 {
-    if (view.Deep && !HasDeepViews(view.Kind))
-        throw EUsageError(QStringLiteral("ジュリア集合の深いビューはまだ計算できません"));
+    if (view.Deep && !HasDeepViews(view.Kind)) throw EUsageError(QString::fromUtf8(kNoDeepJulia));
     if (view.Deep) {
         if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
         ToUsage([&] { return DeepViewOf(view); });  // its centre and width readable
