@@ -22,6 +22,15 @@ TMpfr AtPrecision(const TMpfr& x, long double addend, mpfr_prec_t bits)
     return out;
 }
 
+bool CentreInRange(const TDeepView& d, std::string& error)
+{
+    if (std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
+        std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)
+        return true;
+    error = "中心の実部と虚部は -1e6 から 1e6 までにしてください";
+    return false;
+}
+
 bool WidthInRange(long double width, std::string& error)
 {
     if (std::isfinite(width) && width >= kDeepMinWidth) return true;
@@ -82,11 +91,7 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
     const mpfr_prec_t bits = CentrePrecision(width);
     d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
     d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
-    if (!(std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
-          std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)) {
-        error = "中心が遠すぎます（実部も虚部も ±1e6 まで）";
-        return false;
-    }
+    if (!CentreInRange(d, error)) return false;
     out = std::move(d);
     return true;
 }
@@ -116,11 +121,7 @@ bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& o
         error = "中心は有限の十進数で書いてください";
         return false;
     }
-    if (!(std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
-          std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)) {
-        error = "中心の実部と虚部は -1e6 から 1e6 までにしてください";
-        return false;
-    }
+    if (!CentreInRange(d, error)) return false;
     out = std::move(d);
     return true;
 }

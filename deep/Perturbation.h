@@ -39,13 +39,12 @@ inline TComplex Difference(TComplex Z, TComplex d)
 inline constexpr long double kDoubtBelow = 4.0L - 0x1p-40L;
 inline constexpr long double kDoubtAbove = 4.0L + 0x1p-40L;
 
-// Whether z = Z_m + d has escaped, for a norm zn above kDoubtBelow. With
-// |Z_m|^2 - 4 = E known exactly, |z|^2 - 4 = E + 2 Re(conj(Z_m) d) + |d|^2
-// keeps every bit of a difference d far below a unit in the last place of Z.
-[[gnu::noinline]] inline bool EscapedInDoubt(const TReferenceOrbit& ref, int64_t m, TComplex Zm, TComplex d,
-                                             long double zn)
+// Whether z = Z_m + d has escaped, for a norm zn between kDoubtBelow and
+// kDoubtAbove. With |Z_m|^2 - 4 = E known exactly, |z|^2 - 4 =
+// E + 2 Re(conj(Z_m) d) + |d|^2 keeps every bit of a difference d far below
+// a unit in the last place of Z.
+inline bool EscapedInDoubt(const TReferenceOrbit& ref, int64_t m, TComplex Zm, TComplex d, long double zn)
 {
-    if (zn >= kDoubtAbove) return true;
     const long double* E = ref.NearTwoAt(m);
     if (!E) return zn > 4.0L;
     return *E + 2.0L * (Zm.Re * d.Re + Zm.Im * d.Im) + Norm(d) > 0.0L;
@@ -113,18 +112,20 @@ uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
     using namespace perturbation_detail;
     const int64_t last = int64_t(maxIter) + 1;
     TPerturbedState s;
+    auto counted = [&](uint32_t value) {
+        if (steps) *steps += s.passes;
+        return value;
+    };
     for (;;) {
         const TStop stop = RunSteps<P>(ref, dc, last, bla, s);
-        if (steps && stop != TStop::Doubt) *steps += s.passes;
-        if (stop == TStop::Limit) return 0;
+        if (stop == TStop::Limit) return counted(0);
         const TComplex Zm = ref.Z[size_t(s.m)];
         const TComplex z = CAdd(Zm, s.d);
-        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, Norm(z))) {
-            if (steps && stop == TStop::Doubt) *steps += s.passes;
-            return static_cast<uint32_t>(s.n - 1);
-        }
+        const long double zn = Norm(z);
+        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
+            return counted(static_cast<uint32_t>(s.n - 1));
         // In doubt and inside: the step ends as in the loop.
-        if (Norm(z) < Norm(s.d) || s.m == ref.M()) {
+        if (zn < Norm(s.d) || s.m == ref.M()) {
             s.d = z;
             s.m = 0;
         }

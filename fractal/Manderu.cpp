@@ -337,7 +337,7 @@ void TfrmManderu::ReferenceDone(TReferenceThread* thread)
 {
     thread->Joined();
     const std::shared_ptr<const TDeepJob> job = thread->Job();
-    const QString error = thread->Error();
+    const QString error = thread->Failure();
     thread->deleteLater();
     FReference = nullptr;
     if (!error.isEmpty()) ShowError(error);

@@ -117,11 +117,12 @@ void TfrmManderu::btnKakudaiClick()
     // it starts with this window's limit. Julia windows stay 80-bit.
     TAnyView next;
     std::string error;
-    if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), FCalcWidth, FCalcHeight, Selection(), next, error))
+    if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), FMaxIter, FCalcWidth, FCalcHeight, Selection(), next,
+                    error))
         throw EFractalError(QString::fromStdString(error));  // nothing opened
     TfrmManderu* w = NewSameKind(this);
     if (next.Deep) {
-        w->SetDeepView(next.DeepView, FMaxIter);
+        w->SetDeepView(next.DeepView, next.MaxIter);
     } else {
         w->SetBottomLeft(next.View.BottomLeft);
         w->SetBottomRight(next.View.BottomRight);

@@ -1,8 +1,5 @@
 #include "fractal/ReferenceThread.h"
 
-#include <new>
-
-#include "common/Error.h"
 #include "fractal/DeepJobBudget.h"
 
 TReferenceThread::TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power)
@@ -17,16 +14,10 @@ int32_t TReferenceThread::Percent() const
 
 void TReferenceThread::Execute()
 {
-    // Nothing may escape a thread: a failure reaches the window as a message.
-    try {
-        FJob = PrepareDeepJobInBudget(FView, FWidth, FHeight, FMaxIter, FPower, [this](int64_t done) {
-            FDone.store(done, std::memory_order_relaxed);
-            RequestInMainThread();
-            return !Terminated();
-        });
-    } catch (const EFractalError& e) {
-        FError = e.Message();
-    } catch (const std::bad_alloc&) {
-        FError = QStringLiteral("メモリが足りないため、参照軌道を計算できませんでした");
-    }
+    // A refusal or a failed allocation reaches the window through Failure().
+    FJob = PrepareDeepJobInBudget(FView, FWidth, FHeight, FMaxIter, FPower, [this](int64_t done) {
+        FDone.store(done, std::memory_order_relaxed);
+        RequestInMainThread();
+        return !Terminated();
+    });
 }

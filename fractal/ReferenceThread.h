@@ -3,7 +3,6 @@
 // before the band threads start, so that the window stays responsive and
 // can show how far it has come. It works on a copy of the view.
 
-#include <QString>
 #include <atomic>
 #include <memory>
 
@@ -14,10 +13,9 @@ class TReferenceThread : public TWorkerThread {
     Q_OBJECT
 public:
     TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power);
-    // After Ended(): the job, or nullptr when the thread was told to stop.
+    // After Ended(): the job, or nullptr when the thread was told to stop or
+    // failed (Failure() says why).
     std::shared_ptr<const TDeepJob> Job() const { return FJob; }
-    // After Ended(): why there is no job, or empty.
-    const QString& Error() const { return FError; }
     // 0 to 100.
     int32_t Percent() const;
 
@@ -35,5 +33,4 @@ private:
     int FPower;
     std::atomic<int64_t> FDone{0};
     std::shared_ptr<const TDeepJob> FJob;
-    QString FError;
 };

@@ -34,17 +34,22 @@ struct TAnyView {
     bool Deep = false;
     TView View{};  // the corners, or a deep view's offsets
     TDeepView DeepView;
+    int32_t MaxIter = 0;  // a deep view's limit
 };
 
 // The view the selection square `s` of a w x h image opens: a deep image's
 // is deep, an 80-bit image's turns deep past the wall. `deep` is the
 // image's deep view or nullptr. False with a Japanese message (UTF-8) when
-// the view would be narrower than deep views go.
-bool ZoomedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t w, int32_t h, const TSelection& s,
-                TAnyView& out, std::string& error);
+// the view would be narrower than deep views go. A deep view takes the
+// image's limit `maxIter`.
+bool ZoomedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
+                const TSelection& s, TAnyView& out, std::string& error);
 
 // Frame k of n of the sequence from that image and square, by the same rule.
-bool SequenceFrameView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t w, int32_t h,
+// A deep image's frames take its limit; an 80-bit image's deep frames go on
+// with the rule its 80-bit frames follow, so the limit carries on across
+// the wall.
+bool SequenceFrameView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
                        const TSelection& s, int32_t n, int32_t k, TAnyView& out, std::string& error);
 
 // Whether every frame of such a sequence can be made (the last is the

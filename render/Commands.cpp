@@ -206,16 +206,15 @@ int RenderSequence(const TRenderArgs& a)
         TSavedView frame = source;
         frame.HasSelection = false;
         TAnyView any;
-        if (!SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.Width, source.Height,
-                               source.Selection, a.Frames, k, any, error))
+        if (!SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.MaxIter, source.Width,
+                               source.Height, source.Selection, a.Frames, k, any, error))
             throw EFractalError(Native(error));  // checked above: never expected
         frame.View = any.View;
         if (any.Deep) {
             frame.Deep = true;
             frame.CentreRe = any.DeepView.CentreRe.ToDecimal();
             frame.CentreIm = any.DeepView.CentreIm.ToDecimal();
-            // A deep source's limit; the 80-bit frames' rule carried on past the wall.
-            if (!source.Deep) frame.MaxIter = ComputeMaxIter(any.View, source.Width, source.Height);
+            frame.MaxIter = any.MaxIter;
         }
         // A frame window takes the source's thread count, whatever computes it.
         const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(frame);

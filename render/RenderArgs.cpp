@@ -145,11 +145,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             const std::string centre = *option("--centre");
             a.CentreRe = centre.substr(0, centre.find(','));
             a.CentreIm = centre.substr(centre.find(',') + 1);
-            if (auto v = *option("--width"); !IsDecimalText(v))
-                return fail("--width " + Quote(v) + " は十進数ではありません");
+            const std::string width = *option("--width");
+            if (!IsDecimalText(width)) return fail("--width " + Quote(width) + " は十進数ではありません");
             // Below the range a decimal may not even have a long double.
-            if (auto v = *option("--width"); !ParseDecimal(v, a.Width) || !(a.Width >= kDeepMinWidth))
-                return fail("--width " + Quote(v) + " は 1e-4900 以上の有限の数にしてください");
+            if (!ParseDecimal(width, a.Width) || !(a.Width >= kDeepMinWidth))
+                return fail("--width " + Quote(width) + " は 1e-4900 以上の有限の数にしてください");
         } else {
             if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
             a.Input = positional[0];

@@ -139,13 +139,6 @@ void TfrmSequenceProgress::NextFrame()
     if (const QString message = ErrorOf([this] { StartFrame(); }); !message.isEmpty()) Stop(message);
 }
 
-// A deep frame's limit: a deep source's own, or for an 80-bit source the
-// rule its 80-bit frames follow, so the limit goes on across the wall.
-int32_t TfrmSequenceProgress::DeepFrameLimit(const TfrmManderu& source, const TView& offsets)
-{
-    return source.Deep() ? source.FMaxIter : ComputeMaxIter(offsets, source.FCalcWidth, source.FCalcHeight);
-}
-
 void TfrmSequenceProgress::StartFrame()
 {
     TfrmManderu* source = FSource;
@@ -158,15 +151,15 @@ void TfrmSequenceProgress::StartFrame()
     // first frame past the wall.
     TAnyView view;
     std::string error;
-    if (!SequenceFrameView(source->Image().Kind(), source->View(), source->Image().DeepView(), source->FCalcWidth,
-                           source->FCalcHeight, selection, FPicCnt, FNextPic, view, error))
+    if (!SequenceFrameView(source->Image().Kind(), source->View(), source->Image().DeepView(), source->FMaxIter,
+                           source->FCalcWidth, source->FCalcHeight, selection, FPicCnt, FNextPic, view, error))
         throw EFractalError(QString::fromStdString(error));
     const TKeepActiveChild keepActive;  // a frame is no window of the user's
     TfrmManderu* frame = source->NewSameKind(source);
     FFrame = frame;
     frame->SetPaintEnabled(false);
     if (view.Deep) {
-        frame->SetDeepView(view.DeepView, DeepFrameLimit(*source, view.View));
+        frame->SetDeepView(view.DeepView, view.MaxIter);
     } else {
         frame->SetBottomLeft(view.View.BottomLeft);
         frame->SetBottomRight(view.View.BottomRight);

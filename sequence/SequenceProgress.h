@@ -96,7 +96,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static int32_t DeepFrameLimit(const TfrmManderu& source, const TView& offsets);
     void StartFrame();
     std::function<void(TfrmManderu*)> FrameDoneHandler();
     // Ends the sequence early: detaches the source and the frame window,

@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "common/Error.h"
+#include "common/Errors.h"
+#include "common/Forms.h"
 #include "common/ImageFile.h"
 #include "deep/DeepView.h"
 #include "deep/Mpfr.h"
@@ -139,6 +141,24 @@ TfrmManderu* TurnedJuliaSource(int size)
     EXPECT_GT(w->FSelSize, 0.0L);
     return w;
 }
+
+// A deep Mandelbrot image of side x side pixels around a typed centre.
+std::unique_ptr<TFractalImage> DeepImageAt(int side, const char* re, const char* im, long double width)
+{
+    auto image = std::make_unique<TFractalImage>(TViewKind::Manderu);
+    image->SetSize(side, side);
+    TDeepView view;
+    std::string error;
+    EXPECT_TRUE(DeepFromText(re, im, width, view, error)) << error;
+    image->SetDeepView(view);
+    return image;
+}
+
+// A memory budget of the test's own, the default again at the end of the scope.
+struct TBudget {
+    explicit TBudget(uint64_t bytes) { SetImageMemoryBudget(bytes); }
+    ~TBudget() { SetImageMemoryBudget(0); }
+};
 
 QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -384,21 +404,16 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
     QImage(10, 10, QImage::Format_RGB32).save(QDir(gap).filePath(FrameFileName(2)));
     // A deep view, one whose sequence would pass the narrowest width, one
     // asking for a limit no memory holds, and a deep view of a Julia kind.
-    TFractalImage deepImage(TViewKind::Manderu);
-    deepImage.SetSize(40, 40);
-    TDeepView deepView;
-    std::string error;
-    ASSERT_TRUE(DeepFromText("-1.5", "0.01", 1.2e-4899L, deepView, error)) << error;
-    deepImage.SetDeepView(deepView);
+    const std::unique_ptr<TFractalImage> deepImage = DeepImageAt(40, "-1.5", "0.01", 1.2e-4899L);
     const TSelection tiny{20.0L, 20.0L, 1.0L, 0.0L};
     const QString tooDeep = dir->filePath(QStringLiteral("toodeep.png"));
-    deepImage.SavePng(tooDeep, deepImage.Saved(1, &tiny));
-    TSavedView huge = deepImage.Saved(1);
+    deepImage->SavePng(tooDeep, deepImage->Saved(1, &tiny));
+    TSavedView huge = deepImage->Saved(1);
     huge.MaxIter = kMaxDeepIter;
     const QString hugeLimit = dir->filePath(QStringLiteral("hugelimit.png"));
     SavePng(QImage(40, 40, QImage::Format_RGB32), hugeLimit,
             {{QString::fromLatin1(kSavedViewKey), SavedViewText(huge)}});
-    TSavedView julia = deepImage.Saved(1);
+    TSavedView julia = deepImage->Saved(1);
     julia.Kind = TViewKind::Julia;
     const QString deepJulia = dir->filePath(QStringLiteral("deepjulia.png"));
     SavePng(QImage(40, 40, QImage::Format_RGB32), deepJulia,
@@ -706,10 +721,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
 
     // A doubled limit whose orbit and table do not fit is refused before any
     // work: the window keeps its limit and its image.
-    struct Restore {
-        ~Restore() { SetImageMemoryBudget(0); }
-    } restore;
-    SetImageMemoryBudget(MemoryInUse() + DeepJobBytes(6000));
+    const TBudget budget(MemoryInUse() + DeepJobBytes(6000));
     const QImage at6000 = Picture(w);
     errors.clear();
     QTest::qWait(10);  // the first menu, closed, is gone
@@ -736,17 +748,48 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     EXPECT_EQ(Picture(w), at6000);
 }
 
+// The boxes of a refused limit and of a reference without memory come from
+// the outermost loop, after the handler that raised them has finished; one
+// answered late, with the window closed meanwhile, finds nothing stale.
+TEST_F(RenderTest, MemoryBoxesAnsweredLateFindTheWindowAsItIs)
+{
+    TLateAnswers& boxes = AnswerBoxesLate(700);
+    TSavedView view = DeepImageAt(24, "0", "1.00000000000000000000000000000000000000000001", 1e-40L)->Saved(1);
+    view.MaxIter = 3000;
+    TfrmManderu* w = OpenSavedView(view);
+    QPointer<TfrmManderu> alive(w);
+    ASSERT_TRUE(WaitIdle(w));
+    const QImage before = Picture(w);
+    const TBudget budget(MemoryInUse() + DeepJobBytes(3000));
+
+    w->RaiseLimit();
+    EXPECT_TRUE(boxes.Shown.isEmpty());  // not from inside the handler
+    EXPECT_EQ(w->FMaxIter, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 1 && !MessageBoxesPending(); }, 10000));
+    EXPECT_TRUE(
+        boxes.Shown[0].endsWith(QStringLiteral("|メモリが足りません。上限 6000 の参照軌道には 2 MB が要ります")))
+        << boxes.Shown[0].toStdString();
+    EXPECT_EQ(Picture(w), before);
+
+    // The reference thread's failure: the window is closed while its box is open.
+    SetImageMemoryBudget(MemoryInUse() + 1000);
+    bool closed = false;
+    WhenDialogShows(QStringLiteral("ErrorBox"), [&](QWidget*) { closed = CloseChildForm(w); });
+    w->StartCalc();
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 2 && !MessageBoxesPending(); }, 10000));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(
+        boxes.Shown[1].endsWith(QStringLiteral("|メモリが足りません。上限 3000 の参照軌道には 1 MB が要ります")))
+        << boxes.Shown[1].toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 10000));
+}
+
 // A saved deep view asking for a limit no memory holds (opened with Ctrl+O
 // or dropped) is refused with the memory it would take; no window opens.
 TEST_F(RenderTest, ASavedViewWithAHugeLimitOpensNoWindow)
 {
-    TFractalImage image(TViewKind::Manderu);
-    image.SetSize(20, 20);
-    TDeepView deep;
-    std::string error;
-    ASSERT_TRUE(DeepFromText("-0.1", "0.1", 1e-30L, deep, error)) << error;
-    image.SetDeepView(deep);
-    TSavedView view = image.Saved(1);
+    TSavedView view = DeepImageAt(20, "-0.1", "0.1", 1e-30L)->Saved(1);
     view.MaxIter = 2000000000;
     const QList<QWidget*> before = ChildForms();
     const QString message = ErrorOf([&] { OpenSavedView(view); });
@@ -767,10 +810,7 @@ TEST_F(RenderTest, AHugeLimitIsRefusedOrKeptWithinItsShare)
     std::string error;
     ASSERT_TRUE(ParseRenderArgs(words, parsed, error)) << error;
     {
-        struct Restore {
-            ~Restore() { SetImageMemoryBudget(0); }
-        } restore;
-        SetImageMemoryBudget(MemoryInUse() + (uint64_t(500) << 20));
+        const TBudget budget(MemoryInUse() + (uint64_t(500) << 20));
         EXPECT_EQ(RunRenderCommand(parsed), 2);
         EXPECT_FALSE(QFileInfo::exists(out));
     }

@@ -63,6 +63,19 @@ void Through(const QString& name, std::function<void(QWidget*)> answer, const st
     EXPECT_TRUE(WaitUntil([shown] { return *shown; }, 10000)) << name.toStdString() << " did not show";
 }
 
+// A new image of the given width and threads through the new image dialog.
+void NewImage(const char* width, const char* threads)
+{
+    Through(
+        QStringLiteral("frmCalcSpec"),
+        [width, threads](QWidget* d) {
+            Retype(d, "edtWidth", QString::fromLatin1(width));
+            Retype(d, "edtThread", QString::fromLatin1(threads));
+            Press(d, "BitBtn1");
+        },
+        [] { PressTool("btnNew"); });
+}
+
 // Answers a file dialog with a name in the current directory.
 void AnswerFileDialog(const QString& fileName)
 {
@@ -229,14 +242,7 @@ void Tour()
     // status bar in sight and its picture scrolling inside it; then open its
     // save dialog, in Japanese.
     frmMain->resize(454, 406);
-    Through(
-        QStringLiteral("frmCalcSpec"),
-        [](QWidget* d) {
-            Retype(d, "edtWidth", QStringLiteral("700"));
-            Retype(d, "edtThread", QStringLiteral("2"));
-            Press(d, "BitBtn1");
-        },
-        [&] { PressTool("btnNew"); });
+    NewImage("700", "2");
     TfrmManderu* large = Newest();
     ASSERT_TRUE(WaitIdle(large));
     QTest::qWait(100);
@@ -261,14 +267,7 @@ void Tour()
     frmMain->resize(1000, 800);
 
     // Close everything while a new image still calculates.
-    Through(
-        QStringLiteral("frmCalcSpec"),
-        [](QWidget* d) {
-            Retype(d, "edtWidth", QStringLiteral("1200"));
-            Retype(d, "edtThread", QStringLiteral("1"));
-            Press(d, "BitBtn1");
-        },
-        [&] { PressTool("btnNew"); });
+    NewImage("1200", "1");
     QPointer<TfrmManderu> busy = Newest();
     ASSERT_TRUE(busy && busy->Calculating());
     EXPECT_FALSE(CloseFrame());  // asked about the unsaved images; the calculating window refuses
