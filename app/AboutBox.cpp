@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "common/Application.h"
-#include "common/Forms.h"
+#include "widgets/Application.h"
+#include "widgets/Forms.h"
 #include "app/ProgramPicture.h"
 
 TfrmAboutBox* frmAboutBox = nullptr;

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 #include "fractal/Manderu.h"
 #include "sequence/PicCntDialog2.h"
 #include "sequence/SequenceProgress.h"

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 
 #include "app/DialogEntry.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/UpDown.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 

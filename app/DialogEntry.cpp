@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 ERefusedEntry::ERefusedEntry(QLineEdit* field, const QString& message) : EFractalError(message), FField(field) {}
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/Error.h"
+#include "base/Error.h"
 
 class QDialog;
 class QGroupBox;

@@ -8,11 +8,11 @@
 
 #include "app/DialogEntry.h"
 #include "app/CalcSpec.h"
-#include "common/DecimalText.h"
-#include "common/Forms.h"
+#include "core/DecimalText.h"
+#include "widgets/Forms.h"
 #include "deep/Location.h"
 #include "fractal/Manderu.h"
-#include "fractal/TypedView.h"
+#include "image/TypedView.h"
 #include "fractal/WindowView.h"
 
 TfrmGoTo* frmGoTo = nullptr;

@@ -6,10 +6,11 @@
 #include <QUrl>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/FileDialog.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Forms.h"
 #include "fractal/WindowView.h"
+#include "image/ImageSaving.h"
 
 namespace {
 QStringList LocalPngFiles(const QMimeData* mime)

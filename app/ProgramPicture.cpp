@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fractal/EscapeTime.h"
-#include "fractal/View.h"
+#include "core/EscapeTime.h"
+#include "core/View.h"
 
 QImage MakeProgramPicture(int w, int h, const TView& view)
 {

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "fractal/View.h"
+#include "core/View.h"
 
 class QIcon;
 

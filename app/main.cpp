@@ -1,6 +1,6 @@
 #include "app/Main.h"
 #include "app/Startup.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 
 int main(int argc, char** argv)
 {

@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "color/ColorChannel.h"
-#include "common/Application.h"
-#include "fractal/EscapeTime.h"
+#include "core/ColorChannel.h"
+#include "widgets/Application.h"
+#include "core/EscapeTime.h"
 #include "deep/DeepImage.h"
-#include "fractal/FractalImage.h"
-#include "fractal/KindThreads.h"
+#include "image/FractalImage.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
-#include "fractal/View.h"
+#include "core/View.h"
 #include "video/VideoEncoder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "color/StripBox.h"
 #include "color/UniColorDialog.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 TfrmColorDialog* frmColorDialog = nullptr;
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "color/ColorChannel.h"
+#include "core/ColorChannel.h"
 
 class QPushButton;
 class TStripBox;

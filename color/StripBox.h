@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "color/ColorChannel.h"
+#include "core/ColorChannel.h"
 
 class TStripBox : public QWidget {
     Q_OBJECT

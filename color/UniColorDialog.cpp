@@ -8,9 +8,9 @@
 
 #include "color/ColorDialog.h"
 #include "color/StripBox.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/UpDown.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 
 TfrmUniColorDialog* frmUniColorDialog = nullptr;
 

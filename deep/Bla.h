@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "complex/ComplexType.h"
+#include "core/ComplexType.h"
 #include "deep/ReferenceOrbit.h"
 
 struct TBlaStep {

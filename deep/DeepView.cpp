@@ -1,6 +1,6 @@
 #include "deep/DeepView.h"
 
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 
 #include <algorithm>
 #include <cmath>

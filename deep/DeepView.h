@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "deep/Mpfr.h"
-#include "fractal/Selection.h"
-#include "fractal/View.h"
+#include "core/Selection.h"
+#include "core/View.h"
 
 struct TDeepView {
     TMpfr CentreRe{64};

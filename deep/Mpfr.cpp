@@ -1,6 +1,6 @@
 #include "deep/Mpfr.h"
 
-#include "common/DecimalText.h"
+#include "core/DecimalText.h"
 
 #include <cmath>
 #include <memory>

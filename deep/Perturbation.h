@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "complex/ComplexType.h"
+#include "core/ComplexType.h"
 #include "deep/Bla.h"
 #include "deep/ReferenceOrbit.h"
 

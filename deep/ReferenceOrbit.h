@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "complex/ComplexType.h"
+#include "core/ComplexType.h"
 #include "deep/Mpfr.h"
 
 struct TReferenceOrbit {

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "common/Forms.h"
+#include "widgets/Forms.h"
 
 bool NameInUse(const QWidget* window, const QString& name)
 {

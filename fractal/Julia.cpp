@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "common/Forms.h"
+#include "widgets/Forms.h"
 
 TfrmJulia::TfrmJulia(QObject* source) : TfrmJulia(source, QStringLiteral("frmJulia"), TViewKind::Julia) {}
 

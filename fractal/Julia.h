@@ -1,5 +1,5 @@
 #pragma once
-#include "fractal/KindThreads.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
 
 // Filled Julia set of z <- z^2 + c for the constant FJuliaC.

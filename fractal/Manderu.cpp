@@ -15,14 +15,14 @@
 #include <cmath>
 #include <new>
 
-#include "common/Application.h"
-#include "common/Errors.h"
+#include "widgets/Application.h"
+#include "widgets/Errors.h"
 #include "deep/Location.h"
-#include "fractal/EscapeTime.h"
+#include "core/EscapeTime.h"
 #include "fractal/FileCheck.h"
-#include "fractal/KindThreads.h"
-#include "fractal/ReferenceThread.h"
-#include "fractal/DeepJobBudget.h"
+#include "image/KindThreads.h"
+#include "image/ReferenceThread.h"
+#include "image/DeepJobBudget.h"
 #include "color/ColorDialog.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "color/ColorChannel.h"
-#include "common/FileTypes.h"
-#include "common/Forms.h"
-#include "common/Memory.h"
-#include "common/WorkerThread.h"
-#include "fractal/Calculation.h"
-#include "fractal/FractalImage.h"
+#include "core/ColorChannel.h"
+#include "widgets/FileTypes.h"
+#include "widgets/Forms.h"
+#include "base/Memory.h"
+#include "base/WorkerThread.h"
+#include "image/Calculation.h"
+#include "image/FractalImage.h"
 #include "fractal/WindowLife.h"
-#include "complex/ComplexType.h"
-#include "fractal/Selection.h"
-#include "fractal/View.h"
+#include "core/ComplexType.h"
+#include "core/Selection.h"
+#include "core/View.h"
 
 class QLabel;
 class QPushButton;

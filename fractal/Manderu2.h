@@ -1,5 +1,5 @@
 #pragma once
-#include "fractal/KindThreads.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
 
 // Mandelbrot set of z <- z^3 + c.

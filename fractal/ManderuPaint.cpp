@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "common/Errors.h"
-#include "common/FileDialog.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
 

@@ -2,12 +2,12 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "common/Forms.h"
-#include "common/Errors.h"
-#include "fractal/KindThreads.h"
+#include "widgets/Forms.h"
+#include "widgets/Errors.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
-#include "fractal/ViewDepth.h"
-#include "sequence/SequenceMath.h"
+#include "image/ViewDepth.h"
+#include "core/SequenceMath.h"
 
 void TfrmManderu::UpdateSelectionArea()
 {

@@ -1,15 +1,16 @@
 #include "fractal/WindowView.h"
 
-#include "fractal/DeepJobBudget.h"
+#include "image/DeepJobBudget.h"
+#include "image/ImageSaving.h"
 
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
-#include "common/Memory.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
+#include "base/Memory.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
-#include "fractal/KindThreads.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu3.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "fractal/FractalImage.h"
+#include "image/FractalImage.h"
 
 class TfrmManderu;
 

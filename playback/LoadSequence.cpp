@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/Errors.h"
-#include "common/FileDialog.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
-#include "common/UpDown.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
+#include "widgets/UpDown.h"
 #include "sequence/CellBox.h"
 #include "sequence/ImageBox.h"
 #include "sequence/SheetInfo.h"

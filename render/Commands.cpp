@@ -10,16 +10,17 @@
 #include <cstdio>
 #include <optional>
 
-#include "common/ImageFile.h"
-#include "fractal/FractalImage.h"
-#include "fractal/DeepJobBudget.h"
-#include "fractal/TypedView.h"
-#include "fractal/ViewDepth.h"
+#include "base/ImageFile.h"
+#include "image/FractalImage.h"
+#include "image/DeepJobBudget.h"
+#include "image/ImageSaving.h"
+#include "image/TypedView.h"
+#include "image/ViewDepth.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
 #include "render/RenderError.h"
 #include "render/StopSignal.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "video/VideoEncoder.h"
 
 namespace {

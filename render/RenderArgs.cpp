@@ -1,6 +1,6 @@
 #include "render/RenderArgs.h"
 
-#include "common/DecimalText.h"
+#include "core/DecimalText.h"
 #include "deep/DeepView.h"
 
 #include <algorithm>

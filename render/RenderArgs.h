@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/DecimalText.h"
-#include "complex/ComplexType.h"
-#include "fractal/SavedView.h"
+#include "core/DecimalText.h"
+#include "core/ComplexType.h"
+#include "image/SavedView.h"
 
 enum class TRenderCommand { Help, Image, Sequence, Video, Sheet };
 

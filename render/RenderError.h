@@ -2,7 +2,7 @@
 // A problem with what the renderer was asked: bad input or usage, exit status
 // 2. Failures while working are EFractalError (status 1).
 
-#include "common/Error.h"
+#include "base/Error.h"
 
 class EUsageError : public EFractalError {
 public:

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "common/Memory.h"
+#include "base/Memory.h"
 
 class TImageBox : public QWidget {
     Q_OBJECT

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/UpDown.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 
 TfrmPicCntDialog* frmPicCntDialog = nullptr;
 

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/Application.h"
-#include "common/UpDown.h"
+#include "widgets/Application.h"
+#include "widgets/UpDown.h"
 
 TfrmPicCntDialog2* frmPicCntDialog2 = nullptr;
 

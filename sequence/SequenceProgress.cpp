@@ -1,5 +1,5 @@
 #include "sequence/SequenceProgress.h"
-#include "common/Forms.h"
+#include "widgets/Forms.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -12,17 +12,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/Application.h"
-#include "common/Errors.h"
-#include "common/FileDialog.h"
-#include "common/ImageFile.h"
-#include "common/OutermostLoop.h"
+#include "widgets/Application.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "base/ImageFile.h"
+#include "widgets/OutermostLoop.h"
 #include "fractal/FileCheck.h"
 #include "fractal/Manderu.h"
 #include "sequence/CellBox.h"
 #include "sequence/PicCntDialog.h"
-#include "fractal/ViewDepth.h"
-#include "sequence/SequenceMath.h"
+#include "image/ViewDepth.h"
+#include "core/SequenceMath.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {

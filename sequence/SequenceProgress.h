@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "common/Forms.h"
-#include "common/Memory.h"
+#include "widgets/Forms.h"
+#include "base/Memory.h"
 #include "sequence/ImageBox.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "sequence/SheetSaver.h"
 
 class QProgressBar;

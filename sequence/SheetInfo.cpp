@@ -1,6 +1,6 @@
 #include "sequence/SheetInfo.h"
 
-#include "common/LineReader.h"
+#include "core/LineReader.h"
 
 namespace {
 constexpr std::string_view kHeader = "Spirelle sheet 1\n";

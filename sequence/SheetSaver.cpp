@@ -2,10 +2,10 @@
 
 #include <QTimer>
 
-#include "common/Errors.h"
-#include "common/ImageFile.h"
-#include "common/OutermostLoop.h"
-#include "common/ProgressBox.h"
+#include "widgets/Errors.h"
+#include "base/ImageFile.h"
+#include "widgets/OutermostLoop.h"
+#include "widgets/ProgressBox.h"
 #include "sequence/SheetInfo.h"
 
 const QList<TFileType>& SheetFileTypes()

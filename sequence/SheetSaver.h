@@ -11,10 +11,10 @@
 #include <QString>
 #include <atomic>
 
-#include "common/FileTypes.h"
-#include "common/Memory.h"
-#include "common/ProgressBox.h"
-#include "common/WorkerThread.h"
+#include "widgets/FileTypes.h"
+#include "base/Memory.h"
+#include "widgets/ProgressBox.h"
+#include "base/WorkerThread.h"
 #include "video/VideoEncoder.h"
 
 class QTimer;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/Application.h"
+#include "widgets/Application.h"
 
 int main(int argc, char** argv)
 {

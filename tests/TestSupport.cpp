@@ -12,8 +12,8 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 #include "fractal/Manderu.h"
 
 void AppTest::SetUp()

@@ -14,10 +14,10 @@
 #include <functional>
 #include <vector>
 
-#include "complex/ComplexType.h"
-#include "fractal/Calculation.h"
+#include "core/ComplexType.h"
+#include "image/Calculation.h"
 #include "fractal/Manderu.h"
-#include "fractal/View.h"
+#include "core/View.h"
 
 class QWidget;
 

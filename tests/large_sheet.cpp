@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "common/ImageFile.h"
+#include "base/ImageFile.h"
 #include "playback/LoadSequence.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The band loop of a calculation thread, run in the test's own thread on a
 // job of its own: no window is involved.
-#include "fractal/CalcThread.h"
+#include "image/CalcThread.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "common/Bmp.h"
+#include "base/Bmp.h"
 
 #ifndef SPIRELLE_CORPUS
 #error "SPIRELLE_CORPUS must name the seed corpus folder"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "color/ColorChannel.h"
+#include "core/ColorChannel.h"
 
 TEST(ChannelValue, WorkedExamples)
 {

@@ -7,8 +7,8 @@
 #include "color/ColorDialog.h"
 #include "color/StripBox.h"
 #include "color/UniColorDialog.h"
-#include "common/ImageFile.h"
-#include "common/UpDown.h"
+#include "base/ImageFile.h"
+#include "widgets/UpDown.h"
 #include "fractal/Manderu.h"
 #include "tests/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "fractal/ColumnShare.h"
+#include "core/ColumnShare.h"
 
 namespace {
 std::vector<TBand> Bands(int32_t height, int32_t threads)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "complex/ComplexType.h"
+#include "core/ComplexType.h"
 
 namespace {
 void ExpectComplex(TComplex z, long double re, long double im)

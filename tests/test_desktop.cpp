@@ -22,8 +22,8 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fractal/EscapeTime.h"
-#include "fractal/View.h"
+#include "core/EscapeTime.h"
+#include "core/View.h"
 
 TEST(Mandelbrot, EscapeCountsOfTheWorkedExamples)
 {

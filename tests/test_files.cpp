@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "common/FileTypes.h"
-#include "common/ImageFile.h"
-#include "common/PngText.h"
+#include "widgets/FileTypes.h"
+#include "base/ImageFile.h"
+#include "base/PngText.h"
 
 namespace {
 const QList<TFileType> kSheetTypes{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), 0},

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "common/Bmp.h"
-#include "common/Errors.h"
-#include "common/ImageFile.h"
+#include "base/Bmp.h"
+#include "widgets/Errors.h"
+#include "base/ImageFile.h"
 #include "fractal/Julia.h"
-#include "fractal/KindThreads.h"
+#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"

@@ -13,14 +13,14 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
-#include "common/Memory.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
+#include "base/Memory.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
 

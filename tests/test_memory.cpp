@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/Memory.h"
+#include "base/Memory.h"
 
 namespace {
 struct Budget {

@@ -6,9 +6,9 @@
 
 #include "app/CalcSpec.h"
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/UpDown.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"

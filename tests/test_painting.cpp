@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/Bmp.h"
-#include "common/Errors.h"
-#include "common/ImageFile.h"
+#include "base/Bmp.h"
+#include "widgets/Errors.h"
+#include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "tests/TestSupport.h"
 

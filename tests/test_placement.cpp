@@ -2,7 +2,7 @@
 // place inside the visible rectangle, else its top left part in sight.
 #include <gtest/gtest.h>
 
-#include "common/Placement.h"
+#include "widgets/Placement.h"
 
 TEST(Placement, AWindowThatFitsWhereItStandsStays)
 {

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/ImageFile.h"
-#include "common/Memory.h"
+#include "widgets/Errors.h"
+#include "base/ImageFile.h"
+#include "base/Memory.h"
 #include "playback/LoadSequence.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"

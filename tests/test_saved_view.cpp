@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "fractal/SavedView.h"
+#include "image/SavedView.h"
 
 namespace {
 using L = std::numeric_limits<long double>;

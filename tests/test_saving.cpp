@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"

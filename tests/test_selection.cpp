@@ -1,7 +1,7 @@
 #include <QPushButton>
 
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"

@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
 #include "fractal/Manderu.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/Errors.h"
-#include "common/Forms.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 #include "sequence/SequenceProgress.h"
 #include "app/Main.h"
-#include "common/Memory.h"
-#include "common/ProgressBox.h"
+#include "base/Memory.h"
+#include "widgets/ProgressBox.h"
 #include "sequence/SheetSaver.h"
 #include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fractal/EscapeTime.h"
-#include "fractal/TwoLanes.h"
-#include "fractal/View.h"
+#include "core/EscapeTime.h"
+#include "core/TwoLanes.h"
+#include "core/View.h"
 
 namespace {
 TView Square(TComplex centre, long double side, long double angle = 0)

@@ -22,7 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "fractal/FractalImage.h"
+#include "image/FractalImage.h"
 #include "render/FrameFolder.h"
 #include "tests/VideoDecode.h"
 

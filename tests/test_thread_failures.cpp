@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "fractal/FractalImage.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "image/FractalImage.h"
 #include "fractal/Manderu.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/FailingThreads.h"

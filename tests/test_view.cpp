@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fractal/View.h"
+#include "core/View.h"
 
 namespace {
 const TView kDefault{MakeComplex(-2.2L, -1.35L), MakeComplex(0.5L, -1.35L), MakeComplex(-2.2L, 1.35L)};

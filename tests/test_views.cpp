@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "app/Main.h"
-#include "common/Errors.h"
-#include "common/ImageFile.h"
-#include "common/Memory.h"
+#include "widgets/Errors.h"
+#include "base/ImageFile.h"
+#include "base/Memory.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/WindowView.h"

@@ -22,12 +22,12 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
-#include "common/Errors.h"
-#include "common/Forms.h"
-#include "common/ImageFile.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "base/ImageFile.h"
 #include "fractal/Julia.h"
 #include "playback/LoadSequence.h"
-#include "sequence/SequenceMath.h"
+#include "core/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
 

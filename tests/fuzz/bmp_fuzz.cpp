@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/Bmp.h"
+#include "base/Bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/PngText.h"
+#include "base/PngText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fractal/SavedView.h"
+#include "image/SavedView.h"
 #include "sequence/SheetInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

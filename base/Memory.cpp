@@ -1,0 +1,65 @@
+#include "base/Memory.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <utility>
+
+namespace {
+std::atomic<uint64_t> g_budget{0};
+std::atomic<uint64_t> g_inUse{0};
+
+// Whether bytes more fit beside what is used within the budget.
+bool Fits(uint64_t bytes, uint64_t used, uint64_t budget) { return used <= budget && bytes <= budget - used; }
+
+uint64_t HalfThePhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return uint64_t(1) << 31;  // unknown: assume a small machine
+    return uint64_t(pages) * uint64_t(pageSize) / 2;
+}
+}  // namespace
+
+uint64_t ImageMemoryBudget()
+{
+    const uint64_t set = g_budget.load();
+    return set ? set : HalfThePhysicalMemory();
+}
+
+void SetImageMemoryBudget(uint64_t bytes) { g_budget.store(bytes); }
+
+uint64_t MemoryInUse() { return g_inUse.load(); }
+
+bool FitsInMemory(uint64_t bytes) { return Fits(bytes, g_inUse.load(), ImageMemoryBudget()); }
+
+std::optional<TMemoryReservation> TMemoryReservation::Take(uint64_t bytes)
+{
+    const uint64_t budget = ImageMemoryBudget();
+    uint64_t used = g_inUse.load();
+    do {
+        if (!Fits(bytes, used, budget)) return std::nullopt;
+    } while (!g_inUse.compare_exchange_weak(used, used + bytes));
+    return TMemoryReservation(bytes);
+}
+
+TMemoryReservation& TMemoryReservation::operator=(TMemoryReservation&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FBytes = std::exchange(other.FBytes, 0);
+    }
+    return *this;
+}
+
+void TMemoryReservation::ShrinkTo(uint64_t bytes)
+{
+    if (bytes >= FBytes) return;
+    g_inUse.fetch_sub(FBytes - bytes);
+    FBytes = bytes;
+}
+
+void TMemoryReservation::Release()
+{
+    if (FBytes) g_inUse.fetch_sub(std::exchange(FBytes, 0));
+}

@@ -1,0 +1,181 @@
+#pragma once
+// A calculation thread: computes the pixels of one horizontal band of an
+// image, and then columns of the other bands that their threads have not
+// started. Everything it reads comes with its job, copied before it starts;
+// it reaches its calculation only through the worker thread's two ways
+// into the main thread.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "base/WorkerThread.h"
+#include "core/ComplexType.h"
+#include "core/ColumnShare.h"
+#include "core/TwoLanes.h"
+#include "core/View.h"
+
+class TCalculation;
+struct TDeepJob;
+
+// What the threads of one calculation need, fixed for its whole run.
+struct TCalcJob {
+    TView View;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t MaxIter = 0;
+    TComplex JuliaC = MakeComplex(0.0L, 0.0L);
+    uint32_t* Cells = nullptr;  // Width x Height whole escape counts; not owned
+    // A deep image's reference and table, shared by its threads; View then
+    // holds the corners as offsets from the reference's centre.
+    std::shared_ptr<const TDeepJob> Deep;
+};
+
+class TManderuThread : public TWorkerThread {
+    Q_OBJECT
+public:
+    explicit TManderuThread(bool createSuspended);
+    ~TManderuThread() override { --FLive; }
+    static int LiveCount() { return FLive.load(); }  // objects not yet released
+
+    TCalcJob FJob;
+    int32_t FFirstRow = 0;
+    int32_t FLastRow = -1;
+    TCalculation* FOwner = nullptr;
+    // The columns of every band of the calculation, shared by its threads;
+    // this thread's band is FBand. Without one, the thread computes its own
+    // rows alone.
+    std::shared_ptr<TColumnShare> FShare;
+    int32_t FBand = 0;
+    // This thread's band's progress as seen by this thread (without a
+    // share, the band's progress).
+    std::atomic<int32_t> FProgress{0};
+    // The band's progress, 0 to 100, whichever thread did its columns.
+    int32_t Progress() const { return FShare ? FShare->Percent(FBand) : FProgress.load(std::memory_order_relaxed); }
+
+protected:
+    void Execute() override;
+
+    // The band loop, shared by every kind: the pixels column by column, two
+    // in flight, each value stored as soon as it is known.
+    template <int Power, bool Julia>
+    void RunBand();
+    // The same one pixel at a time through `value(point)` (deep images).
+    template <typename Value>
+    void RunColumns(const TView& view, Value value);
+    // Every column the share hands this thread, through
+    // column(band, rows, x); each counted done once it returns, unless the
+    // thread was told to stop.
+    template <typename Column>
+    void ForEachColumn(Column column);
+
+    // Progress report (waits for the main thread) and repaint request (does
+    // not wait); virtual so that the band loop can be observed on its own.
+    virtual void ReportProgress() { CallInMainThread(); }
+    virtual void RequestRepaint() { RequestInMainThread(); }
+    void ServeCall() override;
+    void ServeRequest() override;
+
+    // The share this run works from: the calculation's, or one of its own.
+    TColumnShare& Share()
+    {
+        if (!FShare) {
+            FShare = std::make_shared<TColumnShare>(std::vector<TBand>{TBand{FFirstRow, FLastRow}}, FJob.Width);
+            FBand = 0;
+        }
+        return *FShare;
+    }
+
+    // Once every pixel of a column of `band` is stored: a report at every
+    // new percent of that band, a repaint request at every tenth, and 100
+    // once its last column is done.
+    void ColumnDone(int32_t band)
+    {
+        TColumnShare& share = *FShare;
+        const int32_t done = share.ColumnFinished(band);
+        const int32_t w = share.Width();
+        Reached(band, static_cast<int32_t>((int64_t(done - 1) * 100) / w));
+        if (done == w) Reached(band, 100);
+    }
+    void Reached(int32_t band, int32_t percent)
+    {
+        if (!FShare->RaisePercent(band, percent)) return;
+        if (band == FBand) FProgress.store(percent, std::memory_order_relaxed);
+        ReportProgress();
+        if (percent % 10 == 0) RequestRepaint();
+    }
+
+private:
+    static inline std::atomic<int> FLive{0};
+};
+
+template <int Power, bool Julia>
+void TManderuThread::RunBand()
+{
+    // One column at a time, as the share hands them out: the two lanes run
+    // over the column's pixels, which are all stored when they return.
+    struct TColumnSource {
+        TManderuThread& thread;
+        uint32_t* cells;
+        int32_t w;
+        TBandMapper map;
+        int32_t x = 0, y = 0, last = -1;
+        uint32_t* cell[2] = {nullptr, nullptr};
+
+        bool Next(int lane, TComplex& point)
+        {
+            if (y > last) return false;
+            point = map.Point(y);
+            cell[lane] = cells + (int64_t(y) * w + x);
+            ++y;
+            return true;
+        }
+
+        bool Done(int lane, uint32_t value)
+        {
+            std::atomic_ref<uint32_t>(*cell[lane]).store(value, std::memory_order_relaxed);
+            return !thread.Terminated();
+        }
+    };
+
+    TColumnSource source{*this, FJob.Cells, FJob.Width, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    int32_t mapBand = -1;
+    ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
+        if (band != mapBand) {
+            source.map = TBandMapper(FJob.View, FJob.Width, FJob.Height, rows.first, rows.last);
+            mapBand = band;
+        }
+        source.map.SetColumn(x);
+        source.x = x;
+        source.y = rows.first;
+        source.last = rows.last;
+        escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
+    });
+}
+
+template <typename Value>
+void TManderuThread::RunColumns(const TView& view, Value value)
+{
+    const TViewDelta delta = ViewDelta(view);
+    ForEachColumn([&](int32_t, const TBand& rows, int32_t x) {
+        for (int32_t y = rows.first; y <= rows.last; ++y) {
+            if (Terminated()) return;
+            const TComplex point = MapPixelInt(delta, view.BottomLeft, FJob.Width, FJob.Height, x, y);
+            std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
+                .store(value(point), std::memory_order_relaxed);
+        }
+    });
+}
+
+template <typename Column>
+void TManderuThread::ForEachColumn(Column column)
+{
+    TColumnShare& share = Share();
+    int32_t band = 0, x = 0;
+    while (share.Next(FBand, band, x)) {
+        column(band, share.Band(band), x);
+        if (Terminated()) return;
+        ColumnDone(band);
+    }
+    if (!Terminated() && share.Width() == 0) Reached(FBand, 100);  // no columns at all
+}

@@ -1,0 +1,42 @@
+#include "image/DeepJobBudget.h"
+
+#include <new>
+
+#include "base/Error.h"
+#include "base/Memory.h"
+
+namespace {
+QString RefusalText(int32_t maxIter)
+{
+    const uint64_t megabytes = (DeepJobBytes(maxIter) + (uint64_t(1) << 20) - 1) >> 20;
+    return QStringLiteral("メモリが足りません。上限 %1 の参照軌道には %2 MB が要ります").arg(maxIter).arg(megabytes);
+}
+
+// The job and its share of the budget, freed together.
+struct TBudgetedJob {
+    TMemoryReservation Memory;
+    std::shared_ptr<const TDeepJob> Job;
+};
+}  // namespace
+
+QString DeepMemoryRefusal(int32_t maxIter)
+{
+    return FitsInMemory(DeepJobBytes(maxIter)) ? QString() : RefusalText(maxIter);
+}
+
+std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
+                                                       int power, const std::function<bool(int64_t)>& progress)
+{
+    std::optional<TMemoryReservation> share = TMemoryReservation::Take(DeepJobBytes(maxIter));
+    if (!share) throw EFractalError(RefusalText(maxIter));
+    auto held = std::make_shared<TBudgetedJob>();
+    held->Memory = std::move(*share);
+    try {
+        held->Job = PrepareDeepJob(view, w, h, maxIter, power, progress);
+    } catch (const std::bad_alloc&) {
+        throw EFractalError(RefusalText(maxIter));
+    }
+    if (!held->Job) return nullptr;
+    // Shares ownership of `held`: the reservation goes with the last copy.
+    return std::shared_ptr<const TDeepJob>(held, held->Job.get());
+}

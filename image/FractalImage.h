@@ -1,0 +1,130 @@
+#pragma once
+// What an image is, without any window: its kind, size, view, iteration
+// limit, Julia constant, escape values and colour channels. It computes its
+// values with a TCalculation; its TPalette colours them (Palette.h), and
+// ImageSaving.h saves and reopens it as a PNG that carries its view. The
+// fractal window owns one and shows it; the command-line renderer uses one on
+// its own. Qt Core and Gui only.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "base/Memory.h"
+#include "core/ColorChannel.h"
+#include "core/View.h"
+#include "deep/DeepImage.h"
+#include "image/Calculation.h"
+#include "image/Palette.h"
+#include "image/SavedView.h"
+
+class TFractalImage : public QObject {
+    Q_OBJECT
+public:
+    // An image of the kind with its default view, no pixels yet.
+    explicit TFractalImage(TViewKind kind, QObject* parent = nullptr);
+    ~TFractalImage() override;
+
+    // The default view of a kind: the whole set.
+    static TView DefaultView(TViewKind kind);
+
+    TViewKind Kind() const { return FKind; }
+    const int32_t& Width() const { return FWidth; }
+    const int32_t& Height() const { return FHeight; }
+    // The height as a thread reads it while the main thread may set it.
+    int32_t HeightRelaxed() const
+    {
+        return std::atomic_ref<int32_t>(const_cast<int32_t&>(FHeight)).load(std::memory_order_relaxed);
+    }
+    const TView& View() const { return FView; }
+    const TComplex& JuliaC() const { return FJuliaC; }
+    // Follows from the view and the size (ComputeMaxIter).
+    const int32_t& MaxIter() const { return FMaxIter; }
+    const TChannels& Channels() const { return FPalette.Channels(); }
+
+    // The size allocates zeroed values with their share of the memory
+    // budget, 8 bytes a pixel (the values and an image painted from them);
+    // throws EFractalError with a Japanese message when they do not fit.
+    void SetWidth(int32_t w);
+    void SetHeight(int32_t h);
+    void SetSize(int32_t w, int32_t h);
+    void SetBottomLeft(TComplex corner);
+    void SetBottomRight(TComplex corner);
+    void SetTopLeft(TComplex corner);
+    void SetView(const TView& view);
+    void SetJuliaC(TComplex c) { FJuliaC = c; }
+    void SetRed(const TColorChannel& channel) { FPalette.SetRed(channel); }
+    void SetGreen(const TColorChannel& channel) { FPalette.SetGreen(channel); }
+    void SetBlue(const TColorChannel& channel) { FPalette.SetBlue(channel); }
+
+    // The escape counts, row by row; none while the size is 0.
+    uint32_t* Cells() const { return FValues.get(); }
+    long double Value(int32_t x, int32_t y) const;
+    void SetValue(int32_t x, int32_t y, long double value);
+    TComplex PixelToPlane(long double x, long double y) const;
+    // The plane point of a pixel to 80 bits: a deep image's offset added to
+    // its centre (what the pointer readout and a Julia constant need).
+    TComplex PlanePoint(long double x, long double y) const;
+
+    // Computes the values with threadCount band threads (of the kind, or
+    // from newThread); does nothing while running. The calculation's
+    // signals say how it goes and when it has ended.
+    void Start(int32_t threadCount, const TCalculation::TThreadFactory& newThread = {});
+    void Stop() { FCalc->Stop(); }
+    bool Running() const { return FCalc->Running(); }
+    TCalculation* Calculation() const { return FCalc; }
+
+    // The colour of every escape value 0..65535, as QRgb.
+    const uint32_t* Palette() const { return FPalette.All(); }
+    // The same, made at least up to the value top (the rest may be missing).
+    const uint32_t* PaletteUpTo(uint32_t top) const { return FPalette.UpTo(top); }
+    // Draws the values through the channels, pixel (x, y) to (left + x, top + y).
+    void RenderTo(QImage& canvas, int left, int top) const { RenderRows(canvas, left, top, 0, FHeight - 1); }
+    // The same for the rows firstRow to lastRow only.
+    void RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const;
+    // The coloured image; its share of the budget goes to `memory`.
+    QImage Picture(TMemoryReservation* memory = nullptr) const;
+
+    // Saving and reopening: defined in ImageSaving.cpp.
+    // The view text of this image (threads and selection as given).
+    TSavedView Saved(int32_t threads, const TSelection* selection = nullptr) const;
+    // Writes the coloured image as PNG through a temporary file, carrying
+    // the view text; throws EFractalError with a Japanese message.
+    void SavePng(const QString& fileName, const TSavedView& view) const;
+
+    // An image of the saved kind, size, view, constant and channels (a
+    // deep one for a deep view, with its limit). Throws EFractalError.
+    static std::unique_ptr<TFractalImage> FromSaved(const TSavedView& view, QObject* parent = nullptr);
+
+    // Deep images: the view is a centre in MPFR with the corners as offsets
+    // from it; View() then holds the offsets. The Mandelbrot kinds only.
+    bool Deep() const { return FDeep != nullptr; }
+    const TDeepView* DeepView() const { return FDeep.get(); }
+    void SetDeepView(const TDeepView& view);
+    // A limit of the image's own instead of the rule's (0: the rule again).
+    void SetFixedMaxIter(int32_t limit);
+    // The reference orbit and table a deep image's threads share; nullptr
+    // when `progress` asked to stop. Start() then takes it.
+    std::shared_ptr<const TDeepJob> PrepareDeep(const std::function<bool(int64_t)>& progress = {}) const;
+    void StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> job);
+
+private:
+    void Allocate();
+    void UpdateMaxIter();
+
+    TViewKind FKind;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    TView FView;
+    TComplex FJuliaC{0.0L, 0.0L};
+    int32_t FMaxIter = 255;  // until a size or a corner is set
+    TPalette FPalette;
+    std::unique_ptr<uint32_t[]> FValues;  // whole escape counts
+    TMemoryReservation FValuesMemory;     // their share of the memory budget
+    TCalculation* FCalc;
+    std::unique_ptr<TDeepView> FDeep;
+    int32_t FFixedMaxIter = 0;
+};

@@ -1,0 +1,243 @@
+#include "image/SavedView.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "core/DecimalText.h"
+#include "core/LineReader.h"
+#include "deep/DeepView.h"
+
+namespace {
+constexpr const char* kHeader = "Spirelle view 1";
+constexpr const char* kHeader2 = "Spirelle view 2";
+constexpr const char* kHeader3 = "Spirelle view 3";
+
+constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
+                                      "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
+
+// An edge scaled by a power of two to a length near 1 (exact).
+TComplex Normalised(TComplex d)
+{
+    const long double largest = std::max(std::fabs(d.Re), std::fabs(d.Im));
+    if (largest == 0.0L) return d;
+    const int e = std::ilogb(largest);
+    return MakeComplex(std::scalbn(d.Re, -e), std::scalbn(d.Im, -e));
+}
+
+// Whether two finite edges span a parallelogram of some area.
+bool SpanArea(TComplex dx, TComplex dy)
+{
+    const TComplex a = Normalised(dx), b = Normalised(dy);
+    const long double cross = a.Re * b.Im - a.Im * b.Re;
+    return std::isfinite(cross) && cross != 0.0L;
+}
+
+void AppendComplex(std::string& out, const char* key, TComplex c)
+{
+    out += key;
+    out += ' ';
+    out += ExactText(c.Re);
+    out += ' ';
+    out += ExactText(c.Im);
+    out += '\n';
+}
+
+void AppendChannel(std::string& out, const char* key, const TColorChannel& ch)
+{
+    out += key;
+    for (int64_t v : {int64_t(ch.Mask), int64_t(ch.Shape), int64_t(ch.Reverse ? 1 : 0), int64_t(ch.Lower),
+                      int64_t(ch.Upper), int64_t(ch.Freq)}) {
+        out += ' ';
+        out += std::to_string(v);
+    }
+    out += '\n';
+}
+
+// The view's lines: the common ones, plane values and colour channels.
+class TReader : public TLineReader {
+public:
+    using TLineReader::TLineReader;
+
+    // Finite plane-value texts.
+    bool Exacts(const char* key, size_t count, long double* values)
+    {
+        std::vector<std::string_view> f;
+        if (!Line(key, count, f)) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!ParseExact(f[i], values[i]))
+                return Fail(Quote(key) + " の値 " + Quote(f[i]) + " は有限の数ではありません");
+        return true;
+    }
+
+    bool Complex(const char* key, TComplex& c)
+    {
+        long double parts[2];
+        if (!Exacts(key, 2, parts)) return false;
+        c = MakeComplex(parts[0], parts[1]);
+        return true;
+    }
+
+    bool Channel(const char* key, TColorChannel& ch)
+    {
+        std::vector<std::string_view> f;
+        if (!Line(key, 6, f)) return false;
+        int64_t v[6];
+        if (!Int(key, f[0], 0, 0xFFFFFF, v[0]) || !Int(key, f[1], 1, 6, v[1]) || !Int(key, f[2], 0, 1, v[2]))
+            return false;
+        for (int i = 3; i < 6; ++i)
+            if (!Int(key, f[size_t(i)], INT32_MIN, INT32_MAX, v[i])) return false;
+        ch = TColorChannel{TColor(v[0]), int32_t(v[1]), v[2] == 1, int32_t(v[3]), int32_t(v[4]), int32_t(v[5])};
+        return true;
+    }
+};
+}  // namespace
+
+const char* ViewKindName(TViewKind kind) { return kKindNames[int(kind)]; }
+
+bool ViewKindFromName(std::string_view name, TViewKind& kind)
+{
+    for (int i = 0; i < 6; ++i)
+        if (name == kKindNames[i]) {
+            kind = TViewKind(i);
+            return true;
+        }
+    return false;
+}
+
+std::string ExactText(long double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
+    return std::string(buffer, result.ptr);
+}
+
+bool ParseExact(std::string_view text, long double& value)
+{
+    if (text.empty()) return false;
+    // The standard library reads this type through the C library, which
+    // looks for a terminating NUL past what it was given: hand it a copy
+    // that has one. from_chars also takes "inf" and "nan"; a view holds neither.
+    const std::string copy(text);
+    const char* end = copy.data() + copy.size();
+    long double v = 0.0L;
+    const auto result = std::from_chars(copy.data(), end, v, std::chars_format::hex);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string WriteSavedView(const TSavedView& v)
+{
+    std::string out = v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
+    out += '\n';
+    out += "kind ";
+    out += ViewKindName(v.Kind);
+    out += "\nsize " + std::to_string(v.Width) + ' ' + std::to_string(v.Height) + '\n';
+    out += "threads " + std::to_string(v.Threads) + '\n';
+    if (v.Deep) out += "centre " + v.CentreRe + ' ' + v.CentreIm + '\n';
+    AppendComplex(out, "bottom-left", v.View.BottomLeft);
+    AppendComplex(out, "bottom-right", v.View.BottomRight);
+    AppendComplex(out, "top-left", v.View.TopLeft);
+    AppendComplex(out, "julia", v.JuliaC);
+    if (v.Deep && !v.HasSelection) out += "selection none\n";
+    if (v.HasSelection) {
+        out += "selection";
+        for (long double x : {v.Selection.X, v.Selection.Y, v.Selection.Size, v.Selection.Angle}) {
+            out += ' ';
+            out += ExactText(x);
+        }
+        out += '\n';
+    }
+    AppendChannel(out, "red", v.Red);
+    AppendChannel(out, "green", v.Green);
+    AppendChannel(out, "blue", v.Blue);
+    out += "max-iter " + std::to_string(v.MaxIter) + '\n';
+    return out;
+}
+
+bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
+{
+    TReader r(text);
+    TSavedView v;
+    std::vector<std::string_view> f;
+    int64_t n[2];
+    const bool ok = [&] {
+        const std::string_view header = text.substr(0, text.find('\n'));
+        if (header != kHeader && header != kHeader2 && header != kHeader3)
+            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + "、" +
+                          TLineReader::Quote(kHeader2) + " か " + TLineReader::Quote(kHeader3) + " のはずです）");
+        v.HasSelection = header == kHeader2;
+        v.Deep = header == kHeader3;
+        r.Line("Spirelle", 2, f);  // the header just checked
+        if (!r.Line("kind", 1, f)) return false;
+        if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + TLineReader::Quote(f[0]) + " です");
+        if (!r.Line("size", 2, f) || !r.Int("size", f[0], 1, kMaxSavedSide, n[0]) ||
+            !r.Int("size", f[1], 1, kMaxSavedSide, n[1]))
+            return false;
+        v.Width = int32_t(n[0]);
+        v.Height = int32_t(n[1]);
+        if (!r.Line("threads", 1, f) || !r.Int("threads", f[0], 1, kMaxSavedThreads, n[0])) return false;
+        v.Threads = int32_t(n[0]);
+        if (v.Deep) {
+            if (!r.Line("centre", 2, f)) return false;
+            for (const std::string_view part : {f[0], f[1]}) {
+                // The magnitude from the text read to 80 bits (a larger one
+                // does not even have a long double).
+                long double value = 0.0L;
+                if (part.size() > kMaxCentreText || !ParseDecimal(part, value) ||
+                    !(std::fabs(value) <= kMaxCentreMagnitude))
+                    return r.Fail("'centre' の値は " + std::to_string(kMaxCentreText) +
+                                  " 文字までの -1e6 から 1e6 までの十進数のはずです");
+            }
+            v.CentreRe = std::string(f[0]);
+            v.CentreIm = std::string(f[1]);
+        }
+        if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
+            !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))
+            return false;
+        if (v.Deep) {
+            if (!r.Line("selection", TLineReader::kAnyCount, f)) return false;
+            if (f.size() == 1 && f[0] == "none") {
+                v.HasSelection = false;
+            } else {
+                long double s[4];
+                if (f.size() != 4) return r.Fail("'selection' の値は none か 4 個のはずです");
+                for (size_t i = 0; i < 4; ++i)
+                    if (!ParseExact(f[i], s[i]))
+                        return r.Fail("'selection' の値 " + TLineReader::Quote(f[i]) + " は有限の数ではありません");
+                if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+                v.HasSelection = true;
+                v.Selection = TSelection{s[0], s[1], s[2], s[3]};
+            }
+        } else if (v.HasSelection) {
+            long double s[4];
+            if (!r.Exacts("selection", 4, s)) return false;
+            if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+            v.Selection = TSelection{s[0], s[1], s[2], s[3]};
+        }
+        if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
+        if (!r.Line("max-iter", 1, f) ||
+            !r.Int("max-iter", f[0], v.Deep ? 1 : 0, v.Deep ? kMaxDeepIter : kMaxIterCap, n[0]))
+            return false;
+        v.MaxIter = int32_t(n[0]);
+        if (!r.AtEnd("ビューの終わりに余分な行があります")) return false;
+        // The corners must span an area: on a line, every pixel would be
+        // the same point and the image meaningless. Each edge is scaled to
+        // a length near 1 first, so that the test holds at any depth (the
+        // product of two sides of 1e-2475 is below the smallest number).
+        const TComplex dx = CSub(v.View.BottomRight, v.View.BottomLeft);
+        const TComplex dy = CSub(v.View.TopLeft, v.View.BottomLeft);
+        if (!std::isfinite(dx.Re) || !std::isfinite(dx.Im) || !std::isfinite(dy.Re) || !std::isfinite(dy.Im) ||
+            !SpanArea(dx, dy))
+            return r.Fail("ビューの三つの角が一直線上にあるか、大きすぎます");
+        return true;
+    }();
+    if (!ok) {
+        error = r.Error();
+        return false;
+    }
+    view = v;
+    return true;
+}

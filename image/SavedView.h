@@ -1,0 +1,96 @@
+#pragma once
+// A fractal window's state as text, carried in the PNG it saves, so that
+// the same image can be computed again bit for bit. Qt-free.
+//
+// Format, version 1: these lines, in this order, each ended by "\n".
+//
+//   Spirelle view 1
+//   kind TfrmJulia2                      one of the six window classes
+//   size 200 200                         image width and height, 1 to 4096
+//   threads 4                            1 to 64
+//   bottom-left <re> <im>                the three view corners
+//   bottom-right <re> <im>
+//   top-left <re> <im>
+//   julia <re> <im>                      the Julia constant (0 0 for Mandelbrot)
+//   red <mask> <shape> <reverse> <lower> <upper> <freq>
+//   green <mask> <shape> <reverse> <lower> <upper> <freq>
+//   blue <mask> <shape> <reverse> <lower> <upper> <freq>
+//   max-iter 513                         for information: it follows from the view
+//
+// Version 2 ("Spirelle view 2") is written when the window has a selection
+// square, and adds one line after "julia":
+//
+//   selection <x> <y> <size> <angle>     centre and size in pixels (y downward),
+//                                        angle in radians, size above 0
+//
+// Fields are separated by one space. Integers are decimal. A plane value is
+// the 80-bit extended value in hexadecimal floating point without "0x"
+// (mantissa digits, "p", binary exponent: "-8.ccccccccccccccdp-2"), which
+// keeps every bit, the sign of zero and values below the normal range. A
+// colour mask is 0x00BBGGRR in decimal, 0 to 16777215; shape 1 to 6;
+// reverse 0 or 1; lower, upper and freq any 32-bit integer. Corners and the
+// constant are finite, and the three corners span a parallelogram. The
+// selection's four values are plane-value texts too, finite.
+//
+// Version 3 ("Spirelle view 3") is a deep view: a centre with all its digits
+// and the corners as offsets from it. After "threads" comes
+//
+//   centre <re> <im>                     decimal text, up to 6000 characters each
+//
+// then the corners (offsets from the centre) and "julia" as in version 1, a
+// line "selection none" or "selection <x> <y> <size> <angle>", the channels,
+// and "max-iter", which here is the limit to compute with (1 to 2147483646).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/ColorChannel.h"
+#include "core/ComplexType.h"
+#include "core/Selection.h"
+#include "core/View.h"
+
+enum class TViewKind { Manderu, Manderu2, Manderu3, Julia, Julia2, Julia3 };
+
+struct TSavedView {
+    TViewKind Kind = TViewKind::Manderu;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Threads = 1;
+    TView View{};
+    TComplex JuliaC{0.0L, 0.0L};
+    TColorChannel Red = kDefaultRed;
+    TColorChannel Green = kDefaultGreen;
+    TColorChannel Blue = kDefaultBlue;
+    int32_t MaxIter = 0;
+    bool HasSelection = false;
+    TSelection Selection{-1.0L, -1.0L, -1.0L, 0.0L};
+    // A deep view: View holds the corners as offsets from this centre, and
+    // MaxIter is the limit to use.
+    bool Deep = false;
+    std::string CentreRe;
+    std::string CentreIm;
+};
+
+inline constexpr int32_t kMaxDeepIter = 2147483646;
+inline constexpr size_t kMaxCentreText = 6000;
+
+inline constexpr int32_t kMaxSavedSide = 4096;
+inline constexpr int32_t kMaxSavedThreads = 64;
+// The PNG text key the view is stored under.
+inline constexpr const char* kSavedViewKey = "Spirelle-View";
+
+// The class name of a kind ("TfrmJulia2"), and back.
+const char* ViewKindName(TViewKind kind);
+bool ViewKindFromName(std::string_view name, TViewKind& kind);
+
+std::string WriteSavedView(const TSavedView& view);
+
+// Parses a view. False with a Japanese message (UTF-8) in `error` when the
+// text is not a complete, valid view; `view` is then untouched.
+bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error);
+
+// A plane value's exact text, and back (false for anything else, including
+// a value that is not finite).
+std::string ExactText(long double value);
+bool ParseExact(std::string_view text, long double& value);

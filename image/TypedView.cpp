@@ -1,0 +1,30 @@
+#include "image/TypedView.h"
+#include "image/ViewDepth.h"
+
+#include "deep/DeepView.h"
+
+bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
+               int32_t size, TSavedView& out, std::string& error)
+{
+    TSavedView view;
+    view.Kind = kind;
+    view.Width = view.Height = size;
+    view.View = CentredView(centre, width);
+    view.MaxIter = ComputeMaxIter(view.View, size, size);
+    // Past the wall the typed digits make a deep view of their own.
+    if (PastTheWall(view.View, size)) {
+        if (!HasDeepViews(kind)) {
+            error = kNoDeepJulia;
+            return false;
+        }
+        TDeepView deep;
+        if (!DeepFromText(re, im, width, deep, error)) return false;
+        view.Deep = true;
+        view.CentreRe = deep.CentreRe.ToDecimal();
+        view.CentreIm = deep.CentreIm.ToDecimal();
+        view.View = deep.Offsets;
+        view.MaxIter = ComputeMaxIter(view.View, size, size);
+    }
+    out = std::move(view);
+    return true;
+}

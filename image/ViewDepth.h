@@ -1,0 +1,58 @@
+#pragma once
+// One rule for whether a view is computed in 80 bits or deep, used by the
+// zoom, the go-to dialog, saved views, the renderer and every frame of a
+// sequence, so that the same view is computed the same way by every path.
+// Qt-free.
+
+#include <cstdint>
+#include <string>
+
+#include "deep/DeepView.h"
+#include "image/SavedView.h"
+#include "core/Selection.h"
+#include "core/View.h"
+
+// Whether the kind has deep views (the Mandelbrot kinds; Julia kinds stay
+// 80-bit past the wall for now).
+inline bool HasDeepViews(TViewKind kind)
+{
+    return kind == TViewKind::Manderu || kind == TViewKind::Manderu2 || kind == TViewKind::Manderu3;
+}
+
+// Why a deep view of a Julia kind is refused (UTF-8).
+inline constexpr const char* kNoDeepJulia = "ジュリア集合の深いビューはまだ計算できません";
+
+// Whether an 80-bit view w pixels across is to be computed deep: past the
+// wall, for a kind that has deep views.
+inline bool TurnsDeep(TViewKind kind, const TView& view, int32_t w)
+{
+    return HasDeepViews(kind) && PastTheWall(view, w);
+}
+
+// A view of either depth: 80-bit corners, or a deep centre with its offsets.
+struct TAnyView {
+    bool Deep = false;
+    TView View{};  // the corners, or a deep view's offsets
+    TDeepView DeepView;
+    int32_t MaxIter = 0;  // a deep view's limit
+};
+
+// The view the selection square `s` of a w x h image opens: a deep image's
+// is deep, an 80-bit image's turns deep past the wall. `deep` is the
+// image's deep view or nullptr. False with a Japanese message (UTF-8) when
+// the view would be narrower than deep views go. A deep view takes the
+// image's limit `maxIter`.
+bool ZoomedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
+                const TSelection& s, TAnyView& out, std::string& error);
+
+// Frame k of n of the sequence from that image and square, by the same rule.
+// A deep image's frames take its limit; an 80-bit image's deep frames go on
+// with the rule its 80-bit frames follow, so the limit carries on across
+// the wall.
+bool SequenceFrameView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
+                       const TSelection& s, int32_t n, int32_t k, TAnyView& out, std::string& error);
+
+// Whether every frame of such a sequence can be made (the last is the
+// narrowest): checked before the first frame is computed.
+bool SequenceReachable(TViewKind kind, const TView& view, const TDeepView* deep, int32_t w, int32_t h,
+                       const TSelection& s, int32_t n, std::string& error);
