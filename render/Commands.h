@@ -7,3 +7,10 @@
 
 // Needs a QCoreApplication: the band threads report through its event loop.
 int RunRenderCommand(const TRenderArgs& args);
+
+// The commands, one file each; RunRenderCommand turns their errors into
+// messages and exit statuses.
+int RenderImage(const TRenderArgs& args);     // ImageCommand.cpp
+int RenderSequence(const TRenderArgs& args);  // SequenceCommand.cpp
+int AssembleVideo(const TRenderArgs& args);   // VideoCommand.cpp
+int BuildSheet(const TRenderArgs& args);      // SheetCommand.cpp

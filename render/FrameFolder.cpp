@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "base/ImageFile.h"
+#include "base/Memory.h"
+#include "image/SavedView.h"
 #include "render/RenderError.h"
 
 QString FrameFileName(int index) { return QStringLiteral("frame-%1.png").arg(index, 5, 10, QLatin1Char('0')); }
@@ -43,4 +46,12 @@ TFrameList ListFrames(const QString& folder)
         list.Files.push_back(path);
     }
     return list;
+}
+
+QImage LoadFrame(const QString& path, TMemoryReservation* memory)
+{
+    QString text;
+    QImage image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text, memory);
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }

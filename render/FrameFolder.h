@@ -1,9 +1,12 @@
 #pragma once
 // The frames of a sequence in a folder: DIR/frame-00000.png, frame-00001.png, …
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+class TMemoryReservation;
 
 // "frame-00042.png".
 QString FrameFileName(int index);
@@ -16,3 +19,7 @@ struct TFrameList {
     QSize Size;
 };
 TFrameList ListFrames(const QString& folder);
+
+// A frame's pixels as RGB32, their share of the budget going to `memory`.
+// Throws EFractalError.
+QImage LoadFrame(const QString& path, TMemoryReservation* memory);

@@ -1,0 +1,89 @@
+#include "render/Compute.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
+#include "image/DeepJobBudget.h"
+#include "image/ImageSaving.h"
+#include "image/ViewDepth.h"
+#include "render/Console.h"
+#include "render/RenderArgs.h"
+#include "render/StopSignal.h"
+
+QString Native(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+int DefaultThreads() { return std::clamp(QThread::idealThreadCount(), 1, int(kMaxRenderThreads)); }
+
+QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+TSavedView InputView(const std::string& fileName)
+{
+    try {
+        return ReadSavedView(Native(fileName));
+    } catch (const EFractalError& e) {
+        throw EUsageError(e.Message());
+    }
+}
+
+void CheckView(const TSavedView& view)
+{
+    if (view.Deep && !HasDeepViews(view.Kind)) throw EUsageError(QString::fromUtf8(kNoDeepJulia));
+    if (view.Deep) {
+        if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
+        ToUsage([&] { return DeepViewOf(view); });  // its centre and width readable
+    }
+    std::string error;
+    TSavedView parsed;
+    if (!ParseSavedView(WriteSavedView(view), parsed, error)) throw EUsageError(Native(error));
+}
+
+void CheckOutputFile(const std::string& fileName)
+{
+    const QFileInfo info(Native(fileName));
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' がありません").arg(folder.filePath()));
+    if (!folder.isWritable())
+        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' に書き込めません").arg(folder.filePath()));
+    if (info.isDir()) throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーです").arg(info.filePath()));
+}
+
+bool Compute(TFractalImage& image, int threads, const QString& label)
+{
+    std::shared_ptr<const TDeepJob> deep;
+    if (image.Deep()) {
+        const int64_t steps = int64_t(image.MaxIter()) + 1;
+        deep = image.PrepareDeep([&](int64_t done) {
+            ShowProgress(label + QStringLiteral(" 参照軌道"), int(done * 100 / steps));
+            return StopSignal() == 0;
+        });
+        if (!deep) return false;
+    }
+    TCalculation* calc = image.Calculation();
+    QEventLoop loop;
+    QString failure;
+    QObject::connect(calc, &TCalculation::finished, &loop, &QEventLoop::quit);
+    QObject::connect(calc, &TCalculation::startFailed, &loop, [&](const QString& message) { failure = message; });
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (StopSignal()) image.Stop();
+        ShowProgress(label, calc->Percent());
+    });
+    if (deep) image.StartDeep(threads, deep);
+    else image.Start(threads);
+    poll.start();
+    if (image.Running()) loop.exec();
+    if (!failure.isEmpty()) throw EFractalError(failure);
+    return StopSignal() == 0;
+}
+
+int Stopped()
+{
+    SayError(QStringLiteral("中断しました（シグナル %1）。書きかけのファイルは残していません").arg(StopSignal()));
+    return StopStatus(StopSignal());
+}

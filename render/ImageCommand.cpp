@@ -1,0 +1,52 @@
+#include "render/Commands.h"
+
+#include <QElapsedTimer>
+
+#include "image/FractalImage.h"
+#include "image/TypedView.h"
+#include "render/Compute.h"
+#include "render/Console.h"
+
+int RenderImage(const TRenderArgs& a)
+{
+    const int threads = a.Threads ? a.Threads : DefaultThreads();
+    TSavedView view;
+    if (a.Typed) {
+        std::string error;
+        if (!TypedView(a.Kind, a.CentreRe, a.CentreIm, a.Centre, a.Width, a.Size ? a.Size : kDefaultTypedSize, view,
+                       error))
+            throw EUsageError(Native(error));
+        view.JuliaC = a.JuliaC;
+    } else {
+        view = InputView(a.Input);
+        if (a.Size && (a.Size != view.Width || a.Size != view.Height)) {
+            view.Width = view.Height = a.Size;
+            view.HasSelection = false;  // its pixels belong to the old size
+        }
+    }
+    view.Threads = threads;
+    // The limit's range is the view's: deep views go far beyond 80-bit ones.
+    const int32_t cap = view.Deep ? kMaxDeepIter : kMaxIterCap;
+    if (a.MaxIter > cap)
+        throw EUsageError(QStringLiteral("--max-iter %1 は 1 から %2 までの整数にしてください（%3のビュー）")
+                              .arg(a.MaxIter)
+                              .arg(cap)
+                              .arg(view.Deep ? QStringLiteral("深い") : QStringLiteral("80 ビット")));
+    if (a.MaxIter) view.MaxIter = a.MaxIter;
+    else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
+    CheckView(view);
+    CheckOutputFile(a.Output);
+
+    const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+    if (a.MaxIter) image->SetFixedMaxIter(a.MaxIter);
+    QElapsedTimer clock;
+    clock.start();
+    if (!Compute(*image, threads, QStringLiteral("画像"))) return Stopped();
+    TMemoryReservation memory;
+    const QImage picture = image->Picture(&memory);
+    const QString output = Native(a.Output);
+    const TSelection* selection = view.HasSelection ? &view.Selection : nullptr;
+    image->SavePng(output, image->Saved(threads, selection));
+    SayLine(QStringLiteral("画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
+    return 0;
+}
