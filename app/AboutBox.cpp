@@ -5,9 +5,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/ProgramPicture.h"
 #include "widgets/Application.h"
 #include "widgets/Forms.h"
-#include "app/ProgramPicture.h"
 
 TfrmAboutBox* frmAboutBox = nullptr;
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "fractal/Manderu.h"
 #include "sequence/PicCntDialog2.h"
 #include "sequence/SequenceProgress.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 void TfrmMain::btnSpecialClick()
 {

@@ -7,11 +7,11 @@
 #include <QRadioButton>
 
 #include "app/DialogEntry.h"
+#include "fractal/Manderu2.h"
+#include "fractal/Manderu3.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
 #include "widgets/UpDown.h"
-#include "fractal/Manderu2.h"
-#include "fractal/Manderu3.h"
 
 TfrmCalcSpec* frmCalcSpec = nullptr;
 

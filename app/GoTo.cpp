@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/DialogEntry.h"
 #include "app/CalcSpec.h"
+#include "app/DialogEntry.h"
 #include "core/DecimalText.h"
-#include "widgets/Forms.h"
 #include "deep/Location.h"
 #include "fractal/Manderu.h"
-#include "image/TypedView.h"
 #include "fractal/WindowView.h"
+#include "image/TypedView.h"
+#include "widgets/Forms.h"
 
 TfrmGoTo* frmGoTo = nullptr;
 

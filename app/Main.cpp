@@ -15,13 +15,13 @@
 #include "app/CalcSpec.h"
 #include "app/GoTo.h"
 #include "app/WindowMenu.h"
+#include "fractal/Manderu.h"
+#include "playback/LoadSequence.h"
+#include "sequence/SequenceProgress.h"
 #include "widgets/Application.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
 #include "widgets/OutermostLoop.h"
-#include "fractal/Manderu.h"
-#include "playback/LoadSequence.h"
-#include "sequence/SequenceProgress.h"
 
 TfrmMain* frmMain = nullptr;
 

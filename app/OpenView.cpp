@@ -6,11 +6,11 @@
 #include <QUrl>
 
 #include "app/Main.h"
+#include "fractal/WindowView.h"
+#include "image/ImageSaving.h"
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Forms.h"
-#include "fractal/WindowView.h"
-#include "image/ImageSaving.h"
 
 namespace {
 QStringList LocalPngFiles(const QMimeData* mime)

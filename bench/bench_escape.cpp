@@ -18,17 +18,17 @@
 
 #include "app/Startup.h"
 #include "core/ColorChannel.h"
-#include "widgets/Application.h"
 #include "core/EscapeTime.h"
+#include "core/View.h"
 #include "deep/DeepImage.h"
-#include "image/FractalImage.h"
-#include "image/KindThreads.h"
-#include "fractal/Manderu.h"
 #include "fractal/Julia.h"
+#include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
-#include "core/View.h"
+#include "image/FractalImage.h"
+#include "image/KindThreads.h"
 #include "video/VideoEncoder.h"
+#include "widgets/Application.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

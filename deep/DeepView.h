@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "deep/Mpfr.h"
 #include "core/Selection.h"
 #include "core/View.h"
+#include "deep/Mpfr.h"
 
 struct TDeepView {
     TMpfr CentreRe{64};

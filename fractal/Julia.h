@@ -1,6 +1,6 @@
 #pragma once
-#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
+#include "image/KindThreads.h"
 
 // Filled Julia set of z <- z^2 + c for the constant FJuliaC.
 class TfrmJulia : public TfrmManderu {

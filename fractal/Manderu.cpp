@@ -15,15 +15,15 @@
 #include <cmath>
 #include <new>
 
-#include "widgets/Application.h"
-#include "widgets/Errors.h"
-#include "deep/Location.h"
+#include "color/ColorDialog.h"
 #include "core/EscapeTime.h"
+#include "deep/Location.h"
 #include "fractal/FileCheck.h"
+#include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
 #include "image/ReferenceThread.h"
-#include "image/DeepJobBudget.h"
-#include "color/ColorDialog.h"
+#include "widgets/Application.h"
+#include "widgets/Errors.h"
 
 namespace {
 const QString kBusyMessage = QStringLiteral("計算中のプロパティ変更は許可されません");

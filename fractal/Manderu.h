@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "core/ColorChannel.h"
-#include "widgets/FileTypes.h"
-#include "widgets/Forms.h"
 #include "base/Memory.h"
 #include "base/WorkerThread.h"
-#include "image/Calculation.h"
-#include "image/FractalImage.h"
-#include "fractal/WindowLife.h"
+#include "core/ColorChannel.h"
 #include "core/ComplexType.h"
 #include "core/Selection.h"
 #include "core/View.h"
+#include "fractal/WindowLife.h"
+#include "image/Calculation.h"
+#include "image/FractalImage.h"
+#include "widgets/FileTypes.h"
+#include "widgets/Forms.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
-#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
+#include "image/KindThreads.h"
 
 // Mandelbrot set of z <- z^3 + c.
 class TfrmManderu2 : public TfrmManderu {

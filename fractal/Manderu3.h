@@ -1,6 +1,6 @@
 #pragma once
-#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
+#include "image/KindThreads.h"
 
 // Mandelbrot set of z <- z^4 + c.
 class TfrmManderu3 : public TfrmManderu {

@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "widgets/Errors.h"
-#include "widgets/FileDialog.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Forms.h"
 
 namespace {
 constexpr int kRowsPerBatch = 10;

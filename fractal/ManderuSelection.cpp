@@ -2,12 +2,12 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "widgets/Forms.h"
-#include "widgets/Errors.h"
-#include "image/KindThreads.h"
-#include "fractal/Manderu.h"
-#include "image/ViewDepth.h"
 #include "core/SequenceMath.h"
+#include "fractal/Manderu.h"
+#include "image/KindThreads.h"
+#include "image/ViewDepth.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 void TfrmManderu::UpdateSelectionArea()
 {

@@ -3,15 +3,15 @@
 #include "image/DeepJobBudget.h"
 #include "image/ImageSaving.h"
 
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
 #include "base/Memory.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
-#include "image/KindThreads.h"
 #include "fractal/Manderu3.h"
+#include "image/KindThreads.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 #include <optional>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/WorkerThread.h"
-#include "core/ComplexType.h"
 #include "core/ColumnShare.h"
+#include "core/ComplexType.h"
 #include "core/TwoLanes.h"
 #include "core/View.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "deep/DeepView.h"
-#include "image/SavedView.h"
 #include "core/Selection.h"
 #include "core/View.h"
+#include "deep/DeepView.h"
+#include "image/SavedView.h"
 
 // Whether the kind has deep views (the Mandelbrot kinds; Julia kinds stay
 // 80-bit past the wall for now).

@@ -9,14 +9,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/Errors.h"
-#include "widgets/FileDialog.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
-#include "widgets/UpDown.h"
 #include "sequence/CellBox.h"
 #include "sequence/ImageBox.h"
 #include "sequence/SheetInfo.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DecimalText.h"
 #include "core/ComplexType.h"
+#include "core/DecimalText.h"
 #include "image/SavedView.h"
 
 enum class TRenderCommand { Help, Image, Sequence, Video, Sheet };

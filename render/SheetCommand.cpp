@@ -4,6 +4,7 @@
 
 #include "base/ImageFile.h"
 #include "base/Memory.h"
+#include "core/SequenceMath.h"
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"

@@ -12,17 +12,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/ImageFile.h"
+#include "core/SequenceMath.h"
+#include "fractal/FileCheck.h"
+#include "fractal/Manderu.h"
+#include "image/ViewDepth.h"
+#include "sequence/CellBox.h"
+#include "sequence/PicCntDialog.h"
 #include "widgets/Application.h"
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
-#include "base/ImageFile.h"
 #include "widgets/OutermostLoop.h"
-#include "fractal/FileCheck.h"
-#include "fractal/Manderu.h"
-#include "sequence/CellBox.h"
-#include "sequence/PicCntDialog.h"
-#include "image/ViewDepth.h"
-#include "core/SequenceMath.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {

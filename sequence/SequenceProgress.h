@@ -8,11 +8,11 @@
 #include <QWidget>
 #include <functional>
 
-#include "widgets/Forms.h"
 #include "base/Memory.h"
-#include "sequence/ImageBox.h"
 #include "core/SequenceMath.h"
+#include "sequence/ImageBox.h"
 #include "sequence/SheetSaver.h"
+#include "widgets/Forms.h"
 
 class QProgressBar;
 class QPushButton;

@@ -2,11 +2,11 @@
 
 #include <QTimer>
 
-#include "widgets/Errors.h"
 #include "base/ImageFile.h"
+#include "sequence/SheetInfo.h"
+#include "widgets/Errors.h"
 #include "widgets/OutermostLoop.h"
 #include "widgets/ProgressBox.h"
-#include "sequence/SheetInfo.h"
 
 const QList<TFileType>& SheetFileTypes()
 {

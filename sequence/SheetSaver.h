@@ -11,11 +11,11 @@
 #include <QString>
 #include <atomic>
 
-#include "widgets/FileTypes.h"
 #include "base/Memory.h"
-#include "widgets/ProgressBox.h"
 #include "base/WorkerThread.h"
 #include "video/VideoEncoder.h"
+#include "widgets/FileTypes.h"
+#include "widgets/ProgressBox.h"
 
 class QTimer;
 

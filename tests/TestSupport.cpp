@@ -12,9 +12,9 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "fractal/Manderu.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
-#include "fractal/Manderu.h"
 
 void AppTest::SetUp()
 {

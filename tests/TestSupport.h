@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/ComplexType.h"
-#include "image/Calculation.h"
-#include "fractal/Manderu.h"
 #include "core/View.h"
+#include "fractal/Manderu.h"
+#include "image/Calculation.h"
 
 class QWidget;
 

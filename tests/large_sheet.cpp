@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "base/ImageFile.h"
-#include "playback/LoadSequence.h"
 #include "core/SequenceMath.h"
+#include "playback/LoadSequence.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include <QLineEdit>

@@ -15,10 +15,6 @@
 
 #include "app/Main.h"
 #include "color/ColorDialog.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
-#include "widgets/ProgressBox.h"
-#include "widgets/UpDown.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
@@ -27,6 +23,10 @@
 #include "sequence/SequenceProgress.h"
 #include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/ProgressBox.h"
+#include "widgets/UpDown.h"
 
 using StressTest = AppTest;
 

@@ -4,13 +4,13 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "base/ImageFile.h"
 #include "color/ColorDialog.h"
 #include "color/StripBox.h"
 #include "color/UniColorDialog.h"
-#include "base/ImageFile.h"
-#include "widgets/UpDown.h"
 #include "fractal/Manderu.h"
 #include "tests/TestSupport.h"
+#include "widgets/UpDown.h"
 
 using ColorDialogTest = AppTest;
 

@@ -22,12 +22,12 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Forms.h"
 
 using DesktopTest = AppTest;
 

@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "widgets/FileTypes.h"
 #include "base/ImageFile.h"
 #include "base/PngText.h"
+#include "widgets/FileTypes.h"
 
 namespace {
 const QList<TFileType> kSheetTypes{{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), 0},

@@ -7,14 +7,14 @@
 #include <QScrollArea>
 
 #include "base/Bmp.h"
-#include "widgets/Errors.h"
 #include "base/ImageFile.h"
 #include "fractal/Julia.h"
-#include "image/KindThreads.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
+#include "image/KindThreads.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
 
 using FractalWindowTest = AppTest;
 

@@ -9,14 +9,14 @@
 #include <QToolBar>
 
 #include "app/AboutBox.h"
-#include "app/ProgramPicture.h"
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
-#include "widgets/OutermostLoop.h"
+#include "app/ProgramPicture.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/OutermostLoop.h"
 
 using FrameTest = AppTest;
 

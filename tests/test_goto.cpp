@@ -10,12 +10,12 @@
 #include "app/CalcSpec.h"
 #include "app/GoTo.h"
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "fractal/WindowView.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using GoToTest = AppTest;
 

@@ -10,14 +10,14 @@
 #include "app/Main.h"
 #include "color/StripBox.h"
 #include "color/UniColorDialog.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
+#include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
 #include "sequence/PicCntDialog.h"
 #include "sequence/PicCntDialog2.h"
 #include "sequence/SequenceProgress.h"
-#include "fractal/Manderu.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using HostileTest = AppTest;
 

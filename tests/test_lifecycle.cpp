@@ -13,16 +13,16 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
 #include "base/Memory.h"
+#include "core/SequenceMath.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
-#include "core/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using LifecycleTest = AppTest;
 

@@ -6,12 +6,12 @@
 
 #include "app/CalcSpec.h"
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
-#include "widgets/UpDown.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/UpDown.h"
 
 using NewDialogTest = AppTest;
 

@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "base/Bmp.h"
-#include "widgets/Errors.h"
 #include "base/ImageFile.h"
 #include "fractal/Manderu.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
 
 using PaintingTest = AppTest;
 

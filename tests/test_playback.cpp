@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
 #include "base/ImageFile.h"
 #include "base/Memory.h"
 #include "playback/LoadSequence.h"
 #include "sequence/CellBox.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
 
 using PlaybackTest = AppTest;
 

@@ -19,9 +19,8 @@
 #include <unistd.h>
 
 #include "base/Error.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
+#include "core/SequenceMath.h"
 #include "deep/DeepView.h"
 #include "deep/Mpfr.h"
 #include "fractal/Julia.h"
@@ -31,10 +30,11 @@
 #include "render/Commands.h"
 #include "render/FrameFolder.h"
 #include "render/RenderArgs.h"
-#include "core/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoDecode.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using RenderTest = AppTest;
 

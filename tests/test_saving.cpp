@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using SavingTest = AppTest;
 

@@ -1,11 +1,11 @@
 #include <QPushButton>
 
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using SelectionTest = AppTest;
 

@@ -6,15 +6,15 @@
 #include <QPushButton>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
-#include "fractal/Manderu.h"
 #include "core/SequenceMath.h"
-#include "sequence/PicCntDialog.h"
+#include "fractal/Manderu.h"
 #include "sequence/CellBox.h"
+#include "sequence/PicCntDialog.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 TEST(SequenceMath, SheetLayouts)
 {

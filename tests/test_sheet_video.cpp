@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
-#include "sequence/SequenceProgress.h"
 #include "app/Main.h"
 #include "base/Memory.h"
-#include "widgets/ProgressBox.h"
+#include "sequence/SequenceProgress.h"
 #include "sequence/SheetSaver.h"
 #include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
+#include "widgets/ProgressBox.h"
 
 using SheetVideoTest = AppTest;
 

@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
-#include "image/FractalImage.h"
 #include "fractal/Manderu.h"
+#include "image/FractalImage.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/FailingThreads.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 using ThreadFailureTest = AppTest;
 

@@ -13,13 +13,13 @@
 #include <cstring>
 
 #include "app/Main.h"
-#include "widgets/Errors.h"
 #include "base/ImageFile.h"
 #include "base/Memory.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/WindowView.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
 
 using ViewTest = AppTest;
 

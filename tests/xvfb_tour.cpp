@@ -22,14 +22,14 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
-#include "widgets/Errors.h"
-#include "widgets/Forms.h"
 #include "base/ImageFile.h"
+#include "core/SequenceMath.h"
 #include "fractal/Julia.h"
 #include "playback/LoadSequence.h"
-#include "core/SequenceMath.h"
 #include "sequence/SequenceProgress.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 
 namespace {
 QStringList g_errors;
