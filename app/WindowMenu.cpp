@@ -62,8 +62,13 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
         QString caption = sub->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         // Thirty windows of one dive differ by their depth.
-        if (auto* image = dynamic_cast<TfrmManderu*>(sub->widget()))
-            caption += QStringLiteral("  (倍率 %1)").arg(image->MagnificationText());
+        // A Julia window's constant tells apart the windows of one depth.
+        if (auto* image = dynamic_cast<TfrmManderu*>(sub->widget())) {
+            const QString constant = image->JuliaConstantText();
+            caption += constant.isEmpty()
+                           ? QStringLiteral("  (倍率 %1)").arg(image->MagnificationText())
+                           : QStringLiteral("  (倍率 %1  定数 %2)").arg(image->MagnificationText(), constant);
+        }
         const QPointer<QMdiSubWindow> target(sub);
         QAction* item = menu->addAction(caption, area, [host, target] {
             if (!host || !target) return;  // closed while the menu was open

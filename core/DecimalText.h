@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 inline bool IsDecimalText(std::string_view s)
 {
@@ -44,4 +45,12 @@ inline bool ParseDecimal(std::string_view text, long double& value)
     if (r.ec != std::errc() || r.ptr != copy.data() + copy.size() || !std::isfinite(v)) return false;
     value = v;
     return true;
+}
+
+// The shortest decimal text that ParseDecimal reads back as `value`.
+inline std::string ShortestDecimal(long double value)
+{
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, value);
+    return r.ec == std::errc() ? std::string(text, r.ptr) : std::string("?");
 }

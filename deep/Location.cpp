@@ -13,6 +13,12 @@ std::string WithoutNegativeZero(std::string text)
     return text;
 }
 
+// "-0.123456789012…345678" from "-0.123456789012…(more)…345678".
+std::string ShortPart(const std::string& part, size_t point, size_t head, size_t tail)
+{
+    return part.substr(0, point + 1 + head) + "…" + part.substr(part.size() - tail);
+}
+
 long double Spacing(const TView& view, int32_t w) { return ViewWidth(view) / std::max<int32_t>(w, 1); }
 }  // namespace
 
@@ -64,6 +70,23 @@ std::string ComplexText(const std::string& re, const std::string& im)
 {
     if (!im.empty() && im[0] == '-') return re + im + "i";
     return re + "+" + im + "i";
+}
+
+std::string ShortPointText(const std::string& point)
+{
+    constexpr size_t kMost = 24, kHead = 12, kTail = 6;
+    if (point.size() < 2 || point.back() != 'i') return point;
+    const std::string body = point.substr(0, point.size() - 1);
+    const size_t sign = body.find_last_of("+-");
+    if (sign == std::string::npos || sign == 0) return point;
+    const std::string re = body.substr(0, sign);
+    const std::string im = body.substr(sign);
+    const size_t rePoint = re.find('.'), imPoint = im.find('.');
+    if (rePoint == std::string::npos || imPoint == std::string::npos) return point;
+    const size_t decimals = re.size() - rePoint - 1;
+    if (decimals <= kMost || im.size() - imPoint - 1 != decimals) return point;
+    return ShortPart(re, rePoint, kHead, kTail) + ShortPart(im, imPoint, kHead, kTail) + "i（小数 " +
+           std::to_string(decimals) + " 桁）";
 }
 
 std::string PointText(const TView& view, int32_t w, int32_t h, long double x, long double y)

@@ -26,6 +26,13 @@ std::string FixedText(const TMpfr& value, int decimals);
 // "re+imi" or "re-imi".
 std::string ComplexText(const std::string& re, const std::string& im);
 
+// A point's text for a narrow panel: parts with more than 24 decimals keep
+// their first 12 and last 6 decimals around "…" (the last ones tell views
+// of one depth apart) and the count of decimals follows
+// ("0.123456789012…345678+1.000000000000…000000i（小数 301 桁）"); shorter
+// texts come back unchanged.
+std::string ShortPointText(const std::string& point);
+
 // The point of pixel position (x, y) of a w x h image, with the decimals
 // that tell its pixels apart. For a deep view the point is its centre plus
 // the offset, summed in MPFR, so every digit printed is the view's own.

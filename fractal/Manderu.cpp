@@ -16,6 +16,7 @@
 #include <new>
 
 #include "color/ColorDialog.h"
+#include "core/DecimalText.h"
 #include "core/EscapeTime.h"
 #include "deep/Location.h"
 #include "fractal/FileCheck.h"
@@ -312,7 +313,7 @@ void TfrmManderu::StartCalc()
 {
     if (FImage.Running() || FReference) return;
     // The view is final once its calculation starts.
-    StatusBar1->SetPanelText(2, LocationText());
+    StatusBar1->SetPanelText(2, LocationText(), LocationTip());
     if (FImage.Deep()) {
         // The reference orbit first, on its own thread; the bands follow.
         auto* thread =
@@ -390,8 +391,23 @@ QString TfrmManderu::PointText(long double x, long double y) const
 
 QString TfrmManderu::LocationText() const
 {
-    return QStringLiteral("倍率 %1  中心 %2")
-        .arg(MagnificationText(), PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L));
+    const std::string centre = PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L).toStdString();
+    return QStringLiteral("倍率 %1  中心 %2").arg(MagnificationText(), QString::fromStdString(ShortPointText(centre)));
+}
+
+QString TfrmManderu::LocationTip() const
+{
+    QString tip =
+        QStringLiteral("倍率 %1  中心 %2").arg(MagnificationText(), PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L));
+    if (const QString c = JuliaConstantText(); !c.isEmpty()) tip += QStringLiteral("\n定数 ") + c;
+    return tip;
+}
+
+QString TfrmManderu::JuliaConstantText() const
+{
+    if (!IsJuliaKind(FImage.Kind())) return {};
+    const TComplex c = FImage.JuliaC();
+    return QString::fromStdString(ComplexText(ShortestDecimal(c.Re), ShortestDecimal(c.Im)));
 }
 
 void TfrmManderu::RaiseLimit()

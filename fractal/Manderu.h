@@ -168,8 +168,14 @@ public:
     // "10^12.3": how many times narrower than its kind's home view.
     QString MagnificationText() const;
     // "倍率 M  中心 re+imi", the centre with the decimals that tell
-    // neighbouring pixels apart.
+    // neighbouring pixels apart, shortened for the panel past 24 decimals.
     QString LocationText() const;
+    // The same with the whole centre, and a Julia window's constant: the
+    // location panel's tip.
+    QString LocationTip() const;
+    // A Julia window's constant, "re+imi" with the digits that read back
+    // as its 80-bit parts; empty for the Mandelbrot kinds.
+    QString JuliaConstantText() const;
     // The plane point of pixel position (x, y) with those decimals.
     QString PointText(long double x, long double y) const;
     // A deep window's limit doubled, and the image computed again.

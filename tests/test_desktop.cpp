@@ -23,6 +23,7 @@
 
 #include "app/Main.h"
 #include "base/ImageFile.h"
+#include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "playback/LoadSequence.h"
 #include "sequence/SequenceProgress.h"
@@ -390,6 +391,27 @@ TEST_F(DesktopTest, TheWindowInFrontAfterACloseIsInSight)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     EXPECT_EQ(ChildForms().size(), 1);
+}
+
+// A Julia window names its constant, with the digits that read back as its
+// 80-bit parts, in the window menu and in the location panel's tip.
+TEST_F(DesktopTest, AJuliaWindowShowsItsConstantInTheWindowMenuAndTheTip)
+{
+    frmMain->showNormal();
+    frmMain->resize(900, 700);
+    QApplication::setActiveWindow(frmMain);
+    auto* julia = new TfrmJulia2(nullptr);
+    julia->SetJuliaC(MakeComplex(-0.123L, 0.745L));
+    Computed(julia, 60);
+    const QString constant = QStringLiteral("定数 -0.123+0.745i");
+    EXPECT_EQ(julia->StatusBar1->PanelText(2), QStringLiteral("倍率 1  中心 0.00+0.00i"));
+    EXPECT_EQ(julia->StatusBar1->PanelTip(2), QStringLiteral("倍率 1  中心 0.00+0.00i\n") + constant);
+    QMenu* menu = RightClickFrame(QPoint(880, 640));
+    ASSERT_NE(menu, nullptr);
+    const QString item = julia->windowTitle() + QStringLiteral("  (倍率 1  ") + constant + ")";
+    const QStringList texts = MenuTexts(menu);
+    EXPECT_TRUE(texts.contains(item) || texts.contains(item + " *")) << texts.join('|').toStdString();
+    menu->close();
 }
 
 // A right click on the frame's empty area offers tile and cascade, then the

@@ -55,7 +55,8 @@ TEST_F(GoToTest, GoodEntriesOpenTheirWindow)
         TEntry entry;
         const std::type_info& type;
         bool deep;
-        QString location;
+        QString location;  // the panel's tip: the whole centre
+        QString panel;     // the panel, where a long centre is shortened
     } cases[] = {
         {{"RadioButton1", "-0.75", "0.1", "0.5", "40", "2"}, typeid(TfrmManderu), false, "倍率 5.4  中心 -0.75+0.10i"},
         {{"RadioButton2", " 0.3 ", "+.5", "1e-3", "30", "1"},
@@ -70,7 +71,8 @@ TEST_F(GoToTest, GoodEntriesOpenTheirWindow)
         {{"RadioButton1", digits, "0", "1e-60", "20", "2"},
          typeid(TfrmManderu),
          true,
-         QStringLiteral("倍率 10^60.4  中心 %1+0.%2i").arg(digits + '0', QString(62, QLatin1Char('0')))},
+         QStringLiteral("倍率 10^60.4  中心 %1+0.%2i").arg(digits + '0', QString(62, QLatin1Char('0'))),
+         QStringLiteral("倍率 10^60.4  中心 -1.000000000000…001230+0.000000000000…000000i（小数 62 桁）")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.re.toStdString());
@@ -89,7 +91,9 @@ TEST_F(GoToTest, GoodEntriesOpenTheirWindow)
         EXPECT_EQ(w->FCalcWidth, c.entry.width.toInt());
         EXPECT_EQ(w->FThreadCount, c.entry.threads.toInt());
         ASSERT_TRUE(WaitIdle(w));
-        EXPECT_EQ(w->StatusBar1->PanelText(2).toStdString(), c.location.toStdString());
+        const QString panel = c.panel.isEmpty() ? c.location : c.panel;
+        EXPECT_EQ(w->StatusBar1->PanelText(2).toStdString(), panel.toStdString());
+        EXPECT_EQ(w->StatusBar1->PanelTip(2).remove(QLatin1Char('\n')).toStdString(), c.location.toStdString());
     }
     // The first is the square typed, bit for bit, with its values.
     TfrmManderu* first = dynamic_cast<TfrmManderu*>(ChildForms().last());
@@ -182,7 +186,7 @@ TEST_F(GoToTest, TheDialogStartsFromTheActiveWindow)
             EXPECT_EQ(QStringLiteral("倍率 %1  中心 %2%3%4i")
                           .arg(w->MagnificationText(), text("edtRe"), text("edtIm").startsWith('-') ? "" : "+",
                                text("edtIm")),
-                      w->StatusBar1->PanelText(2));
+                      w->StatusBar1->PanelTip(2).remove(QLatin1Char('\n')));
             EXPECT_EQ(text("edtWidth"), QString::number(w->FCalcWidth));
             EXPECT_EQ(text("edtThread"), QString::number(w->FThreadCount));
             QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);

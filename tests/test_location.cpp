@@ -137,3 +137,26 @@ TEST(Location, ACentreBeyondAMillionIsRefused)
     EXPECT_FALSE(DeepFromText("0", "-2e4933", 1e-30L, view, error));
     EXPECT_TRUE(DeepFromText("-1000000", "1000000", 1e-30L, view, error)) << error;
 }
+
+TEST(Location, LongCentresAreShortenedForThePanel)
+{
+    const std::string d24 = "0." + std::string(24, '7');
+    const std::string head = "123456789012", middle(283, '5'), tail = "345678";
+    const std::string deep = head + middle + tail;  // 301 decimals
+    const struct {
+        std::string point, shown;
+    } cases[] = {
+        {"-0.85+0.00i", "-0.85+0.00i"},
+        {d24 + "-" + d24 + "i", d24 + "-" + d24 + "i"},  // 24 decimals: as they are
+        {"-0." + std::string(25, '1') + "+1." + std::string(25, '2') + "i",
+         "-0.111111111111…111111+1.222222222222…222222i（小数 25 桁）"},
+        {"-1.2" + deep + "-0.3" + deep + "i", "-1.212345678901…345678-0.312345678901…345678i（小数 302 桁）"},
+        {"0." + std::string(300, '0') + "+1." + std::string(300, '0') + "i",
+         "0.000000000000…000000+1.000000000000…000000i（小数 300 桁）"},
+        // Not a point text: left alone.
+        {"?", "?"},
+        {"", ""},
+        {"12i", "12i"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortPointText(c.point), c.shown) << c.point;
+}

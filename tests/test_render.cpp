@@ -701,7 +701,10 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
         << w->StatusBar1->PanelText(1).toStdString();
     // 2.5e-42 between pixels: 42 decimals, the typed 3.7e-43 rounds away.
     const QString zeros(42, QLatin1Char('0'));
-    EXPECT_EQ(w->StatusBar1->PanelText(2), QStringLiteral("倍率 10^40.4  中心 0.%1+1.%1i").arg(zeros));
+    EXPECT_EQ(w->StatusBar1->PanelTip(2).remove(QLatin1Char('\n')),
+              QStringLiteral("倍率 10^40.4  中心 0.%1+1.%1i").arg(zeros));
+    EXPECT_EQ(w->StatusBar1->PanelText(2),
+              QStringLiteral("倍率 10^40.4  中心 0.000000000000…000000+1.000000000000…000000i（小数 42 桁）"));
     const QImage before = Picture(w);
 
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), w->PaintBox1->mapToGlobal(QPoint(10, 10)));

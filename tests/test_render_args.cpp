@@ -51,6 +51,20 @@ TEST(RenderArgs, DecimalsAreReadToTheNearestExtendedValue)
     }
 }
 
+TEST(RenderArgs, TheShortestDecimalReadsBackToTheSameBits)
+{
+    EXPECT_EQ(ShortestDecimal(-0.123L), "-0.123");
+    EXPECT_EQ(ShortestDecimal(0.745L), "0.745");
+    EXPECT_EQ(ShortestDecimal(0.0L), "0");
+    // A migrated constant uses all 64 bits of its significand.
+    for (long double v : {-0.7436438870371587047L, 0.1318259042053119L + 0x1p-62L, 1e-300L, -2.5e-4930L, 1.0L / 3}) {
+        const std::string text = ShortestDecimal(v);
+        long double back = 0.0L;
+        EXPECT_TRUE(ParseDecimal(text, back)) << text;
+        EXPECT_TRUE(SameBits(back, v)) << text;
+    }
+}
+
 TEST(RenderArgs, TheTypedSquareIsCentredAndUnturned)
 {
     const TView v = CentredView(MakeComplex(-0.75L, 0.1L), 0.5L);
