@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ColorChannel.h"
+#include "core/ColorLevel.h"
 
 TEST(ChannelValue, WorkedExamples)
 {
@@ -55,4 +56,76 @@ TEST(ValueToColor, DefaultChannels)
         EXPECT_EQ(ValueToColorOf(ch, v), 0xFFFFFFu) << double(v);
     EXPECT_EQ(ValueLevel(16), 1.0L / 11.0L);
     EXPECT_EQ(ValueLevel(32752), 1.0L);
+}
+
+TEST(ColorLevel, TheThreeMappingsOnATableOfCounts)
+{
+    const TLevelMap standard;
+    TLevelMap fit;
+    fit.Mode = TLevelMode::Fit;
+    fit.Low = std::log(5000.0L);
+    fit.High = std::log(5040.0L);
+    TLevelMap cycle;
+    cycle.Mode = TLevelMode::Cycle;
+    cycle.Period = std::log(2.0L);  // one turn per doubling of the count
+    const struct {
+        long double count;
+        long double standard, fit, cycle;
+    } cases[] = {
+        {0.0L, 0.0L, 0.0L, 0.0L},  // stopped at the limit
+        {16.0L, 1.0L / 11.0L, 0.0L, 0.0L},
+        {5000.0L, ValueLevel(5000.0L), 0.0L, std::log2(5000.0L) - 12.0L},
+        {5040.0L, ValueLevel(5040.0L), 1.0L, std::log2(5040.0L) - 12.0L},
+        {6000.0L, ValueLevel(6000.0L), 1.0L, std::log2(6000.0L) - 12.0L},
+        {40000.0L, 1.0L, 1.0L, std::log2(40000.0L) - 15.0L},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LevelOf(standard, c.count), c.standard) << double(c.count);
+        EXPECT_NEAR(double(LevelOf(fit, c.count)), double(c.fit), 1e-15) << double(c.count);
+        EXPECT_NEAR(double(LevelOf(cycle, c.count)), double(c.cycle), 1e-15) << double(c.count);
+    }
+    // The standard mapping is the one ValueToColorOf has always used.
+    for (uint32_t v : {0u, 1u, 16u, 100u, 5000u, 32751u, 32752u, 70000u})
+        EXPECT_EQ(LevelOf(standard, v), ValueLevel(v)) << v;
+    // Half way between the fitted counts in the logarithm is level one half.
+    EXPECT_NEAR(double(LevelOf(fit, std::sqrt(5000.0L * 5040.0L))), 0.5, 1e-15);
+    // No range (one count only) and no period give level 0, never a NaN.
+    TLevelMap flat = fit;
+    flat.High = flat.Low;
+    EXPECT_EQ(LevelOf(flat, 5000.0L), 0.0L);
+    TLevelMap still = cycle;
+    still.Period = 0.0L;
+    EXPECT_EQ(LevelOf(still, 5000.0L), 0.0L);
+}
+
+// ln as the program computes it at run time (a constant would be folded by
+// the compiler, correctly rounded, and may differ from the library's in the
+// last bit).
+namespace {
+long double RuntimeLog(uint32_t count)
+{
+    volatile long double v = count;
+    return std::log(v);
+}
+}  // namespace
+
+TEST(ColorLevel, TheFitSpansTheQuantilesOfTheEscapedCounts)
+{
+    // 0 stopped at the limit and is left out; 100 counts 5001..5100.
+    std::vector<uint32_t> counts(50, 0u);
+    for (uint32_t c = 5100; c > 5000; --c) counts.push_back(c);
+    std::vector<uint32_t> copy = counts;
+    const TLevelMap map = FitLevels(copy, 0.0, 1.0);
+    EXPECT_EQ(map.Mode, TLevelMode::Fit);
+    EXPECT_EQ(map.Low, RuntimeLog(5001));
+    EXPECT_EQ(map.High, RuntimeLog(5100));
+    copy = counts;
+    const TLevelMap inner = FitLevels(copy, 0.01, 0.99);
+    EXPECT_EQ(inner.Low, RuntimeLog(5001));   // floor(0.01 * 99) = 0
+    EXPECT_EQ(inner.High, RuntimeLog(5099));  // floor(0.99 * 99) = 98
+    std::vector<uint32_t> none(10, 0u);
+    const TLevelMap empty = FitLevels(none, 0.01, 0.99);
+    EXPECT_EQ(empty.Low, 0.0L);
+    EXPECT_EQ(empty.High, 0.0L);
+    EXPECT_EQ(LevelOf(empty, 5000.0L), 0.0L);
 }

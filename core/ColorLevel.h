@@ -1,0 +1,61 @@
+#pragma once
+// How a pixel's count becomes the level (0..1) at which the channel curves
+// are read. Standard is the level images have always had; Fit stretches the
+// logarithm of the counts an image holds between two of its quantiles, so
+// that the few dozen counts of a deep view span the whole curves; Cycle
+// turns the logarithm round with a fixed period, the same in every frame of
+// a zoom. A count of 0 (a pixel that stopped at the limit) has level 0 in
+// every mode. Qt-free, header only.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/ColorChannel.h"
+
+enum class TLevelMode : int32_t { Standard = 0, Fit = 1, Cycle = 2 };
+
+struct TLevelMap {
+    TLevelMode Mode = TLevelMode::Standard;
+    long double Low = 0.0L;     // Fit: ln of the count at level 0
+    long double High = 0.0L;    // Fit: ln of the count at level 1
+    long double Period = 1.0L;  // Cycle: the growth of ln(count) over one turn
+
+    friend bool operator==(const TLevelMap&, const TLevelMap&) = default;
+};
+
+inline long double LevelOf(const TLevelMap& map, long double count)
+{
+    if (map.Mode == TLevelMode::Standard) return ValueLevel(count);
+    if (!(count > 0.0L)) return 0.0L;
+    const long double log = std::log(count);
+    if (map.Mode == TLevelMode::Fit) {
+        if (!(map.High > map.Low)) return 0.0L;  // one count only: no range to stretch
+        return std::clamp((log - map.Low) / (map.High - map.Low), 0.0L, 1.0L);
+    }
+    if (!(map.Period > 0.0L)) return 0.0L;
+    const long double turns = log / map.Period;
+    return turns - std::floor(turns);
+}
+
+// The Fit mapping of `counts`: ln of the counts at the quantiles `low` and
+// `high` (0..1) of those above 0; Low = High = 0 when none is. Reorders
+// `counts`. Linear in their number.
+template <typename T>
+TLevelMap FitLevels(std::vector<T>& counts, double low, double high)
+{
+    TLevelMap map;
+    map.Mode = TLevelMode::Fit;
+    const auto escaped = std::partition(counts.begin(), counts.end(), [](T c) { return c > T(0); });
+    const size_t n = size_t(escaped - counts.begin());
+    if (n == 0) return map;
+    auto at = [&](double q) {
+        const size_t k = std::min(n - 1, size_t(std::clamp(q, 0.0, 1.0) * double(n - 1)));
+        std::nth_element(counts.begin(), counts.begin() + k, escaped);
+        return std::log(static_cast<long double>(counts[k]));
+    };
+    map.Low = at(low);
+    map.High = at(high);
+    return map;
+}
