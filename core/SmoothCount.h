@@ -1,0 +1,39 @@
+#pragma once
+// The smooth count of an escaped point, by the classic formula
+//   s = N + 1 − log_P(ln|z_N| / ln 2),
+// with the orbit followed on past the escape radius 2 to a large radius R:
+// N is the first step with |z_N| > R (steps counted from z_1). s grows with
+// the escape count and does not jump where the count does; taken at radius
+// 2 the formula shows bands where |z|^P + c strays from |z|^P, at R they lie
+// far below what a colour shows, and a larger R changes s no more. Deep and
+// 80-bit pixels alike: past radius 2 the orbit no longer needs the view's
+// digits. Qt-free, header only.
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/ComplexType.h"
+#include "core/EscapeTime.h"
+
+// R = 2^20: about five more steps for z² + c, and |z|^4 stays far inside
+// the 80-bit range.
+inline constexpr long double kSmoothRadius = 1048576.0L;
+
+// What the smooth count adds to a pixel's escape count n (s − n): z is the
+// first iterate past radius 2 (z_(n+1)), c the pixel's point (Mandelbrot)
+// or the constant (Julia). Between 1 and 3 for z² + c.
+template <int Power>
+inline long double SmoothExtra(TComplex z, TComplex c)
+{
+    constexpr long double r2 = kSmoothRadius * kSmoothRadius;
+    int32_t steps = 0;
+    // At most a few dozen steps: |z| > 2 at least squares its excess each step.
+    while (CNorm(z) <= r2 && steps < 64) {
+        z = CAdd(PowerOf<Power>(z), c);
+        ++steps;
+    }
+    const long double ratio = 0.5L * std::log(CNorm(z)) / std::log(2.0L);
+    if (!(ratio > 1.0L)) return 0.0L;  // an orbit that never left radius 2
+    // N = n + 1 + steps.
+    return static_cast<long double>(steps) + 2.0L - std::log(ratio) / std::log(static_cast<long double>(Power));
+}
