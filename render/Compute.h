@@ -14,6 +14,7 @@
 // A name from the command line, in the system's file name encoding.
 QString Native(const std::string& s);
 
+// The machine's cores, within the renderer's thread range.
 int DefaultThreads();
 
 // Milliseconds as seconds with three decimals.
