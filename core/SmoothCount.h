@@ -21,7 +21,8 @@ inline constexpr long double kSmoothRadius = 1048576.0L;
 
 // What the smooth count adds to a pixel's escape count n (s − n): z is the
 // first iterate past radius 2 (z_(n+1)), c the pixel's point (Mandelbrot)
-// or the constant (Julia). Between 1 and 3 for z² + c.
+// or the constant (Julia). Positive and a few at most: 0.7 to 5.7 over the
+// home view of z² + c.
 template <int Power>
 inline long double SmoothExtra(TComplex z, TComplex c)
 {

@@ -1,7 +1,6 @@
 #include "image/FractalImage.h"
 #include "image/ViewDepth.h"
 
-#include <algorithm>
 #include <new>
 
 #include "base/Error.h"

@@ -11,7 +11,6 @@
 #include <QString>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 #include "base/Memory.h"
 #include "core/ColorChannel.h"
