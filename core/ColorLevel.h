@@ -59,3 +59,21 @@ TLevelMap FitLevels(std::vector<T>& counts, double low, double high)
     map.High = at(high);
     return map;
 }
+
+// How an image's counts are coloured besides its channel curves: the level
+// mode with its parameters, and whether the smooth count stands in for the
+// escape count. The Standard mode without smoothing gives exactly the
+// colours images have always had.
+struct TColoring {
+    TLevelMode Mode = TLevelMode::Standard;
+    bool Smooth = false;
+    double FitLow = 0.02;   // Fit: the quantiles of the escaped pixels' counts at levels 0 and 1
+    double FitHigh = 0.98;
+    long double Period = 0.125L;  // Cycle
+
+    friend bool operator==(const TColoring&, const TColoring&) = default;
+};
+
+// What deep images start with: colours stretched over the smooth counts present.
+inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.02, 0.98, 0.125L};
+

@@ -38,3 +38,15 @@ inline long double SmoothExtra(TComplex z, TComplex c)
     // N = n + 1 + steps.
     return static_cast<long double>(steps) + 2.0L - std::log(ratio) / std::log(static_cast<long double>(Power));
 }
+
+// The first iterate past radius 2 of a pixel whose count (> 0) is `count`,
+// iterated again from its start: for the few pixels the lanes do not
+// follow. The steps are those of the escape-time loop, so z is the same.
+template <int Power>
+inline TComplex EscapingIterate(TComplex start, TComplex c, uint32_t count)
+{
+    TComplex z = start;
+    for (uint32_t i = 0; i <= count; ++i) z = CAdd(PowerOf<Power>(z), c);
+    return z;
+}
+

@@ -224,10 +224,21 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
     }
 }
 
+// A lane's pixel has ended with the value; re, im is its last iterate, the
+// first past radius 2 when the value is not 0. A source that wants it
+// (smooth counts) takes it as Done(lane, value, re, im).
+template <typename Source>
+[[gnu::always_inline]] inline bool LaneDone(Source& source, int lane, uint32_t value, long double re, long double im)
+{
+    if constexpr (requires { source.Done(lane, value, re, im); }) return source.Done(lane, value, re, im);
+    else return source.Done(lane, value);
+}
+
 // Every pixel of the source through two lanes. Source::Next(lane, point)
 // hands a lane its next pixel's point (false: none left, or stop);
 // Source::Done(lane, value) takes the value of the lane's pixel and returns
-// false to stop at once. last is Iterate's last step index.
+// false to stop at once (see LaneDone for the lanes' own ends). last is
+// Iterate's last step index.
 template <int Power, bool Julia, bool RealTrap, typename Source>
 [[gnu::noinline]] void RunLanes(Source& source, TComplex juliaC, int32_t last)
 {
@@ -247,12 +258,12 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
     uint32_t value;
     for (;;) {
         if (LaneStep<Power, RealTrap>(b0, re0, im0, value)) {
-            if (!source.Done(0, value)) return;
+            if (!LaneDone(source, 0, value, re0, im0)) return;
             if (!NextPixel<Power, Julia, RealTrap>(source, 0, juliaC, last, b0, re0, im0) && (!b0.idle || b1.idle))
                 return;
         }
         if (LaneStep<Power, RealTrap>(b1, re1, im1, value)) {
-            if (!source.Done(1, value)) return;
+            if (!LaneDone(source, 1, value, re1, im1)) return;
             if (!NextPixel<Power, Julia, RealTrap>(source, 1, juliaC, last, b1, re1, im1) && (!b1.idle || b0.idle))
                 return;
         }

@@ -50,7 +50,7 @@ std::vector<TComplex> ReferenceCandidates(const TView& offsets)
 }  // namespace
 
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
-                                               const std::function<bool(int64_t)>& progress)
+                                               const std::function<bool(int64_t)>& progress, const TComplex* reference)
 {
     auto job = std::make_shared<TDeepJob>();
     job->Offsets = view.Offsets;
@@ -58,6 +58,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     job->Height = h;
     job->MaxIter = maxIter;
     job->Power = power;
+    job->Centre = TComplex{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
     TOrbitStart start;
     // Set by the width alone (not by how the centre was made), so that
     // every program computes the same orbit for the same view.
@@ -81,7 +82,8 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         });
     };
     const long double pixel = ViewWidth(view.Offsets) / std::max({w, h, 1});
-    const std::vector<TComplex> candidates = ReferenceCandidates(view.Offsets);
+    const std::vector<TComplex> candidates =
+        reference ? std::vector<TComplex>{*reference} : ReferenceCandidates(view.Offsets);
     // The first candidate that serves, else the one whose orbit lasts
     // longest; one orbit held at a time, within the job's share of memory.
     size_t chosen = 0;

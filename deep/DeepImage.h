@@ -12,6 +12,7 @@
 #include "deep/Bla.h"
 #include "deep/DeepView.h"
 #include "deep/Perturbation.h"
+#include "core/SmoothCount.h"
 #include "deep/ReferenceOrbit.h"
 
 struct TDeepJob {
@@ -21,6 +22,9 @@ struct TDeepJob {
     TComplex ReferenceOffset{0.0L, 0.0L};
     std::unique_ptr<TBlaTable> Table;
     TView Offsets;
+    // The centre to 80 bits: past radius 2 an orbit needs no more of it
+    // (the smooth counts).
+    TComplex Centre{0.0L, 0.0L};
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t MaxIter = 0;
@@ -37,17 +41,42 @@ uint64_t DeepJobBytes(int32_t maxIter);
 
 // The reference orbit and the table for a w x h image of the view. `progress`
 // hears the orbit's steps now and then and returns false to stop; the job is
-// then incomplete (nullptr).
+// then incomplete (nullptr). With `reference`, the orbit is the one at that
+// offset from the centre (a job that carries on where one of a lower limit
+// stopped needs the same reference), else the first of a few that serves.
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
-                                               const std::function<bool(int64_t)>& progress = {});
+                                               const std::function<bool(int64_t)>& progress = {},
+                                               const TComplex* reference = nullptr);
+
+// The pixel at offset dc from the centre, followed from `state` up to the
+// job's limit.
+inline TPerturbedEnd DeepPixelRun(const TDeepJob& job, const TComplex& centreOffset, TPerturbedState& state)
+{
+    const TComplex dc = CSub(centreOffset, job.ReferenceOffset);
+    const int64_t last = int64_t(job.MaxIter) + 1;
+    switch (job.Power) {
+    case 3: return ContinuePerturbed<3>(job.Reference, dc, last, job.Table.get(), state);
+    case 4: return ContinuePerturbed<4>(job.Reference, dc, last, job.Table.get(), state);
+    default: return ContinuePerturbed<2>(job.Reference, dc, last, job.Table.get(), state);
+    }
+}
 
 // The count of the pixel at offset dc from the centre.
 inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset)
 {
-    const TComplex dc = CSub(centreOffset, job.ReferenceOffset);
+    TPerturbedState state;
+    return DeepPixelRun(job, centreOffset, state).Count;
+}
+
+// What the smooth count adds to the count of an escaped pixel at offset dc
+// from the centre, from its first iterate past radius 2.
+inline long double DeepSmoothExtra(const TDeepJob& job, const TComplex& centreOffset, TComplex z)
+{
+    const TComplex c = CAdd(job.Centre, centreOffset);
     switch (job.Power) {
-    case 3: return PerturbedMandelbrotValue<3>(job.Reference, dc, job.MaxIter, job.Table.get());
-    case 4: return PerturbedMandelbrotValue<4>(job.Reference, dc, job.MaxIter, job.Table.get());
-    default: return PerturbedMandelbrotValue<2>(job.Reference, dc, job.MaxIter, job.Table.get());
+    case 3: return SmoothExtra<3>(z, c);
+    case 4: return SmoothExtra<4>(z, c);
+    default: return SmoothExtra<2>(z, c);
     }
 }
+

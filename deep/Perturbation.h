@@ -75,6 +75,14 @@ template <int P>
     int64_t m = s.m, n = s.n, passes = s.passes;
     TStop stop = TStop::Limit;
     while (n < last) {
+        // At the reference's end the pixel goes on from its own z. Done
+        // before the next step rather than after the last one, so that a
+        // pixel stopped by the limit keeps its difference for a longer
+        // reference to carry on with.
+        if (m == M) {
+            d = CAdd(Z[m], d);
+            m = 0;
+        }
         ++passes;
         const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
         if (step) {
@@ -92,7 +100,7 @@ template <int P>
             stop = zn >= kDoubtAbove ? TStop::Escaped : TStop::Doubt;
             break;
         }
-        if (zn < Norm(d) || m == M) {
+        if (zn < Norm(d)) {
             d = z;
             m = 0;
         }
@@ -102,6 +110,42 @@ template <int P>
 }
 }  // namespace perturbation_detail
 
+// How a pixel's run ends: escaped, with its count and its first iterate
+// past radius 2 (what a smooth count goes on from), or still inside at the
+// limit, its state ready to go on under a higher limit and a longer
+// reference of the same point.
+struct TPerturbedEnd {
+    bool Escaped = false;
+    uint32_t Count = 0;
+    TComplex Z{0.0L, 0.0L};
+};
+
+// Follows c = C + dc from `s` up to the step `last` (the limit + 1). A run
+// from a fresh state and one continued from the state a lower limit left
+// take the same plain steps; merged steps near the lower limit may be cut
+// shorter, which changes a difference by far less than the table's
+// allowed error.
+template <int P>
+TPerturbedEnd ContinuePerturbed(const TReferenceOrbit& ref, TComplex dc, int64_t last, const TBlaTable* bla,
+                                TPerturbedState& s)
+{
+    using namespace perturbation_detail;
+    for (;;) {
+        const TStop stop = RunSteps<P>(ref, dc, last, bla, s);
+        if (stop == TStop::Limit) return TPerturbedEnd{};
+        const TComplex Zm = ref.Z[size_t(s.m)];
+        const TComplex z = CAdd(Zm, s.d);
+        const long double zn = Norm(z);
+        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
+            return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z};
+        // In doubt and inside: the step ends as in the loop.
+        if (zn < Norm(s.d)) {
+            s.d = z;
+            s.m = 0;
+        }
+    }
+}
+
 // The Mandelbrot count of c = C + dc, C the reference's parameter. With a
 // table, merged linear steps skip stretches where they are valid. With
 // `steps`, the loop's passes (plain or merged steps) are added to it.
@@ -109,27 +153,10 @@ template <int P>
 uint32_t PerturbedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32_t maxIter,
                                   const TBlaTable* bla = nullptr, int64_t* steps = nullptr)
 {
-    using namespace perturbation_detail;
-    const int64_t last = int64_t(maxIter) + 1;
     TPerturbedState s;
-    auto counted = [&](uint32_t value) {
-        if (steps) *steps += s.passes;
-        return value;
-    };
-    for (;;) {
-        const TStop stop = RunSteps<P>(ref, dc, last, bla, s);
-        if (stop == TStop::Limit) return counted(0);
-        const TComplex Zm = ref.Z[size_t(s.m)];
-        const TComplex z = CAdd(Zm, s.d);
-        const long double zn = Norm(z);
-        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
-            return counted(static_cast<uint32_t>(s.n - 1));
-        // In doubt and inside: the step ends as in the loop.
-        if (zn < Norm(s.d) || s.m == ref.M()) {
-            s.d = z;
-            s.m = 0;
-        }
-    }
+    const TPerturbedEnd end = ContinuePerturbed<P>(ref, dc, int64_t(maxIter) + 1, bla, s);
+    if (steps) *steps += s.passes;
+    return end.Count;
 }
 
 // The same without the rebasing, kept to show what it prevents.

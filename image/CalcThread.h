@@ -12,10 +12,12 @@
 #include "base/WorkerThread.h"
 #include "core/ColumnShare.h"
 #include "core/ComplexType.h"
+#include "core/SmoothCount.h"
 #include "core/TwoLanes.h"
 #include "core/View.h"
 
 class TCalculation;
+class TDeepRound;
 struct TDeepJob;
 
 // What the threads of one calculation need, fixed for its whole run.
@@ -26,9 +28,15 @@ struct TCalcJob {
     int32_t MaxIter = 0;
     TComplex JuliaC = MakeComplex(0.0L, 0.0L);
     uint32_t* Cells = nullptr;  // Width x Height whole escape counts; not owned
+    // When set, what the smooth count adds to each escape count (Width x
+    // Height, not owned), stored before the count.
+    float* Smooth = nullptr;
     // A deep image's reference and table, shared by its threads; View then
     // holds the corners as offsets from the reference's centre.
     std::shared_ptr<const TDeepJob> Deep;
+    // A deep image's round: the pixels it goes on with, and where it keeps
+    // those it leaves at the limit. None: every pixel, nothing kept.
+    std::shared_ptr<TDeepRound> Round;
 };
 
 class TManderuThread : public TWorkerThread {
@@ -117,28 +125,51 @@ void TManderuThread::RunBand()
     struct TColumnSource {
         TManderuThread& thread;
         uint32_t* cells;
+        float* smooth;
         int32_t w;
+        TComplex juliaC;
         TBandMapper map;
         int32_t x = 0, y = 0, last = -1;
-        uint32_t* cell[2] = {nullptr, nullptr};
+        int64_t cell[2] = {0, 0};
+        TComplex point[2] = {};
 
-        bool Next(int lane, TComplex& point)
+        bool Next(int lane, TComplex& p)
         {
             if (y > last) return false;
-            point = map.Point(y);
-            cell[lane] = cells + (int64_t(y) * w + x);
+            p = point[lane] = map.Point(y);
+            cell[lane] = int64_t(y) * w + x;
             ++y;
             return true;
         }
 
+        // The smooth part, from the pixel's first iterate past radius 2.
+        void StoreSmooth(int lane, TComplex z)
+        {
+            const TComplex c = Julia ? juliaC : point[lane];
+            std::atomic_ref<float>(smooth[cell[lane]])
+                .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
+        }
+
         bool Done(int lane, uint32_t value)
         {
-            std::atomic_ref<uint32_t>(*cell[lane]).store(value, std::memory_order_relaxed);
+            if (smooth && value > 0) {
+                const TComplex start = Julia ? point[lane] : MakeComplex(0.0L, 0.0L);
+                StoreSmooth(lane, EscapingIterate<Power>(start, Julia ? juliaC : point[lane], value));
+            }
+            std::atomic_ref<uint32_t>(cells[cell[lane]]).store(value, std::memory_order_relaxed);
+            return !thread.Terminated();
+        }
+
+        bool Done(int lane, uint32_t value, long double re, long double im)
+        {
+            if (smooth && value > 0) StoreSmooth(lane, TComplex{re, im});
+            std::atomic_ref<uint32_t>(cells[cell[lane]]).store(value, std::memory_order_relaxed);
             return !thread.Terminated();
         }
     };
 
-    TColumnSource source{*this, FJob.Cells, FJob.Width, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    TColumnSource source{*this,         FJob.Cells, FJob.Smooth, FJob.Width,
+                         FJob.JuliaC,   TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
     int32_t mapBand = -1;
     ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
         if (band != mapBand) {

@@ -16,5 +16,7 @@ QString DeepMemoryRefusal(int32_t maxIter);
 
 // PrepareDeepJob within the budget. Throws EFractalError when the job does
 // not fit or an allocation fails; nullptr when `progress` asked to stop.
+// With `reference`, the orbit is the one at that offset (see PrepareDeepJob).
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
-                                                       int power, const std::function<bool(int64_t)>& progress = {});
+                                                       int power, const std::function<bool(int64_t)>& progress = {},
+                                                       const TComplex* reference = nullptr);

@@ -1,6 +1,7 @@
 #include "image/FractalImage.h"
 #include "image/ViewDepth.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/Error.h"
@@ -18,6 +19,9 @@ TView Square(long double left, long double bottom, long double right, long doubl
 TFractalImage::TFractalImage(TViewKind kind, QObject* parent)
     : QObject(parent), FKind(kind), FView(DefaultView(kind)), FCalc(new TCalculation(this))
 {
+    // Connected first, so that whoever listens to the calculation after it
+    // finds the run's pixels and levels in place.
+    connect(FCalc, &TCalculation::finished, this, [this] { RunEnded(); });
 }
 
 TFractalImage::~TFractalImage()
@@ -62,32 +66,40 @@ void TFractalImage::SetSize(int32_t w, int32_t h)
 
 void TFractalImage::SetBottomLeft(TComplex corner)
 {
+    ForgetPending();
     FView.BottomLeft = corner;
     UpdateMaxIter();
 }
 
 void TFractalImage::SetBottomRight(TComplex corner)
 {
+    ForgetPending();
     FView.BottomRight = corner;
     UpdateMaxIter();
 }
 
 void TFractalImage::SetTopLeft(TComplex corner)
 {
+    ForgetPending();
     FView.TopLeft = corner;
     UpdateMaxIter();
 }
 
 void TFractalImage::SetView(const TView& view)
 {
+    ForgetPending();
     FView = view;
     UpdateMaxIter();
 }
 
 void TFractalImage::Allocate()
 {
+    ForgetPending();
     FValues.reset();
     FValuesMemory.Release();
+    FSmooth.reset();
+    FSmoothMemory.Release();
+    FSmoothValid = false;
     if (FWidth == 0 || FHeight == 0) return;
     const int64_t count = int64_t(FWidth) * FHeight;
     if (FWidth < 0 || FHeight < 0 || count > (int64_t(1) << 32))
@@ -119,11 +131,14 @@ void TFractalImage::SetDeepView(const TDeepView& view)
     if (!HasDeepViews(FKind)) throw EFractalError(QString::fromUtf8(kNoDeepJulia));
     FDeep = std::make_unique<TDeepView>(view);
     SetView(view.Offsets);
+    ForgetPending();
 }
 
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
 {
-    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress);
+    const std::optional<TComplex> reference = ContinuedReference();
+    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress,
+                                  reference ? &*reference : nullptr);
 }
 
 void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> deep)
@@ -135,8 +150,123 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
     job.Height = FHeight;
     job.MaxIter = FMaxIter;
     job.Cells = FValues.get();
+    job.Smooth = SmoothForRun();
+    const bool goOn = Continues() && deep->ReferenceOffset.Re == FPendingReference.Re &&
+                      deep->ReferenceOffset.Im == FPendingReference.Im && deep->MaxIter == FMaxIter;
+    FRound.reset();
+    if (goOn) {
+        // The pixels carried on with and those left again, at most as many.
+        FRoundPixels = int64_t(FPending.size());
+        if (std::optional<TMemoryReservation> more =
+                TMemoryReservation::Take(uint64_t(FRoundPixels) * sizeof(TPendingPixel))) {
+            FRoundMemory = std::move(*more);
+            FRound = std::make_shared<TDeepRound>(std::move(FPending));
+        }
+    }
+    if (!FRound) {
+        ForgetPending();
+        FRoundPixels = int64_t(FWidth) * FHeight;
+        if (std::optional<TMemoryReservation> share =
+                TMemoryReservation::Take(uint64_t(FRoundPixels) * sizeof(TPendingPixel))) {
+            FPendingMemory = std::move(*share);
+            FRound = std::make_shared<TDeepRound>();
+        }
+    }
+    FFirstRound = !goOn || !FRound || FRound->Fresh();
+    ForgetPending();
+    FRoundReference = deep->ReferenceOffset;
+    job.Round = FRound;
     job.Deep = std::move(deep);
     FCalc->Start(job, threadCount, [] { return new TDeepThread(true); });
+}
+
+void TFractalImage::ForgetPending()
+{
+    FPending = {};
+    FPendingValid = false;
+    if (!FRound) {
+        FPendingMemory.Release();
+        FRoundMemory.Release();
+    }
+}
+
+void TFractalImage::RunEnded()
+{
+    if (FRound) {
+        const std::shared_ptr<TDeepRound> round = std::move(FRound);
+        // A stopped run left pixels unfinished: nothing to carry on from.
+        if (round->Finished() == FRoundPixels) {
+            FPending = round->TakeLeft();
+            FPendingValid = true;
+            FPendingLimit = FMaxIter;
+            FPendingReference = FRoundReference;
+            FLastRan = FRoundPixels;
+            FRoundMemory.Release();
+            FPendingMemory.ShrinkTo(uint64_t(FPending.size()) * sizeof(TPendingPixel));
+        } else {
+            ForgetPending();
+        }
+    }
+    if (Coloring().Mode == TLevelMode::Fit) RefitLevels();
+}
+
+bool TFractalImage::Continues() const { return FDeep && FPendingValid && FMaxIter > FPendingLimit; }
+
+std::optional<TComplex> TFractalImage::ContinuedReference() const
+{
+    if (!Continues()) return std::nullopt;
+    return FPendingReference;
+}
+
+void TFractalImage::SetAutoLimit(bool on, int32_t cap)
+{
+    FAutoLimit = on;
+    FAutoCap = std::clamp(cap, 1, kMaxDeepIter);
+}
+
+int32_t TFractalImage::NextAutoLimit() const
+{
+    if (!FAutoLimit || !FDeep || !FPendingValid || FPendingLimit != FMaxIter) return 0;
+    const int32_t next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, FFirstRound,
+                                         int64_t(FWidth) * FHeight, FLastRan, int64_t(FPending.size()));
+    // The budget caps it too: a limit whose reference does not fit is not tried.
+    if (next > 0 && !DeepMemoryRefusal(next).isEmpty()) return 0;
+    return next;
+}
+
+void TFractalImage::SetColoring(const TColoring& coloring)
+{
+    // Smooth parts from one run and none from another cannot be carried on together.
+    if (coloring.Smooth != Coloring().Smooth) ForgetPending();
+    FPalette.SetColoring(coloring);
+    if (coloring.Mode == TLevelMode::Fit) RefitLevels();
+}
+
+void TFractalImage::RefitLevels()
+{
+    if (!FValues) return;
+    const float* smooth = Coloring().Smooth && HasSmooth() ? FSmooth.get() : nullptr;
+    FPalette.SetLevels(FitLevelsOf(FValues.get(), smooth, int64_t(FWidth) * FHeight, Coloring()));
+}
+
+float* TFractalImage::SmoothForRun()
+{
+    if (!Coloring().Smooth) {
+        FSmoothValid = false;
+        return nullptr;
+    }
+    if (!FSmooth && FValues) {
+        const int64_t count = int64_t(FWidth) * FHeight;
+        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
+        float* parts = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
+        if (!parts)
+            throw EFractalError(
+                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
+        FSmooth.reset(parts);
+        FSmoothMemory = std::move(*share);
+    }
+    FSmoothValid = FSmooth != nullptr;
+    return FSmooth.get();
 }
 
 long double TFractalImage::Value(int32_t x, int32_t y) const
@@ -172,6 +302,8 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
     job.MaxIter = FMaxIter;
     job.JuliaC = IsJuliaKind(FKind) ? FJuliaC : MakeComplex(0.0L, 0.0L);
     job.Cells = FValues.get();
+    job.Smooth = SmoothForRun();
+    ForgetPending();
     const TViewKind kind = FKind;
     FCalc->Start(
         job, threadCount, newThread ? newThread : [kind] { return NewKindThread(kind); });
@@ -180,7 +312,8 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
 void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const
 {
     if (!FValues) return;
-    PaintCounts(FValues.get(), FWidth, FHeight, Deep(), FPalette, canvas, left, top, firstRow, lastRow);
+    PaintCounts(FValues.get(), HasSmooth() ? FSmooth.get() : nullptr, FWidth, FHeight, Deep(), FPalette, canvas,
+                left, top, firstRow, lastRow);
 }
 
 QImage TFractalImage::Picture(TMemoryReservation* memory) const

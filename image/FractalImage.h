@@ -11,11 +11,14 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "base/Memory.h"
 #include "core/ColorChannel.h"
 #include "core/View.h"
 #include "deep/DeepImage.h"
+#include "deep/DeepRound.h"
 #include "image/Calculation.h"
 #include "image/Palette.h"
 #include "image/SavedView.h"
@@ -58,6 +61,19 @@ public:
     void SetRed(const TColorChannel& channel) { FPalette.SetRed(channel); }
     void SetGreen(const TColorChannel& channel) { FPalette.SetGreen(channel); }
     void SetBlue(const TColorChannel& channel) { FPalette.SetBlue(channel); }
+    // How counts become levels. A Fit mapping is made again from the
+    // values (RefitLevels). Smoothing takes effect with the next
+    // calculation when the values have no smooth parts yet.
+    const TColoring& Coloring() const { return FPalette.Coloring(); }
+    void SetColoring(const TColoring& coloring);
+    const TLevelMap& Levels() const { return FPalette.Levels(); }
+    // The Fit mapping made from the values as they are now.
+    void RefitLevels();
+    // Whether the values carry the smooth parts the coloring asks for.
+    bool HasSmooth() const { return FSmoothValid && FSmooth; }
+    // What the smooth count adds to each value, row by row; none until a
+    // calculation has made them.
+    const float* SmoothParts() const { return FSmooth.get(); }
 
     // The escape counts, row by row; none while the size is 0.
     uint32_t* Cells() const { return FValues.get(); }
@@ -105,6 +121,23 @@ public:
     void SetDeepView(const TDeepView& view);
     // A limit of the image's own instead of the rule's (0: the rule again).
     void SetFixedMaxIter(int32_t limit);
+
+    // The limit that finds itself (deep images): after each complete run,
+    // NextAutoLimit() says whether to go on and to which limit, within the
+    // cap and the memory budget. A run with a higher limit goes on with
+    // the pixels the last complete run left at its limit, from where they
+    // stood, rather than starting over.
+    void SetAutoLimit(bool on, int32_t cap = kAutoLimitCap);
+    bool AutoLimit() const { return FAutoLimit; }
+    static constexpr int32_t kAutoLimitCap = 1 << 24;
+    int32_t NextAutoLimit() const;
+    // Pixels the last complete deep run left at its limit, and whether the
+    // next run carries on with them.
+    int64_t PixelsAtLimit() const { return FPendingValid ? int64_t(FPending.size()) : -1; }
+    bool Continues() const;
+    // The reference the next deep run must use to carry on; none when it
+    // starts afresh.
+    std::optional<TComplex> ContinuedReference() const;
     // The reference orbit and table a deep image's threads share; nullptr
     // when `progress` asked to stop. Start() then takes it.
     std::shared_ptr<const TDeepJob> PrepareDeep(const std::function<bool(int64_t)>& progress = {}) const;
@@ -113,6 +146,9 @@ public:
 private:
     void Allocate();
     void UpdateMaxIter();
+    float* SmoothForRun();
+    void ForgetPending();
+    void RunEnded();
 
     TViewKind FKind;
     int32_t FWidth = 0;
@@ -126,4 +162,23 @@ private:
     TCalculation* FCalc;
     std::unique_ptr<TDeepView> FDeep;
     int32_t FFixedMaxIter = 0;
+
+    std::unique_ptr<float[]> FSmooth;  // allocated by the first run that asks
+    TMemoryReservation FSmoothMemory;
+    bool FSmoothValid = false;
+
+    // Deep runs: the pixels the last complete one left at its limit.
+    bool FAutoLimit = false;
+    int32_t FAutoCap = kAutoLimitCap;
+    std::shared_ptr<TDeepRound> FRound;  // the running one's
+    int64_t FRoundPixels = 0;            // how many it runs
+    TComplex FRoundReference{0.0L, 0.0L};
+    std::vector<TPendingPixel> FPending;
+    TMemoryReservation FPendingMemory;  // the pending pixels, or those a round carries on with
+    TMemoryReservation FRoundMemory;    // those a round carrying on leaves again
+    bool FPendingValid = false;
+    int32_t FPendingLimit = 0;
+    TComplex FPendingReference{0.0L, 0.0L};
+    int64_t FLastRan = 0;
+    bool FFirstRound = true;
 };

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 inline uint32_t ToQRgb(TColor c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
@@ -15,13 +16,43 @@ inline uint32_t PaletteIndex(const uint32_t& cell)
     else return v & 0xFFFFu;
 }
 
+// The rows the paint may touch.
+QRect Target(int32_t width, int32_t height, const QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow)
+{
+    return QRect(left, top + firstRow, width, lastRow - firstRow + 1)
+        .intersected(QRect(left, top, width, height))
+        .intersected(canvas.rect());
+}
+
+inline long double CountAt(const uint32_t* counts, const float* smooth, int64_t i)
+{
+    const uint32_t v = std::atomic_ref<const uint32_t>(counts[i]).load(std::memory_order_relaxed);
+    if (!smooth || v == 0) return v;
+    return static_cast<long double>(v) + std::atomic_ref<const float>(smooth[i]).load(std::memory_order_relaxed);
+}
+
+void PaintLevels(const uint32_t* counts, const float* smooth, int32_t width, int32_t height, const TPalette& colours,
+                 QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow)
+{
+    const QRect target = Target(width, height, canvas, left, top, firstRow, lastRow);
+    const uint32_t* table = colours.LevelTable();
+    const TLevelMap& map = colours.Levels();
+    constexpr long double steps = TPalette::kLevelSteps - 1;
+    for (int32_t y = target.top(); y <= target.bottom(); ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
+        const int64_t row = int64_t(y - top) * width - left;
+        for (int32_t x = target.left(); x <= target.right(); ++x) {
+            const long double level = LevelOf(map, CountAt(counts, smooth, row + x));
+            line[x] = table[static_cast<int32_t>(std::clamp(level, 0.0L, 1.0L) * steps + 0.5L)];
+        }
+    }
+}
+
 template <bool Deep>
 void Paint(const uint32_t* counts, int32_t width, int32_t height, const TPalette& colours, QImage& canvas, int left,
            int top, int32_t firstRow, int32_t lastRow)
 {
-    const QRect target = QRect(left, top + firstRow, width, lastRow - firstRow + 1)
-                             .intersected(QRect(left, top, width, height))
-                             .intersected(canvas.rect());
+    const QRect target = Target(width, height, canvas, left, top, firstRow, lastRow);
     uint32_t largest = 0;
     for (int32_t y = target.top(); y <= target.bottom(); ++y) {
         const uint32_t* src = counts + int64_t(y - top) * width;
@@ -50,18 +81,48 @@ void TPalette::SetRed(const TColorChannel& channel)
 {
     FChannels.Red = channel;
     FTable.clear();
+    FLevelTable.clear();
 }
 
 void TPalette::SetGreen(const TColorChannel& channel)
 {
     FChannels.Green = channel;
     FTable.clear();
+    FLevelTable.clear();
 }
 
 void TPalette::SetBlue(const TColorChannel& channel)
 {
     FChannels.Blue = channel;
     FTable.clear();
+    FLevelTable.clear();
+}
+
+void TPalette::SetColoring(const TColoring& coloring)
+{
+    FColoring = coloring;
+    if (coloring.Mode != TLevelMode::Fit) FLevels = TLevelMap{coloring.Mode, 0.0L, 0.0L, coloring.Period};
+}
+
+const uint32_t* TPalette::LevelTable() const
+{
+    if (FLevelTable.empty()) {
+        FLevelTable.resize(kLevelSteps);
+        for (int32_t i = 0; i < kLevelSteps; ++i) {
+            const long double level = static_cast<long double>(i) / (kLevelSteps - 1);
+            FLevelTable[size_t(i)] = ToQRgb(ChannelValue(FChannels.Red, level) | ChannelValue(FChannels.Green, level) |
+                                            ChannelValue(FChannels.Blue, level));
+        }
+    }
+    return FLevelTable.data();
+}
+
+TLevelMap FitLevelsOf(const uint32_t* counts, const float* smooth, int64_t count, const TColoring& coloring)
+{
+    std::vector<double> values;
+    values.reserve(size_t(count));
+    for (int64_t i = 0; i < count; ++i) values.push_back(double(CountAt(counts, smooth, i)));
+    return FitLevels(values, coloring.FitLow, coloring.FitHigh);
 }
 
 const uint32_t* TPalette::UpTo(uint32_t top) const
@@ -77,9 +138,14 @@ const uint32_t* TPalette::UpTo(uint32_t top) const
     return FTable.data();
 }
 
-void PaintCounts(const uint32_t* counts, int32_t width, int32_t height, bool deep, const TPalette& palette,
-                 QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow)
+void PaintCounts(const uint32_t* counts, const float* smooth, int32_t width, int32_t height, bool deep,
+                 const TPalette& palette, QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow)
 {
+    if (!palette.ByCount(smooth != nullptr)) {
+        const float* parts = palette.Coloring().Smooth ? smooth : nullptr;
+        PaintLevels(counts, parts, width, height, palette, canvas, left, top, firstRow, lastRow);
+        return;
+    }
     if (deep) Paint<true>(counts, width, height, palette, canvas, left, top, firstRow, lastRow);
     else Paint<false>(counts, width, height, palette, canvas, left, top, firstRow, lastRow);
 }

@@ -2,8 +2,9 @@
 
 #include "image/DeepJobBudget.h"
 
-TReferenceThread::TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power)
-    : FView(view), FWidth(w), FHeight(h), FMaxIter(maxIter), FPower(power)
+TReferenceThread::TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
+                                   std::optional<TComplex> reference)
+    : FView(view), FWidth(w), FHeight(h), FMaxIter(maxIter), FPower(power), FReference(reference)
 {
 }
 
@@ -19,5 +20,5 @@ void TReferenceThread::Execute()
         FDone.store(done, std::memory_order_relaxed);
         RequestInMainThread();
         return !Terminated();
-    });
+    }, FReference ? &*FReference : nullptr);
 }

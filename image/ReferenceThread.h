@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "base/WorkerThread.h"
 #include "deep/DeepImage.h"
@@ -12,7 +13,10 @@
 class TReferenceThread : public TWorkerThread {
     Q_OBJECT
 public:
-    TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power);
+    // With `reference`, the orbit at that offset from the centre (a job that
+    // carries on with the pixels of a lower limit).
+    TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
+                     std::optional<TComplex> reference = std::nullopt);
     // After Ended(): the job, or nullptr when the thread was told to stop or
     // failed (Failure() says why).
     std::shared_ptr<const TDeepJob> Job() const { return FJob; }
@@ -31,6 +35,7 @@ private:
     TDeepView FView;
     int32_t FWidth, FHeight, FMaxIter;
     int FPower;
+    std::optional<TComplex> FReference;
     std::atomic<int64_t> FDone{0};
     std::shared_ptr<const TDeepJob> FJob;
 };
