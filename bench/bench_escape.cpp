@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/EscapeTime.h"
 #include "core/View.h"
 #include "deep/DeepImage.h"
+#include "deep/DeepView.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
 #include "fractal/Manderu2.h"
@@ -76,7 +78,13 @@ public:
     BandHere() : Thread(true) {}
     void Run(const TView& view, int w, int32_t maxIter, TComplex juliaC, std::vector<uint32_t>& out)
     {
-        this->FJob = TCalcJob{view, w, w, maxIter, juliaC, out.data()};
+        this->FJob = TCalcJob{};
+        this->FJob.View = view;
+        this->FJob.Width = w;
+        this->FJob.Height = w;
+        this->FJob.MaxIter = maxIter;
+        this->FJob.JuliaC = juliaC;
+        this->FJob.Cells = out.data();
         this->FFirstRow = 0;
         this->FLastRow = w - 1;
         this->FProgress.store(0);
@@ -468,6 +476,92 @@ int main(int argc, char** argv)
                 "%.2f of t1/2 (two cores)\n",
                 v.name, best[1], best[2], best[2] / (best[1] / 2), best[4], best[4] / (best[1] / 4),
                 best[4] / (best[1] / 2));
+        }
+    }
+    if (wanted("S15")) {
+        // Deep colours with the settings a new deep view starts with (levels
+        // fitted to the smooth counts, the limit that finds itself), 200 x
+        // 200 pixels, two threads: distinct colours among the escaped pixels,
+        // the largest share one colour takes of them, the share left at the
+        // limit, the limit reached; and the time against a run with that
+        // limit fixed from the start.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        QCoreApplication app(argc, argv);
+        const struct {
+            const char* name;
+            const char* re;
+            const char* im;
+            long double width;
+        } views[] = {
+            {"seahorse M(24,2) 1e-50", "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883",
+             "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611", 1e-50L},
+            {"c = i 1e-300", "0", "1", 1e-300L},
+            {"period-16014 minibrot 1e-31",
+             "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589",
+             "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341", 1e-31L},
+            {"period-79 minibrot near i 1e-57",
+             "0.000000000000000000000000000005660178382212057943646543616770785439976237335010077603600377632521575"
+             "1677598976836514003223367",
+             "0.9999999999999999999999999999971756386712434047927096950958000911478774441797251960078428535563", 1e-57L},
+        };
+        constexpr int side = 200;
+        for (const auto& v : views) {
+            auto make = [&] {
+                TDeepView view;
+                std::string error;
+                DeepFromText(v.re, v.im, v.width, view, error);
+                auto image = std::make_unique<TFractalImage>(TViewKind::Manderu);
+                image->SetSize(side, side);
+                image->SetFixedMaxIter(ComputeMaxIter(view.Offsets, side, side));
+                image->SetDeepView(view);
+                image->SetColoring(kDeepColoring);
+                return image;
+            };
+            auto run = [](TFractalImage& image) {
+                QEventLoop loop;
+                QObject::connect(image.Calculation(), &TCalculation::finished, &loop, &QEventLoop::quit);
+                image.StartDeep(2, image.PrepareDeep());
+                if (image.Running()) loop.exec();
+            };
+            auto image = make();
+            image->SetAutoLimit(true);
+            const int32_t start = image->MaxIter();
+            QElapsedTimer clock;
+            clock.start();
+            int rounds = 1;
+            run(*image);
+            while (const int32_t next = image->NextAutoLimit()) {
+                image->SetFixedMaxIter(next);
+                run(*image);
+                ++rounds;
+            }
+            const double automatic = clock.elapsed() / 1000.0;
+            auto fixed = make();
+            fixed->SetFixedMaxIter(image->MaxIter());
+            clock.restart();
+            run(*fixed);
+            const double once = clock.elapsed() / 1000.0;
+            const QImage picture = image->Picture();
+            std::map<QRgb, int> colours;
+            int escaped = 0, inside = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    if (image->Cells()[y * side + x] == 0) {
+                        ++inside;
+                        continue;
+                    }
+                    ++escaped;
+                    ++colours[picture.pixel(x, y)];
+                }
+            int largest = 0;
+            for (const auto& c : colours) largest = std::max(largest, c.second);
+            std::printf(
+                "S15  %-32s %5zu colours, largest %5.2f%%, at the limit %6.2f%%, limit %d -> %d in %d runs: %.3f s; "
+                "fixed %.3f s (%s)\n",
+                v.name, colours.size(), escaped ? 100.0 * largest / escaped : 0.0, 100.0 * inside / (side * side), start,
+                image->MaxIter(), rounds, automatic, once,
+                std::equal(image->Cells(), image->Cells() + side * side, fixed->Cells()) ? "same counts"
+                                                                                         : "COUNTS DIFFER");
         }
     }
     if (wanted("S7")) {

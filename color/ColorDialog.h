@@ -1,12 +1,18 @@
 #pragma once
 // The colour adjustment dialog: previews of the three channels and of the
-// palette they make, with a button per channel to edit its curve.
+// palette they make, with a button per channel to edit its curve, and how
+// an image's counts become the level the curves are read at.
 
 #include <QDialog>
 #include <functional>
 
 #include "core/ColorChannel.h"
+#include "core/ColorLevel.h"
 
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class TStripBox;
 
@@ -19,10 +25,15 @@ public:
     TColorChannel FGreen{0x00FF00, 1, false, 0, 100, 1};
     TColorChannel FBlue{0xFF0000, 1, false, 0, 100, 1};
 
-    // While it runs, preview gets the three channels as they would be on
-    // OK after every change, also while a curve is being edited.
-    using TPreview = std::function<void(const TColorChannel&, const TColorChannel&, const TColorChannel&)>;
-    int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue, TPreview preview = {});
+    TColoring FColoring;
+
+    // While it runs, preview gets the three channels and the coloring as
+    // they would be on OK after every change, also while a curve is being
+    // edited.
+    using TPreview = std::function<void(const TColorChannel&, const TColorChannel&, const TColorChannel&,
+                                        const TColoring&)>;
+    int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue, TColoring& coloring,
+                TPreview preview = {});
 
     TStripBox* pbRed;
     TStripBox* pbGreen;
@@ -33,6 +44,11 @@ public:
     QPushButton* btnBlue;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    QLabel* lblLevel;
+    QComboBox* cmbLevel;  // 標準, 画像に合わせる, 周期: TLevelMode in order
+    QLabel* lblPeriod;
+    QDoubleSpinBox* edtPeriod;
+    QCheckBox* chkSmooth;
 
     void btnRedClick();
     void btnGreenClick();
@@ -43,6 +59,9 @@ private:
     // Runs the curve editor on one of the working channels.
     void EditChannel(TColorChannel& channel);
     void Preview(const TColorChannel* editing = nullptr, const TColorChannel* edited = nullptr);
+    // The coloring controls from FColoring, and back.
+    void ShowColoring();
+    void ColoringChanged();
     TPreview FPreview;
 };
 

@@ -67,13 +67,18 @@ TLevelMap FitLevels(std::vector<T>& counts, double low, double high)
 struct TColoring {
     TLevelMode Mode = TLevelMode::Standard;
     bool Smooth = false;
-    double FitLow = 0.02;   // Fit: the quantiles of the escaped pixels' counts at levels 0 and 1
+    // Fit: the quantiles of the escaped pixels' counts at levels 0 and 1.
+    // The lowest count itself at 0, so that only pixels inside take the
+    // colour of level 0 (black with the default curves) in any number; a
+    // few far above the rest would squeeze the others into a sliver, so the
+    // top is a quantile.
+    double FitLow = 0.0;
     double FitHigh = 0.98;
-    long double Period = 0.125L;  // Cycle
+    double Period = 0.125;  // Cycle
 
     friend bool operator==(const TColoring&, const TColoring&) = default;
 };
 
 // What deep images start with: colours stretched over the smooth counts present.
-inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.02, 0.98, 0.125L};
+inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125};
 

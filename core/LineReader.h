@@ -35,6 +35,14 @@ public:
         return true;
     }
 
+    // Whether the next line's key is `key`; nothing is read.
+    bool NextIs(std::string_view key) const
+    {
+        if (FPos >= FText.size()) return false;
+        const std::string_view rest = FText.substr(FPos);
+        return rest.substr(0, rest.find_first_of(" \n")) == key;
+    }
+
     // A decimal integer within [lo, hi].
     bool Int(const char* key, std::string_view field, int64_t lo, int64_t hi, int64_t& value)
     {

@@ -53,6 +53,7 @@ struct TLaneBook {
     int32_t blocks, saveAtBlocks;
     bool negligible;
     bool idle;  // no pixel: iterates 0 for ever and never ends
+    long double escRe, escIm;  // the iterate that escaped, once one has
 };
 
 inline void Save(TLaneBook& b, long double re, long double im)
@@ -115,12 +116,16 @@ template <bool RealTrap>
 
 // One lane's step at the top of the loop: the escape test of z_k, the look
 // back, then z_{k+1}. Returns true, with the value, when the pixel ends.
-template <int Power, bool RealTrap>
+template <int Power, bool RealTrap, bool KeepEscape = false>
 [[gnu::always_inline]] inline bool LaneStep(TLaneBook& b, long double& re, long double& im, uint32_t& value)
 {
     const long double rr = re * re, ii = im * im;
     if (rr + ii > 4.0L) {
         value = static_cast<uint32_t>(b.k - 1);
+        if constexpr (KeepEscape) {
+            b.escRe = re;
+            b.escIm = im;
+        }
         return true;
     }
     if (b.k <= b.eagerEnd) {
@@ -224,13 +229,18 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
     }
 }
 
-// A lane's pixel has ended with the value; re, im is its last iterate, the
-// first past radius 2 when the value is not 0. A source that wants it
-// (smooth counts) takes it as Done(lane, value, re, im).
+// Whether the source takes an escaped pixel's first iterate past radius 2
+// (smooth counts) as Done(lane, value, re, im). Only then does the loop keep
+// it: the stores alone slowed the loop down.
 template <typename Source>
-[[gnu::always_inline]] inline bool LaneDone(Source& source, int lane, uint32_t value, long double re, long double im)
+inline constexpr bool kTakesEscape = requires(Source& s, long double r) { s.Done(0, 0u, r, r); };
+
+// A lane's pixel has ended with the value; the book holds its escaping
+// iterate when the source takes it.
+template <typename Source>
+[[gnu::always_inline]] inline bool LaneDone(Source& source, int lane, uint32_t value, const TLaneBook& b)
 {
-    if constexpr (requires { source.Done(lane, value, re, im); }) return source.Done(lane, value, re, im);
+    if constexpr (kTakesEscape<Source>) return source.Done(lane, value, b.escRe, b.escIm);
     else return source.Done(lane, value);
 }
 
@@ -257,13 +267,13 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
     if (!Refill<Power, Julia, RealTrap>(source, 1, juliaC, last, b1, re1, im1) && !b1.idle) return;
     uint32_t value;
     for (;;) {
-        if (LaneStep<Power, RealTrap>(b0, re0, im0, value)) {
-            if (!LaneDone(source, 0, value, re0, im0)) return;
+        if (LaneStep<Power, RealTrap, kTakesEscape<Source>>(b0, re0, im0, value)) {
+            if (!LaneDone(source, 0, value, b0)) return;
             if (!NextPixel<Power, Julia, RealTrap>(source, 0, juliaC, last, b0, re0, im0) && (!b0.idle || b1.idle))
                 return;
         }
-        if (LaneStep<Power, RealTrap>(b1, re1, im1, value)) {
-            if (!LaneDone(source, 1, value, re1, im1)) return;
+        if (LaneStep<Power, RealTrap, kTakesEscape<Source>>(b1, re1, im1, value)) {
+            if (!LaneDone(source, 1, value, b1)) return;
             if (!NextPixel<Power, Julia, RealTrap>(source, 1, juliaC, last, b1, re1, im1) && (!b1.idle || b0.idle))
                 return;
         }

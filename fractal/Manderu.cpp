@@ -165,7 +165,13 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     TCalculation* calc = FImage.Calculation();
     connect(calc, &TCalculation::progressChanged, this,
             [this](const QString& text) { Guarded([&] { ShowThreadProgress(text); }); });
-    connect(calc, &TCalculation::repaintRequested, this, [this] { Guarded([this] { PaintBox1Paint(); }); });
+    connect(calc, &TCalculation::repaintRequested, this, [this] {
+        Guarded([this] {
+            // Levels fitted to the values that have arrived so far.
+            if (FImage.Coloring().Mode == TLevelMode::Fit) FImage.RefitLevels();
+            PaintBox1Paint();
+        });
+    });
     connect(calc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
     connect(calc, &TCalculation::startFailed, this, [](const QString& message) { ShowError(message); });
     BuildForm();
@@ -183,6 +189,7 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
         SetRed(src->FRed);
         SetGreen(src->FGreen);
         SetBlue(src->FBlue);
+        SetColoring(src->Image().Coloring());
         SetImageSize(FCalcWidth, FCalcHeight);
     }
 }
@@ -316,8 +323,8 @@ void TfrmManderu::StartCalc()
     StatusBar1->SetPanelText(2, LocationText(), LocationTip());
     if (FImage.Deep()) {
         // The reference orbit first, on its own thread; the bands follow.
-        auto* thread =
-            new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter, KindPower(FImage.Kind()));
+        auto* thread = new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter,
+                                            KindPower(FImage.Kind()), FImage.ContinuedReference());
         connect(thread, &TReferenceThread::stepped, this,
                 [this, thread] { StatusBar1->SetPanelText(1, QStringLiteral("参照軌道 %1%").arg(thread->Percent())); });
         connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { ReferenceDone(thread); }); });
@@ -367,6 +374,7 @@ const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度
 QString TfrmManderu::DeepStatusText() const
 {
     QString text = QStringLiteral("上限 %1").arg(FMaxIter);
+    if (FImage.AutoLimit()) text += QStringLiteral("（自動）");
     // Pixels that never escaped: inside the set, or stopped by the limit.
     int64_t stopped = 0;
     const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
@@ -426,6 +434,13 @@ void TfrmManderu::RaiseLimit()
 
 void TfrmManderu::CalcThreadDone()
 {
+    // A limit that finds itself goes on with the pixels left at the limit;
+    // a stopped run leaves none to go on with.
+    if (const int32_t next = FImage.NextAutoLimit(); next > 0 && !FLife.CloseWhenIdle()) {
+        FImage.SetFixedMaxIter(next);
+        StartCalc();
+        if (FImage.Running() || FReference) return;
+    }
     FLife.SetCalculating(false);
     btnSave->setEnabled(true);
     if (FImage.Deep()) {
@@ -529,27 +544,42 @@ void TfrmManderu::btnSequenceClick()
 void TfrmManderu::btnColoringClick()
 {
     const TColorChannel red0 = FRed, green0 = FGreen, blue0 = FBlue;
+    const TColoring coloring0 = FImage.Coloring();
     TColorChannel red = FRed, green = FGreen, blue = FBlue;
+    TColoring coloring = coloring0;
     // The window may close itself (a close that waited for its threads)
     // while the modal dialog runs its own event loop.
     const QPointer<TfrmManderu> alive(this);
     // The image follows every change while the dialog is open.
-    auto preview = [alive](const TColorChannel& r, const TColorChannel& g, const TColorChannel& b) {
+    auto preview = [alive](const TColorChannel& r, const TColorChannel& g, const TColorChannel& b,
+                           const TColoring& c) {
         if (!alive) return;
         alive->SetRed(r);
         alive->SetGreen(g);
         alive->SetBlue(b);
+        alive->SetColoring(c);
         alive->ScheduleRecolour();
     };
-    const int result = frmColorDialog ? frmColorDialog->Execute(red, green, blue, preview) : 0;
+    const int result = frmColorDialog ? frmColorDialog->Execute(red, green, blue, coloring, preview) : 0;
     if (!alive) return;
     // OK keeps the dialog's channels; anything else puts the window's back.
     SetRed(result == 1 ? red : red0);
     SetGreen(result == 1 ? green : green0);
     SetBlue(result == 1 ? blue : blue0);
+    SetColoring(result == 1 ? coloring : coloring0);
+    // Smooth counts asked for and not yet computed: the image is computed again.
+    if (FImage.Coloring().Smooth && !FImage.HasSmooth() && !FLife.Calculating() && FImage.Cells()) StartCalc();
     Recolour();
     PaintBox1Paint();
 }
+
+void TfrmManderu::SetColoring(const TColoring& coloring)
+{
+    FImage.SetColoring(coloring);
+    InvalidatePalette();
+}
+
+void TfrmManderu::SetAutoLimit(bool on) { FImage.SetAutoLimit(on); }
 
 void TfrmManderu::ScheduleRecolour()
 {

@@ -126,6 +126,11 @@ public:
     void SetRed(const TColorChannel& channel);
     void SetGreen(const TColorChannel& channel);
     void SetBlue(const TColorChannel& channel);
+    // How counts become levels; allowed at any time. Smoothing needs the
+    // next calculation when the values have no smooth parts yet.
+    void SetColoring(const TColoring& coloring);
+    // A deep window's limit that finds itself (see TFractalImage).
+    void SetAutoLimit(bool on);
     // Makes this a deep window of the view with the limit (guarded as the
     // other setters); the Mandelbrot kinds only.
     void SetDeepView(const TDeepView& view, int32_t maxIter);

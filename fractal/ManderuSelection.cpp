@@ -123,6 +123,11 @@ void TfrmManderu::btnKakudaiClick()
     TfrmManderu* w = NewSameKind(this);
     if (next.Deep) {
         w->SetDeepView(next.DeepView, next.MaxIter);
+        // Past the wall the new window starts with what deep views need,
+        // unless this one's colours were chosen; deeper, it keeps this
+        // window's way of finding its limit.
+        if (!Deep() && Image().Coloring() == TColoring{}) w->SetColoring(kDeepColoring);
+        w->SetAutoLimit(Deep() ? Image().AutoLimit() : true);
     } else {
         w->SetBottomLeft(next.View.BottomLeft);
         w->SetBottomRight(next.View.BottomRight);

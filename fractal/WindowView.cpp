@@ -56,9 +56,11 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     w->SetRed(v.Red);
     w->SetGreen(v.Green);
     w->SetBlue(v.Blue);
+    w->SetColoring(v.Coloring);
     w->SetImageSize(v.Width, v.Height);
     if (deep) {
         w->SetDeepView(*deep, v.MaxIter);
+        w->SetAutoLimit(v.AutoLimit);
     } else {
         w->SetBottomLeft(v.View.BottomLeft);
         w->SetBottomRight(v.View.BottomRight);

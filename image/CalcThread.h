@@ -68,6 +68,8 @@ protected:
     // in flight, each value stored as soon as it is known.
     template <int Power, bool Julia>
     void RunBand();
+    template <int Power, bool Julia, bool Smooth>
+    void RunBandOf();
     // The same one pixel at a time through `value(point)` (deep images).
     template <typename Value>
     void RunColumns(const TView& view, Value value);
@@ -120,8 +122,18 @@ private:
 template <int Power, bool Julia>
 void TManderuThread::RunBand()
 {
+    if (FJob.Smooth) RunBandOf<Power, Julia, true>();
+    else RunBandOf<Power, Julia, false>();
+}
+
+template <int Power, bool Julia, bool Smooth>
+void TManderuThread::RunBandOf()
+{
     // One column at a time, as the share hands them out: the two lanes run
     // over the column's pixels, which are all stored when they return.
+    // Without smooth parts the loop is the same as it has always been: even
+    // a test for them, inlined, pushed the lanes' iterates out of the
+    // registers.
     struct TColumnSource {
         TManderuThread& thread;
         uint32_t* cells;
@@ -136,40 +148,48 @@ void TManderuThread::RunBand()
         bool Next(int lane, TComplex& p)
         {
             if (y > last) return false;
-            p = point[lane] = map.Point(y);
+            p = map.Point(y);
+            if constexpr (Smooth) point[lane] = p;
             cell[lane] = int64_t(y) * w + x;
             ++y;
             return true;
         }
 
-        // The smooth part, from the pixel's first iterate past radius 2.
-        void StoreSmooth(int lane, TComplex z)
+        // The smooth part, from the pixel's first iterate past radius 2, or
+        // (none given) from its orbit followed again.
+        [[gnu::noinline]] void StoreSmooth(int lane, uint32_t value, const TComplex* escaped)
         {
             const TComplex c = Julia ? juliaC : point[lane];
+            const TComplex z =
+                escaped ? *escaped
+                        : EscapingIterate<Power>(Julia ? point[lane] : MakeComplex(0.0L, 0.0L), c, value);
             std::atomic_ref<float>(smooth[cell[lane]])
                 .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
         }
 
         bool Done(int lane, uint32_t value)
         {
-            if (smooth && value > 0) {
-                const TComplex start = Julia ? point[lane] : MakeComplex(0.0L, 0.0L);
-                StoreSmooth(lane, EscapingIterate<Power>(start, Julia ? juliaC : point[lane], value));
+            if constexpr (Smooth) {
+                if (value > 0) StoreSmooth(lane, value, nullptr);
             }
             std::atomic_ref<uint32_t>(cells[cell[lane]]).store(value, std::memory_order_relaxed);
             return !thread.Terminated();
         }
 
-        bool Done(int lane, uint32_t value, long double re, long double im)
+        bool Done(int lane, uint32_t value, const long double& re, const long double& im)
+            requires Smooth
         {
-            if (smooth && value > 0) StoreSmooth(lane, TComplex{re, im});
+            if (value > 0) {
+                const TComplex z{re, im};
+                StoreSmooth(lane, value, &z);
+            }
             std::atomic_ref<uint32_t>(cells[cell[lane]]).store(value, std::memory_order_relaxed);
             return !thread.Terminated();
         }
     };
 
-    TColumnSource source{*this,         FJob.Cells, FJob.Smooth, FJob.Width,
-                         FJob.JuliaC,   TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    TColumnSource source{*this,       FJob.Cells, FJob.Smooth, FJob.Width,
+                         FJob.JuliaC, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
     int32_t mapBand = -1;
     ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
         if (band != mapBand) {

@@ -22,6 +22,7 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
     v.Green = Channels().Green;
     v.Blue = Channels().Blue;
     v.MaxIter = FMaxIter;
+    v.Coloring = Coloring();
     if (selection && selection->Size > 0.0L) {
         v.HasSelection = true;
         v.Selection = *selection;
@@ -59,6 +60,8 @@ std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QOb
     image->SetRed(v.Red);
     image->SetGreen(v.Green);
     image->SetBlue(v.Blue);
+    image->SetColoring(v.Coloring);
+    if (v.Deep) image->SetAutoLimit(v.AutoLimit);
     return image;
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kHeader = "Spirelle view 1";
 constexpr const char* kHeader2 = "Spirelle view 2";
 constexpr const char* kHeader3 = "Spirelle view 3";
+constexpr const char* kHeader4 = "Spirelle view 4";
 
 constexpr const char* kKindNames[] = {"TfrmManderu", "TfrmManderu2", "TfrmManderu3",
                                       "TfrmJulia",   "TfrmJulia2",   "TfrmJulia3"};
@@ -55,6 +56,32 @@ void AppendChannel(std::string& out, const char* key, const TColorChannel& ch)
     out += '\n';
 }
 
+std::string NumberText(double v)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+bool ParseNumber(std::string_view text, double& value)
+{
+    const char* end = text.data() + text.size();
+    double v = 0.0;
+    const auto result = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+const char* LevelName(TLevelMode mode)
+{
+    switch (mode) {
+    case TLevelMode::Fit: return "fit";
+    case TLevelMode::Cycle: return "cycle";
+    default: return "standard";
+    }
+}
+
 // The view's lines: the common ones, plane values and colour channels.
 class TReader : public TLineReader {
 public:
@@ -89,6 +116,31 @@ public:
         for (int i = 3; i < 6; ++i)
             if (!Int(key, f[size_t(i)], INT32_MIN, INT32_MAX, v[i])) return false;
         ch = TColorChannel{TColor(v[0]), int32_t(v[1]), v[2] == 1, int32_t(v[3]), int32_t(v[4]), int32_t(v[5])};
+        return true;
+    }
+
+    bool Coloring(TColoring& c)
+    {
+        std::vector<std::string_view> f;
+        if (!Line("level", kAnyCount, f)) return false;
+        const char* bad = "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 まで）のはずです";
+        double a = 0.0, b = 0.0;
+        if (f.size() == 1 && f[0] == "standard") {
+            c.Mode = TLevelMode::Standard;
+        } else if (f.size() == 3 && f[0] == "fit" && ParseNumber(f[1], a) && ParseNumber(f[2], b) && 0.0 <= a &&
+                   a < b && b <= 1.0) {
+            c.Mode = TLevelMode::Fit;
+            c.FitLow = a;
+            c.FitHigh = b;
+        } else if (f.size() == 2 && f[0] == "cycle" && ParseNumber(f[1], a) && a > 0.0 && a <= 1e6) {
+            c.Mode = TLevelMode::Cycle;
+            c.Period = a;
+        } else {
+            return Fail(bad);
+        }
+        int64_t smooth = 0;
+        if (!Line("smooth", 1, f) || !Int("smooth", f[0], 0, 1, smooth)) return false;
+        c.Smooth = smooth == 1;
         return true;
     }
 };
@@ -130,7 +182,8 @@ bool ParseExact(std::string_view text, long double& value)
 
 std::string WriteSavedView(const TSavedView& v)
 {
-    std::string out = v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
+    const bool coloured = !(v.Coloring == TColoring{});
+    std::string out = coloured ? kHeader4 : v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
     out += ViewKindName(v.Kind);
@@ -141,7 +194,7 @@ std::string WriteSavedView(const TSavedView& v)
     AppendComplex(out, "bottom-right", v.View.BottomRight);
     AppendComplex(out, "top-left", v.View.TopLeft);
     AppendComplex(out, "julia", v.JuliaC);
-    if (v.Deep && !v.HasSelection) out += "selection none\n";
+    if ((v.Deep || coloured) && !v.HasSelection) out += "selection none\n";
     if (v.HasSelection) {
         out += "selection";
         for (long double x : {v.Selection.X, v.Selection.Y, v.Selection.Size, v.Selection.Angle}) {
@@ -153,6 +206,16 @@ std::string WriteSavedView(const TSavedView& v)
     AppendChannel(out, "red", v.Red);
     AppendChannel(out, "green", v.Green);
     AppendChannel(out, "blue", v.Blue);
+    if (coloured) {
+        out += "level ";
+        out += LevelName(v.Coloring.Mode);
+        if (v.Coloring.Mode == TLevelMode::Fit)
+            out += ' ' + NumberText(v.Coloring.FitLow) + ' ' + NumberText(v.Coloring.FitHigh);
+        if (v.Coloring.Mode == TLevelMode::Cycle) out += ' ' + NumberText(v.Coloring.Period);
+        out += "\nsmooth ";
+        out += v.Coloring.Smooth ? '1' : '0';
+        out += '\n';
+    }
     out += "max-iter " + std::to_string(v.MaxIter) + '\n';
     return out;
 }
@@ -165,9 +228,11 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
     int64_t n[2];
     const bool ok = [&] {
         const std::string_view header = text.substr(0, text.find('\n'));
-        if (header != kHeader && header != kHeader2 && header != kHeader3)
+        if (header != kHeader && header != kHeader2 && header != kHeader3 && header != kHeader4)
             return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + "、" +
-                          TLineReader::Quote(kHeader2) + " か " + TLineReader::Quote(kHeader3) + " のはずです）");
+                          TLineReader::Quote(kHeader2) + "、" + TLineReader::Quote(kHeader3) + " か " +
+                          TLineReader::Quote(kHeader4) + " のはずです）");
+        const bool coloured = header == kHeader4;
         v.HasSelection = header == kHeader2;
         v.Deep = header == kHeader3;
         r.Line("Spirelle", 2, f);  // the header just checked
@@ -180,6 +245,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         v.Height = int32_t(n[1]);
         if (!r.Line("threads", 1, f) || !r.Int("threads", f[0], 1, kMaxSavedThreads, n[0])) return false;
         v.Threads = int32_t(n[0]);
+        if (coloured) v.Deep = r.NextIs("centre");
         if (v.Deep) {
             if (!r.Line("centre", 2, f)) return false;
             for (const std::string_view part : {f[0], f[1]}) {
@@ -197,7 +263,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
             !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))
             return false;
-        if (v.Deep) {
+        if (v.Deep || coloured) {
             if (!r.Line("selection", TLineReader::kAnyCount, f)) return false;
             if (f.size() == 1 && f[0] == "none") {
                 v.HasSelection = false;
@@ -218,6 +284,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
             v.Selection = TSelection{s[0], s[1], s[2], s[3]};
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
+        if (coloured && !r.Coloring(v.Coloring)) return false;
         if (!r.Line("max-iter", 1, f) ||
             !r.Int("max-iter", f[0], v.Deep ? 1 : 0, v.Deep ? kMaxDeepIter : kMaxIterCap, n[0]))
             return false;

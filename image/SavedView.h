@@ -40,12 +40,25 @@
 // then the corners (offsets from the centre) and "julia" as in version 1, a
 // line "selection none" or "selection <x> <y> <size> <angle>", the channels,
 // and "max-iter", which here is the limit to compute with (1 to 2147483646).
+//
+// Version 4 ("Spirelle view 4") is written when the colours come from more
+// than the whole counts and the standard level. Its lines are those of
+// version 3 for a deep view and of version 3 without "centre" for an 80-bit
+// one ("selection" always present), with two more before "max-iter":
+//
+//   level standard | level fit <low> <high> | level cycle <period>
+//                                        fit: quantiles, 0 <= low < high <= 1;
+//                                        cycle: period above 0, at most 1e6
+//   smooth 0 | 1                         the smooth count for the escape count
+//
+// Numbers in "level" are decimal texts that read back as the same double.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/ColorChannel.h"
+#include "core/ColorLevel.h"
 #include "core/ComplexType.h"
 #include "core/Selection.h"
 #include "core/View.h"
@@ -70,6 +83,9 @@ struct TSavedView {
     bool Deep = false;
     std::string CentreRe;
     std::string CentreIm;
+    TColoring Coloring;
+    // Not in the text: a typed deep view's limit finds itself from MaxIter on.
+    bool AutoLimit = false;
 };
 
 inline constexpr int32_t kMaxDeepIter = 2147483646;

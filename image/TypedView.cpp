@@ -24,6 +24,10 @@ bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComple
         view.CentreIm = deep.CentreIm.ToDecimal();
         view.View = deep.Offsets;
         view.MaxIter = ComputeMaxIter(view.View, size, size);
+        // A new deep view: colours stretched over its smooth counts, and a
+        // limit that finds itself from the rule's on.
+        view.Coloring = kDeepColoring;
+        view.AutoLimit = true;
     }
     out = std::move(view);
     return true;

@@ -8,7 +8,8 @@
 
 #include "image/SavedView.h"
 
-// `out` gets the kind, a size x size image and the view with its limit;
+// `out` gets the kind, a size x size image and the view with its limit (a
+// deep one with the deep colours and the limit that finds itself);
 // `centre` is the typed text read to 80 bits. False with a Japanese message
 // (UTF-8) when the view cannot be made (a Julia kind past the wall, a width
 // below what deep views hold).

@@ -52,7 +52,29 @@ void CheckOutputFile(const std::string& fileName)
     if (info.isDir()) throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーです").arg(info.filePath()));
 }
 
+void ApplyColoring(const TRenderArgs& a, TSavedView& view)
+{
+    if (a.Level) view.Coloring.Mode = *a.Level;
+    if (a.Period) view.Coloring.Period = *a.Period;
+    if (a.Smooth) view.Coloring.Smooth = *a.Smooth;
+}
+
+namespace {
+bool ComputeOnce(TFractalImage& image, int threads, const QString& label);
+}  // namespace
+
 bool Compute(TFractalImage& image, int threads, const QString& label)
+{
+    if (!ComputeOnce(image, threads, label)) return false;
+    while (const int32_t next = image.NextAutoLimit()) {
+        image.SetFixedMaxIter(next);
+        if (!ComputeOnce(image, threads, label + QStringLiteral(" 上限 %1").arg(next))) return false;
+    }
+    return true;
+}
+
+namespace {
+bool ComputeOnce(TFractalImage& image, int threads, const QString& label)
 {
     std::shared_ptr<const TDeepJob> deep;
     if (image.Deep()) {
@@ -81,6 +103,7 @@ bool Compute(TFractalImage& image, int threads, const QString& label)
     if (!failure.isEmpty()) throw EFractalError(failure);
     return StopSignal() == 0;
 }
+}  // namespace
 
 int Stopped()
 {

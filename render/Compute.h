@@ -9,6 +9,7 @@
 #include "base/Error.h"
 #include "image/FractalImage.h"
 #include "image/SavedView.h"
+#include "render/RenderArgs.h"
 #include "render/RenderError.h"
 
 // A name from the command line, in the system's file name encoding.
@@ -42,8 +43,12 @@ void CheckView(const TSavedView& view);
 void CheckOutputFile(const std::string& fileName);
 
 // Computes the image's values; false when a stop signal ended it early.
-// A deep image's reference orbit comes first, on this thread.
+// A deep image's reference orbit comes first, on this thread; with the
+// limit that finds itself, further runs follow until it settles.
 bool Compute(TFractalImage& image, int threads, const QString& label);
+
+// The colouring options over the view's own.
+void ApplyColoring(const TRenderArgs& a, TSavedView& view);
 
 // Says that a signal stopped the work; the exit status for it.
 int Stopped();

@@ -1,6 +1,7 @@
 #include "render/Commands.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "image/FractalImage.h"
 #include "image/TypedView.h"
@@ -34,6 +35,10 @@ int RenderImage(const TRenderArgs& a)
                               .arg(view.Deep ? QStringLiteral("深い") : QStringLiteral("80 ビット")));
     if (a.MaxIter) view.MaxIter = a.MaxIter;
     else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
+    if (a.AutoIter && !view.Deep)
+        throw EUsageError(QStringLiteral("--max-iter auto は深いビューにだけ指定できます"));
+    if (a.AutoIter || a.MaxIter) view.AutoLimit = a.AutoIter;
+    ApplyColoring(a, view);
     CheckView(view);
     CheckOutputFile(a.Output);
 
@@ -48,5 +53,9 @@ int RenderImage(const TRenderArgs& a)
     const TSelection* selection = view.HasSelection ? &view.Selection : nullptr;
     image->SavePng(output, image->Saved(threads, selection));
     SayLine(QStringLiteral("画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
+    if (image->AutoLimit())
+        SayLine(QStringLiteral("上限 %1（自動）、上限で止まった点 %2 個")
+                    .arg(image->MaxIter())
+                    .arg(std::max<int64_t>(image->PixelsAtLimit(), 0)));
     return 0;
 }

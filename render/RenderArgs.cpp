@@ -75,10 +75,12 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     std::vector<std::string> allowed{"-o"};
     switch (a.Command) {
     case TRenderCommand::Image:
-        allowed.insert(allowed.end(),
-                       {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter"});
+        allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter",
+                                       "--level", "--period", "--smooth"});
         break;
-    case TRenderCommand::Sequence: allowed.insert(allowed.end(), {"--frames", "--shard", "--threads"}); break;
+    case TRenderCommand::Sequence:
+        allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--level", "--period", "--smooth"});
+        break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
     default: break;
     }
@@ -111,6 +113,26 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     if (auto v = option("--threads"); v && !ParseInt(*v, 1, kMaxRenderThreads, a.Threads))
         return fail("--threads " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderThreads) +
                     " までの整数ではありません");
+
+    if (auto v = option("--level")) {
+        if (*v == "standard") a.Level = TLevelMode::Standard;
+        else if (*v == "fit") a.Level = TLevelMode::Fit;
+        else if (*v == "cycle") a.Level = TLevelMode::Cycle;
+        else return fail("--level " + Quote(*v) + " は standard, fit, cycle のどれかにしてください");
+    }
+    if (auto v = option("--period")) {
+        double period = 0.0;
+        const auto r = std::from_chars(v->data(), v->data() + v->size(), period);
+        if (v->empty() || r.ec != std::errc() || r.ptr != v->data() + v->size() || !(period > 0.0 && period <= 1e6))
+            return fail("--period " + Quote(*v) + " は 0 より大きく 1e6 までの数にしてください");
+        if (a.Level != TLevelMode::Cycle) return fail("--period は --level cycle と一緒に指定してください");
+        a.Period = period;
+    }
+    if (auto v = option("--smooth")) {
+        if (*v == "yes") a.Smooth = true;
+        else if (*v == "no") a.Smooth = false;
+        else return fail("--smooth " + Quote(*v) + " は yes か no にしてください");
+    }
 
     switch (a.Command) {
     case TRenderCommand::Image: {
@@ -156,8 +178,9 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         }
         if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
         // Its range depends on the view (80-bit or deep), checked once that is known.
-        if (auto v = option("--max-iter"); v && !ParseInt(*v, 1, INT32_MAX, a.MaxIter))
-            return fail("--max-iter " + Quote(*v) + " は正の整数ではありません");
+        if (auto v = option("--max-iter"); v && *v == "auto") a.AutoIter = true;
+        else if (v && !ParseInt(*v, 1, INT32_MAX, a.MaxIter))
+            return fail("--max-iter " + Quote(*v) + " は正の整数か auto にしてください");
         break;
     }
     case TRenderCommand::Sequence: {
@@ -208,6 +231,9 @@ const char* RenderUsage()
            "T]\n"
            "      中心 RE,IM と幅 W の正方形を描く（K: mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4）\n"
            "      80 ビットで表せない幅なら深いビューになる。image は --max-iter M で反復の上限を決められる\n"
+           "      （auto: 深いビューの上限を自動で上げる。入力のない深いビューの既定）\n"
+           "  image と sequence の配色: --level standard|fit|cycle（cycle は --period P で周期）、--smooth yes|no\n"
+           "      （--level standard --smooth no で反復回数どおりの色）\n"
            "  spirelle-render sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]\n"
            "      IN.png の選択範囲への連続拡大の N コマを DIR/frame-00000.png … に描く（--shard I/S: k mod S = I "
            "のコマだけ）\n"

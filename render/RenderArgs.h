@@ -4,16 +4,19 @@
 //
 //   image IN.png -o OUT.png [--size N] [--threads T]
 //   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads T]
-//   (image takes --max-iter M too)
+//   (image takes --max-iter M|auto too)
 //   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]
+//   (image and sequence take --level standard|fit|cycle, --period P, --smooth yes|no)
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ColorLevel.h"
 #include "core/ComplexType.h"
 #include "core/DecimalText.h"
 #include "image/SavedView.h"
@@ -35,6 +38,11 @@ struct TRenderArgs {
     std::string CentreIm;
     long double Width = 0.0L;
     int32_t MaxIter = 0;  // 0: the rule (or a deep view's own limit)
+    bool AutoIter = false;  // --max-iter auto: a deep view's limit finds itself
+    // The colouring, each part as the view has it unless given.
+    std::optional<TLevelMode> Level;
+    std::optional<double> Period;
+    std::optional<bool> Smooth;
     // sequence
     int32_t Frames = 0;
     int32_t ShardIndex = 0;

@@ -33,7 +33,7 @@ std::optional<QImage> FinishedFrame(const QString& path, const QString& expected
 int RenderSequence(const TRenderArgs& a)
 {
     const int threads = a.Threads ? a.Threads : DefaultThreads();
-    const TSavedView source = InputView(a.Input);
+    TSavedView source = InputView(a.Input);
     if (!source.HasSelection)
         throw EUsageError(
             QStringLiteral("'%1' には選択範囲がありません（選択範囲のあるウインドウを PNG で保存してください）")
@@ -47,6 +47,7 @@ int RenderSequence(const TRenderArgs& a)
     if (!SequenceReachable(source.Kind, source.View, deep ? &*deep : nullptr, source.Width, source.Height,
                            source.Selection, a.Frames, error))
         throw EUsageError(Native(error));
+    ApplyColoring(a, source);
     CheckView(source);
     const QString folder = Native(a.Output);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())

@@ -147,7 +147,6 @@ void WhenDialogShows(const QString& objectName, std::function<void(QWidget*)> fn
     timer->start();
 }
 
-namespace {
 TComplex Pixel(const TView& v, int w, int h, int x, int y)
 {
     const TComplex dx = CSub(v.BottomRight, v.BottomLeft);
@@ -156,6 +155,8 @@ TComplex Pixel(const TView& v, int w, int h, int x, int y)
     return MakeComplex(((dx.Re * X) / W + (HY * dy.Re) / H) + v.BottomLeft.Re,
                        ((dx.Im * X) / W + (HY * dy.Im) / H) + v.BottomLeft.Im);
 }
+
+namespace {
 
 TComplex Power(TComplex z, int n)
 {

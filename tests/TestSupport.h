@@ -102,6 +102,8 @@ T* Child(QObject* parent, const QString& name)
 
 // Straightforward reference loops, written out here on purpose rather than
 // taken from the program.
+// The plane point of pixel (x, y), as the band loop maps it.
+TComplex Pixel(const TView& v, int w, int h, int x, int y);
 enum class Kind { Mandel2, Mandel3, Mandel4, Julia2, Julia3, Julia4 };
 std::vector<uint32_t> ReferenceValues(Kind kind, const TView& view, int w, int h, TComplex juliaC = {0, 0});
 std::vector<uint32_t> WindowValues(const TfrmManderu* w);

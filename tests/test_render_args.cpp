@@ -100,6 +100,20 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_EQ(a.Size, 0);
     EXPECT_EQ(a.Threads, 0);
 
+    EXPECT_FALSE(a.Level || a.Period || a.Smooth || a.AutoIter);
+    ASSERT_TRUE(ParseRenderArgs(Words("image in.png -o o.png --level cycle --period 0.25 --smooth no --max-iter auto"),
+                                a, error))
+        << error;
+    EXPECT_EQ(a.Level, TLevelMode::Cycle);
+    EXPECT_EQ(a.Period, 0.25);
+    EXPECT_EQ(a.Smooth, false);
+    EXPECT_TRUE(a.AutoIter);
+    EXPECT_EQ(a.MaxIter, 0);
+    ASSERT_TRUE(ParseRenderArgs(Words("sequence in.png --frames 2 -o d --level standard --smooth yes"), a, error))
+        << error;
+    EXPECT_EQ(a.Level, TLevelMode::Standard);
+    EXPECT_EQ(a.Smooth, true);
+
     ASSERT_TRUE(ParseRenderArgs(Words("sequence in.png --frames 24 -o dir --shard 3/4"), a, error)) << error;
     EXPECT_EQ(a.Frames, 24);
     EXPECT_EQ(a.ShardIndex, 3);
@@ -170,8 +184,17 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"image --kind mandelbrot --centre 2e4933,0 --width 1 -o a.png",
          "--centre '2e4933,0' は「実部,虚部」の有限の十進数ではありません"},
         {"image --kind julia --centre 0,0 --width 1 -o a.png", "ジュリア集合には定数 --julia RE,IM が要ります"},
-        {"image in.png -o a.png --max-iter 0", "--max-iter '0' は正の整数ではありません"},
-        {"image in.png -o a.png --max-iter 2147483648", "--max-iter '2147483648' は正の整数ではありません"},
+        {"image in.png -o a.png --max-iter 0", "--max-iter '0' は正の整数か auto にしてください"},
+        {"image in.png -o a.png --max-iter 2147483648", "--max-iter '2147483648' は正の整数か auto にしてください"},
+        {"image in.png -o a.png --max-iter Auto", "--max-iter 'Auto' は正の整数か auto にしてください"},
+        {"image in.png -o a.png --level smooth", "--level 'smooth' は standard, fit, cycle のどれかにしてください"},
+        {"image in.png -o a.png --level cycle --period 0", "--period '0' は 0 より大きく 1e6 までの数にしてください"},
+        {"image in.png -o a.png --level cycle --period 1e7", "--period '1e7' は 0 より大きく 1e6 までの数にしてください"},
+        {"image in.png -o a.png --level cycle --period x", "--period 'x' は 0 より大きく 1e6 までの数にしてください"},
+        {"image in.png -o a.png --period 0.5", "--period は --level cycle と一緒に指定してください"},
+        {"image in.png -o a.png --level fit --period 0.5", "--period は --level cycle と一緒に指定してください"},
+        {"image in.png -o a.png --smooth 1", "--smooth '1' は yes か no にしてください"},
+        {"video dir -o v.mp4 --level fit", "video に '--level' というオプションはありません"},
         {"sequence in.png -o dir", "コマ数 --frames がありません"},
         {"sequence in.png --frames 1 -o dir", "--frames '1' は 2 から 99999 までの整数ではありません"},
         {"sequence in.png --frames 100000 -o dir", "--frames '100000' は 2 から 99999 までの整数ではありません"},

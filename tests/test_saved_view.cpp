@@ -194,6 +194,84 @@ TEST(SavedView, ADeepViewComesBackWithEveryDigitOfItsCentre)
     }
 }
 
+// How counts become colours travels as version 4, 80-bit views and deep ones
+// alike; views coloured as they always were keep their old versions, and
+// damaged coloring lines are refused.
+TEST(SavedView, TheColoringComesBackInVersionFour)
+{
+    TSavedView eighty = SampleView();
+    TSavedView deep = SampleView();
+    deep.Deep = true;
+    deep.CentreRe = "-0.75";
+    deep.CentreIm = "0.1";
+    deep.View = TView{MakeComplex(-1e-60L, -1e-60L), MakeComplex(1e-60L, -1e-60L), MakeComplex(-1e-60L, 1e-60L)};
+    for (const TColoring& c : {TColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125},
+                               TColoring{TLevelMode::Cycle, false, 0.0, 0.98, 0.1},
+                               TColoring{TLevelMode::Standard, true, 0.0, 0.98, 0.125},
+                               TColoring{TLevelMode::Fit, false, 0.25, 0.75, 0.125}}) {
+        for (TSavedView* v : {&eighty, &deep}) {
+            SCOPED_TRACE(int(c.Mode) * 10 + (v->Deep ? 1 : 0));
+            v->Coloring = c;
+            v->HasSelection = c.Smooth;
+            v->Selection = TSelection{10.5L, 20.25L, 3.0L, 0.5L};
+            const std::string text = WriteSavedView(*v);
+            EXPECT_EQ(text.substr(0, text.find('\n')), "Spirelle view 4");
+            TSavedView back;
+            std::string error;
+            ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+            ExpectSameView(*v, back);
+            EXPECT_EQ(back.Deep, v->Deep);
+            EXPECT_EQ(back.HasSelection, v->HasSelection);
+            EXPECT_EQ(back.Coloring.Mode, c.Mode);
+            EXPECT_EQ(back.Coloring.Smooth, c.Smooth);
+            if (c.Mode == TLevelMode::Fit) {
+                EXPECT_EQ(back.Coloring.FitLow, c.FitLow);
+                EXPECT_EQ(back.Coloring.FitHigh, c.FitHigh);
+            }
+            if (c.Mode == TLevelMode::Cycle) {
+                EXPECT_EQ(back.Coloring.Period, c.Period);
+            }
+            EXPECT_EQ(back.CentreRe, v->CentreRe);
+        }
+    }
+    // The old colours write the old versions.
+    eighty.Coloring = TColoring{};
+    EXPECT_EQ(WriteSavedView(eighty).substr(0, 16), "Spirelle view 2\n");
+    deep.Coloring = TColoring{};
+    EXPECT_EQ(WriteSavedView(deep).substr(0, 16), "Spirelle view 3\n");
+
+    eighty.Coloring = TColoring{TLevelMode::Cycle, true, 0.0, 0.98, 0.5};
+    const std::string good = WriteSavedView(eighty);
+    EXPECT_NE(good.find("level cycle 0.5\nsmooth 1\nmax-iter "), std::string::npos) << good;
+    const char* badLevel = "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
+                           "まで）のはずです";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown level", WithLine(good, "level", "level rainbow"), badLevel},
+        {"fit upside down", WithLine(good, "level", "level fit 0.9 0.1"), badLevel},
+        {"fit past 1", WithLine(good, "level", "level fit 0 1.5"), badLevel},
+        {"fit one value", WithLine(good, "level", "level fit 0.5"), badLevel},
+        {"cycle 0", WithLine(good, "level", "level cycle 0"), badLevel},
+        {"cycle nan", WithLine(good, "level", "level cycle nan"), badLevel},
+        {"standard with a value", WithLine(good, "level", "level standard 1"), badLevel},
+        {"no level", WithLine(good, "level", ""), "'level' の行がありません（'smooth' があります）"},
+        {"smooth 2", WithLine(good, "smooth", "smooth 2"), "'smooth' の値 2 は 0 から 1 の範囲にありません"},
+        {"no smooth", WithLine(good, "smooth", ""), "'smooth' の行がありません（'max-iter' があります）"},
+        {"no selection line", WithLine(good, "selection", ""), "'selection' の行がありません（'red' があります）"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TSavedView back;
+        std::string error;
+        EXPECT_FALSE(ParseSavedView(k.text, back, error));
+        EXPECT_EQ(error, k.message);
+    }
+}
+
 // Views as deep as the numbers go, written and read back bit for bit: the
 // check that the corners span an area does not depend on their scale.
 TEST(SavedView, ViewsOfAnyDepthComeBack)
@@ -223,9 +301,9 @@ TEST(SavedView, DamagedTextIsRefusedWithItsReason)
     };
     const Case cases[] = {
         {"empty", "",
-         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2' か 'Spirelle view 3' のはずです）"},
-        {"other header", "Spirelle view 4\n" + good.substr(good.find('\n') + 1),
-         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2' か 'Spirelle view 3' のはずです）"},
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' のはずです）"},
+        {"other header", "Spirelle view 5\n" + good.substr(good.find('\n') + 1),
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' のはずです）"},
         {"version 2 without its selection", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
          "'selection' の行がありません（'red' があります）"},
         {"selection of size 0", Version2(good, "selection 1p+0 1p+0 0p+0 0p+0"),

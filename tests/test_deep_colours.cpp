@@ -1,0 +1,225 @@
+// Deep images worth looking at: smooth counts, colours fitted to the counts
+// present, and a limit that raises itself, carrying on rather than
+// starting over.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+#include "core/SmoothCount.h"
+#include "deep/DeepView.h"
+#include "image/FractalImage.h"
+#include "image/KindThreads.h"
+#include "tests/TestSupport.h"
+
+namespace {
+// M(24,2), a Misiurewicz point in the seahorse valley: detail at every depth.
+constexpr const char* kSeahorseRe = "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883";
+constexpr const char* kSeahorseIm = "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611";
+// The nucleus of the period-16014 minibrot in the seahorse valley, about
+// 1e-32 across: at 1e-31 its surroundings escape late, the nearer the later.
+constexpr const char* kNucleusRe =
+    "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589";
+constexpr const char* kNucleusIm =
+    "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341";
+
+std::unique_ptr<TFractalImage> DeepImage(const char* re, const char* im, long double width, int side)
+{
+    TDeepView view;
+    std::string error;
+    EXPECT_TRUE(DeepFromText(re, im, width, view, error)) << error;
+    auto image = std::make_unique<TFractalImage>(TViewKind::Manderu);
+    image->SetSize(side, side);
+    image->SetFixedMaxIter(ComputeMaxIter(view.Offsets, side, side));
+    image->SetDeepView(view);
+    return image;
+}
+
+// One run of the image's values, to its end.
+void RunOnce(TFractalImage& image, int threads)
+{
+    QEventLoop loop;
+    QObject::connect(image.Calculation(), &TCalculation::finished, &loop, &QEventLoop::quit);
+    if (image.Deep()) image.StartDeep(threads, image.PrepareDeep());
+    else image.Start(threads);
+    if (image.Running()) loop.exec();
+}
+
+// Runs until the limit settles, as the renderer does.
+void Compute(TFractalImage& image, int threads)
+{
+    RunOnce(image, threads);
+    while (const int32_t next = image.NextAutoLimit()) {
+        image.SetFixedMaxIter(next);
+        RunOnce(image, threads);
+    }
+}
+
+std::vector<uint32_t> Counts(const TFractalImage& image)
+{
+    return {image.Cells(), image.Cells() + int64_t(image.Width()) * image.Height()};
+}
+
+std::vector<float> SmoothParts(const TFractalImage& image)
+{
+    return {image.SmoothParts(), image.SmoothParts() + int64_t(image.Width()) * image.Height()};
+}
+}  // namespace
+
+// The same counts and smooth parts and the same limit on one thread and
+// three; and the counts of a run with that limit fixed from the start.
+TEST(DeepColours, TheLimitFindsItselfTheSameOnAnyThreadsAsAFixedOne)
+{
+    constexpr int kSide = 24;
+    std::unique_ptr<TFractalImage> images[2];
+    for (int i = 0; i < 2; ++i) {
+        images[i] = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
+        images[i]->SetColoring(kDeepColoring);
+        images[i]->SetAutoLimit(true);
+        Compute(*images[i], i == 0 ? 1 : 3);
+    }
+    const int32_t reached = images[0]->MaxIter();
+    EXPECT_GE(reached, 4 * ComputeMaxIter(images[0]->View(), kSide, kSide)) << "two doublings at least";
+    EXPECT_EQ(images[1]->MaxIter(), reached);
+    EXPECT_EQ(Counts(*images[0]), Counts(*images[1]));
+    EXPECT_EQ(SmoothParts(*images[0]), SmoothParts(*images[1]));
+    EXPECT_EQ(images[0]->PixelsAtLimit(), images[1]->PixelsAtLimit());
+    // Few enough left at the limit, or a doubling that let too few escape.
+    EXPECT_LE(images[0]->PixelsAtLimit(), kSide * kSide / 10);
+
+    auto fixed = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
+    fixed->SetColoring(kDeepColoring);
+    fixed->SetFixedMaxIter(reached);
+    Compute(*fixed, 2);
+    EXPECT_EQ(Counts(*fixed), Counts(*images[0]));
+    EXPECT_EQ(fixed->PixelsAtLimit(), images[0]->PixelsAtLimit());
+}
+
+// A doubled limit carries on with the pixels left at the old one: the same
+// values as computing with it from the start, and only those pixels run.
+// A stopped run leaves nothing to carry on from.
+TEST(DeepColours, RaisingTheLimitCarriesOnAsStartingOver)
+{
+    constexpr int kSide = 24;
+    auto image = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
+    image->SetColoring(kDeepColoring);
+    image->SetFixedMaxIter(8192);
+    const int32_t first = image->MaxIter();
+    RunOnce(*image, 2);
+    const int64_t left = image->PixelsAtLimit();
+    ASSERT_GT(left, kSide * kSide / 4);
+    EXPECT_FALSE(image->Continues());
+    image->SetFixedMaxIter(first * 8);
+    EXPECT_TRUE(image->Continues());
+    RunOnce(*image, 3);
+    EXPECT_LT(image->PixelsAtLimit(), left);
+
+    auto fresh = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
+    fresh->SetColoring(kDeepColoring);
+    fresh->SetFixedMaxIter(first * 8);
+    RunOnce(*fresh, 1);
+    EXPECT_EQ(Counts(*image), Counts(*fresh));
+    // The merged steps of the lower limit stop at it, where those of the
+    // higher one may go past: the orbits differ by far less than the steps'
+    // own error, and the smooth parts by less than a colour shows.
+    const std::vector<float> carried = SmoothParts(*image), over = SmoothParts(*fresh);
+    float largest = 0.0f;
+    for (size_t i = 0; i < carried.size(); ++i) largest = std::max(largest, std::fabs(carried[i] - over[i]));
+    EXPECT_LT(largest, 1e-4f);
+
+    // A new view starts over.
+    image->SetView(image->View());
+    image->SetFixedMaxIter(first * 16);
+    EXPECT_FALSE(image->Continues());
+}
+
+// Smooth parts of 80-bit pixels: those of the orbit iterated straight on,
+// bit for bit, through the lanes and the pixels decided without them.
+TEST(DeepColours, EightyBitSmoothPartsAreTheDirectOnes)
+{
+    struct Case {
+        TViewKind kind;
+        int power;
+        TComplex juliaC;
+    };
+    const Case cases[] = {{TViewKind::Manderu, 2, {}},
+                          {TViewKind::Manderu2, 3, {}},
+                          {TViewKind::Julia3, 4, {0.3L, 0.5L}},
+                          {TViewKind::Julia, 2, {-0.8L, 0.0L}}};
+    // Row 20 of 40 lies on the real axis, where pixels are decided
+    // without the lanes.
+    constexpr int kSide = 40;
+    const TView mandelbrot{{-2.0L, -1.0L}, {1.0L, -1.0L}, {-2.0L, 1.0L}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TFractalImage image(c.kind);
+        image.SetSize(kSide, kSide);
+        image.SetJuliaC(c.juliaC);
+        if (!IsJuliaKind(c.kind)) image.SetView(mandelbrot);
+        TColoring smooth;
+        smooth.Smooth = true;
+        image.SetColoring(smooth);
+        RunOnce(image, 2);
+        ASSERT_TRUE(image.HasSmooth());
+        const bool julia = IsJuliaKind(c.kind);
+        int escaped = 0, wrong = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t count = image.Cells()[y * kSide + x];
+                if (count == 0) continue;
+                ++escaped;
+                const TComplex p = Pixel(image.View(), kSide, kSide, x, y);
+                const TComplex start = julia ? p : TComplex{0.0L, 0.0L};
+                const TComplex k = julia ? c.juliaC : p;
+                long double extra = 0.0L;
+                switch (c.power) {
+                case 3: extra = SmoothExtra<3>(EscapingIterate<3>(start, k, count), k); break;
+                case 4: extra = SmoothExtra<4>(EscapingIterate<4>(start, k, count), k); break;
+                default: extra = SmoothExtra<2>(EscapingIterate<2>(start, k, count), k); break;
+                }
+                wrong += image.SmoothParts()[y * kSide + x] != static_cast<float>(extra) ? 1 : 0;
+            }
+        EXPECT_GT(escaped, kSide * kSide / 8);
+        EXPECT_EQ(Pixel(image.View(), kSide, kSide, 7, 20).Im, 0.0L);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The seahorse valley at 1e-50 with what deep views start with shows its
+// structure: hundreds of colours, none taking a large share; asked for the
+// standard level without smoothing, its colours are those of its counts.
+TEST(DeepColours, TheSeahorseValleyAtTenToTheMinusFiftyShowsItsStructure)
+{
+    constexpr int kSide = 100;
+    auto image = DeepImage(kSeahorseRe, kSeahorseIm, 1e-50L, kSide);
+    image->SetColoring(kDeepColoring);
+    image->SetAutoLimit(true);
+    Compute(*image, 2);
+    const QImage picture = image->Picture();
+    QHash<QRgb, int> colours;
+    int escaped = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (image->Cells()[y * kSide + x] != 0) {
+                ++colours[picture.pixel(x, y)];
+                ++escaped;
+            }
+    ASSERT_GT(escaped, kSide * kSide * 9 / 10);
+    int largest = 0;
+    for (int n : colours) largest = std::max(largest, n);
+    EXPECT_GE(colours.size(), 300);
+    EXPECT_LT(largest, escaped / 20);
+
+    image->SetColoring(TColoring{});
+    const QImage standard = image->Picture();
+    int wrong = 0;
+    const TChannels channels{kDefaultRed, kDefaultGreen, kDefaultBlue};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t count = std::min(image->Cells()[y * kSide + x], 65535u);
+            wrong += (standard.pixel(x, y) & 0xFFFFFFu) != ToRgb(ValueToColorOf(channels, count)) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+}
