@@ -236,6 +236,7 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
     }
     // The old colours write the old versions.
     eighty.Coloring = TColoring{};
+    eighty.HasSelection = true;
     EXPECT_EQ(WriteSavedView(eighty).substr(0, 16), "Spirelle view 2\n");
     deep.Coloring = TColoring{};
     EXPECT_EQ(WriteSavedView(deep).substr(0, 16), "Spirelle view 3\n");
