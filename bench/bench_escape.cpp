@@ -530,10 +530,12 @@ int main(int argc, char** argv)
             clock.start();
             int rounds = 1;
             run(*image);
+            std::string steps = std::to_string(image->MaxIter()) + ": " + std::to_string(image->PixelsAtLimit());
             while (const int32_t next = image->NextAutoLimit()) {
                 image->SetFixedMaxIter(next);
                 run(*image);
                 ++rounds;
+                steps += ", " + std::to_string(next) + ": " + std::to_string(image->PixelsAtLimit());
             }
             const double automatic = clock.elapsed() / 1000.0;
             auto fixed = make();
@@ -541,6 +543,16 @@ int main(int argc, char** argv)
             clock.restart();
             run(*fixed);
             const double once = clock.elapsed() / 1000.0;
+            // By hand: every doubling computed from scratch.
+            double byHand = 0.0;
+            for (int32_t limit = start; limit < image->MaxIter(); limit *= 2) {
+                auto again = make();
+                again->SetFixedMaxIter(limit);
+                clock.restart();
+                run(*again);
+                byHand += clock.elapsed() / 1000.0;
+            }
+            byHand += once;
             const QImage picture = image->Picture();
             std::map<QRgb, int> colours;
             int escaped = 0, inside = 0;
@@ -555,13 +567,13 @@ int main(int argc, char** argv)
                 }
             int largest = 0;
             for (const auto& c : colours) largest = std::max(largest, c.second);
+            int differ = 0;
+            for (int i = 0; i < side * side; ++i) differ += image->Cells()[i] != fixed->Cells()[i] ? 1 : 0;
             std::printf(
                 "S15  %-32s %5zu colours, largest %5.2f%%, at the limit %6.2f%%, limit %d -> %d in %d runs: %.3f s; "
-                "fixed %.3f s (%s)\n",
+                "fixed %.3f s (%d counts differ); each doubling from scratch %.3f s\n     pixels at each limit: %s\n",
                 v.name, colours.size(), escaped ? 100.0 * largest / escaped : 0.0, 100.0 * inside / (side * side), start,
-                image->MaxIter(), rounds, automatic, once,
-                std::equal(image->Cells(), image->Cells() + side * side, fixed->Cells()) ? "same counts"
-                                                                                         : "COUNTS DIFFER");
+                image->MaxIter(), rounds, automatic, once, differ, byHand, steps.c_str());
         }
     }
     if (wanted("S7")) {

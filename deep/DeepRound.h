@@ -80,9 +80,16 @@ private:
 // while more than AtLimit of the image stops at the limit and, after the
 // first round, the last doubling let at least Escaping of the pixels it ran
 // escape: an image whose remaining pixels lie inside the set stops there.
+// Measured on 200 x 200 views (spirelle_bench S15): around the period-16014
+// minibrot at 1e-31 the doublings from 65535 left 1392, 628, 538, 504 and
+// 495 pixels, the last ones its interior; a tenth is where the doublings
+// stop paying off (6 % of those left escaped at the fourth, 2 % at the
+// fifth, which doubled the time for nine pixels). A view whose pixels all
+// escape (the seahorse valley at 1e-50, c = i at 1e-300) leaves none at
+// the first limit; 0.2 % is a few hundred pixels of a large image.
 struct TAutoLimitRule {
     double AtLimit = 0.002;
-    double Escaping = 0.02;
+    double Escaping = 0.1;
 };
 
 inline int32_t NextAutoLimit(const TAutoLimitRule& rule, int32_t limit, int32_t cap, bool firstRound, int64_t pixels,

@@ -1,10 +1,15 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <cmath>
 
 #include "base/ImageFile.h"
+#include "core/ColorLevel.h"
 #include "color/ColorDialog.h"
 #include "color/StripBox.h"
 #include "color/UniColorDialog.h"
@@ -210,4 +215,67 @@ TEST_F(ColorDialogTest, TheImageFollowsTheCurveLiveAndCancelRestoresIt)
         ASSERT_TRUE(WaitIdle(w));
         EXPECT_EQ(w->PaintBox1->Image(), ok ? expected({edited, kDefaultGreen, kDefaultBlue}) : before);
     }
+}
+
+// How counts become levels, chosen in the dialog: the image follows at once,
+// キャンセル puts the standard colours back bit for bit, OK keeps the choice
+// (in the view text too), and smoothing asked for computes the image again
+// with its smooth parts.
+TEST_F(ColorDialogTest, TheLevelAndSmoothingAreChosenLive)
+{
+    TfrmManderu* w = ComputedWindow(120, 2);
+    const QImage before = w->PaintBox1->Image().copy();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        WhenDialogShows(QStringLiteral("frmColorDialog"), [&, w, ok](QWidget* cd) {
+            auto* level = Child<QComboBox>(cd, QStringLiteral("cmbLevel"));
+            auto* period = Child<QDoubleSpinBox>(cd, QStringLiteral("edtPeriod"));
+            EXPECT_EQ(level->currentIndex(), 0);
+            EXPECT_FALSE(period->isEnabled());
+            level->setFocus();
+            QTest::keyClick(level, Qt::Key_Down);
+            QTest::keyClick(level, Qt::Key_Down);
+            EXPECT_EQ(level->currentText(), QStringLiteral("周期"));
+            EXPECT_TRUE(period->isEnabled());
+            period->setFocus();
+            period->selectAll();
+            QTest::keyClicks(period, QStringLiteral("0.5"));
+            QTest::keyClick(period, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(w->Image().Coloring().Mode, TLevelMode::Cycle);
+            EXPECT_EQ(w->Image().Coloring().Period, 0.5);
+            EXPECT_NE(w->PaintBox1->Image(), before);  // shown at once
+            auto* smooth = Child<QCheckBox>(cd, QStringLiteral("chkSmooth"));
+            QTest::mouseClick(smooth, Qt::LeftButton, {}, QPoint(8, smooth->height() / 2));
+            EXPECT_TRUE(smooth->isChecked());
+            EXPECT_TRUE(w->Image().Coloring().Smooth);
+            Click(cd, ok ? "BitBtn1" : "BitBtn2");
+        });
+        QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitIdle(w));
+        if (!ok) {
+            EXPECT_EQ(w->Image().Coloring(), TColoring{});
+            EXPECT_EQ(w->PaintBox1->Image(), before);
+        }
+    }
+    const TColoring chosen = w->Image().Coloring();
+    EXPECT_EQ(chosen.Mode, TLevelMode::Cycle);
+    EXPECT_EQ(chosen.Period, 0.5);
+    EXPECT_TRUE(chosen.Smooth);
+    EXPECT_TRUE(w->Image().HasSmooth());
+    EXPECT_EQ(w->Image().Saved(2).Coloring, chosen);
+    // Each pixel in the colour of its smooth count's level.
+    const QImage shown = w->PaintBox1->Image();
+    int differ = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const uint32_t count = w->ValueCells()[y * 120 + x];
+            const long double s = count == 0 ? 0.0L : count + w->Image().SmoothParts()[y * 120 + x];
+            const long double level = LevelOf(w->Image().Levels(), s);
+            const long double q = std::floor(level * 65535.0L + 0.5L) / 65535.0L;
+            const TColor c = ChannelValue(kDefaultRed, q) | ChannelValue(kDefaultGreen, q) | ChannelValue(kDefaultBlue, q);
+            differ += Rgb(shown, x, y) != ToRgb(c) ? 1 : 0;
+        }
+    EXPECT_EQ(differ, 0);
 }

@@ -10,7 +10,10 @@
 
 #include "core/SmoothCount.h"
 #include "deep/DeepView.h"
+#include "fractal/Manderu.h"
+#include "fractal/WindowView.h"
 #include "image/FractalImage.h"
+#include "image/TypedView.h"
 #include "image/KindThreads.h"
 #include "tests/TestSupport.h"
 
@@ -222,4 +225,29 @@ TEST(DeepColours, TheSeahorseValleyAtTenToTheMinusFiftyShowsItsStructure)
             wrong += (standard.pixel(x, y) & 0xFFFFFFu) != ToRgb(ValueToColorOf(channels, count)) ? 1 : 0;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// A deep view typed as a centre and a width (what 座標へ移動 opens) starts
+// with its colours fitted and its limit finding itself; the status bar
+// says so, and the window's sequence frames and saved text keep the limit
+// it reached.
+TEST_F(AppTest, ATypedDeepViewOpensWithItsLimitFindingItself)
+{
+    TSavedView view;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, kNucleusRe, kNucleusIm, {-0.7436L, 0.1318L}, 1e-31L, 24, view, error))
+        << error;
+    EXPECT_TRUE(view.AutoLimit);
+    EXPECT_EQ(view.Coloring, kDeepColoring);
+    TfrmManderu* w = OpenSavedView(view);
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_TRUE(w->Deep());
+    EXPECT_EQ(w->Image().Coloring(), kDeepColoring);
+    EXPECT_GE(w->FMaxIter, 4 * view.MaxIter);
+    const QString status = w->StatusBar1->PanelText(1);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("上限 %1（自動）").arg(w->FMaxIter))) << status.toStdString();
+    const TSavedView saved = w->Image().Saved(1);
+    EXPECT_EQ(saved.MaxIter, w->FMaxIter);
+    EXPECT_FALSE(saved.AutoLimit);
+    w->Close();
 }
