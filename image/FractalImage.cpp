@@ -251,7 +251,7 @@ void TFractalImage::RefitLevels()
 
 float* TFractalImage::SmoothForRun()
 {
-    if (!Coloring().Smooth) {
+    if (!Coloring().Smooth && !FKeepSmooth) {
         FSmoothValid = false;
         return nullptr;
     }

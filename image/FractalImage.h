@@ -69,7 +69,9 @@ public:
     const TLevelMap& Levels() const { return FPalette.Levels(); }
     // The Fit mapping made from the values as they are now.
     void RefitLevels();
-    // Whether the values carry the smooth parts the coloring asks for.
+    // Smooth parts computed whatever the coloring (raw counts written out).
+    void SetKeepSmooth(bool keep) { FKeepSmooth = keep; }
+    // Whether the values carry smooth parts.
     bool HasSmooth() const { return FSmoothValid && FSmooth; }
     // What the smooth count adds to each value, row by row; none until a
     // calculation has made them.
@@ -166,6 +168,7 @@ private:
     std::unique_ptr<float[]> FSmooth;  // allocated by the first run that asks
     TMemoryReservation FSmoothMemory;
     bool FSmoothValid = false;
+    bool FKeepSmooth = false;
 
     // Deep runs: the pixels the last complete one left at its limit.
     bool FAutoLimit = false;

@@ -1,12 +1,40 @@
 #include "render/Commands.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 
+#include "exr/RawCounts.h"
 #include "image/FractalImage.h"
 #include "image/TypedView.h"
 #include "render/Compute.h"
 #include "render/Console.h"
+#include "render/StopSignal.h"
+
+namespace {
+// The counts and smooth parts as OpenEXR, through a temporary name.
+void WriteRaw(const TFractalImage& image, const std::string& fileName)
+{
+    TRawCounts raw;
+    raw.Width = image.Width();
+    raw.Height = image.Height();
+    const int64_t pixels = int64_t(raw.Width) * raw.Height;
+    raw.Counts.assign(image.Cells(), image.Cells() + pixels);
+    if (image.HasSmooth()) raw.Smooth.assign(image.SmoothParts(), image.SmoothParts() + pixels);
+    const QString target = Native(fileName);
+    const QString temporary = target + QStringLiteral(".part");
+    std::string error;
+    if (!WriteRawCounts(QFile::encodeName(temporary).toStdString(), raw, error)) {
+        QFile::remove(temporary);
+        throw EFractalError(QStringLiteral("'%1' を書けません: %2").arg(target, QString::fromStdString(error)));
+    }
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        throw EFractalError(QStringLiteral("'%1' を書けません").arg(target));
+    }
+}
+}  // namespace
 
 int RenderImage(const TRenderArgs& a)
 {
@@ -41,9 +69,11 @@ int RenderImage(const TRenderArgs& a)
     ApplyColoring(a, view);
     CheckView(view);
     CheckOutputFile(a.Output);
+    if (!a.Raw.empty()) CheckOutputFile(a.Raw);
 
     const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
     if (a.MaxIter) image->SetFixedMaxIter(a.MaxIter);
+    if (!a.Raw.empty()) image->SetKeepSmooth(true);  // raw counts come with their smooth parts
     QElapsedTimer clock;
     clock.start();
     if (!Compute(*image, threads, QStringLiteral("画像"))) return Stopped();
@@ -52,6 +82,13 @@ int RenderImage(const TRenderArgs& a)
     const QString output = Native(a.Output);
     const TSelection* selection = view.HasSelection ? &view.Selection : nullptr;
     image->SavePng(output, image->Saved(threads, selection));
+    if (!a.Raw.empty()) {
+        WriteRaw(*image, a.Raw);
+        if (StopSignal()) {
+            QFile::remove(Native(a.Raw));
+            return Stopped();
+        }
+    }
     SayLine(QStringLiteral("画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
     if (image->AutoLimit())
         SayLine(QStringLiteral("上限 %1（自動）、上限で止まった点 %2 個")

@@ -76,7 +76,7 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     switch (a.Command) {
     case TRenderCommand::Image:
         allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter",
-                                       "--level", "--period", "--smooth"});
+                                       "--level", "--period", "--smooth", "--raw"});
         break;
     case TRenderCommand::Sequence:
         allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--level", "--period", "--smooth"});
@@ -177,6 +177,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             a.Input = positional[0];
         }
         if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
+        if (auto v = option("--raw")) {
+            if (!EndsWith(*v, ".exr")) return fail("--raw " + Quote(*v) + " は .exr のファイル名にしてください");
+            if (*v == a.Output) return fail("--raw と -o に同じファイルは指定できません");
+            a.Raw = *v;
+        }
         // Its range depends on the view (80-bit or deep), checked once that is known.
         if (auto v = option("--max-iter"); v && *v == "auto") a.AutoIter = true;
         else if (v && !ParseInt(*v, 1, INT32_MAX, a.MaxIter))
@@ -232,6 +237,7 @@ const char* RenderUsage()
            "      中心 RE,IM と幅 W の正方形を描く（K: mandelbrot, mandelbrot3, mandelbrot4, julia, julia3, julia4）\n"
            "      80 ビットで表せない幅なら深いビューになる。image は --max-iter M で反復の上限を決められる\n"
            "      （auto: 深いビューの上限を自動で上げる。入力のない深いビューの既定）\n"
+           "      --raw OUT.exr: 反復回数（N、符号なし整数）と滑らかな端数（NF、浮動小数点）を OpenEXR でも書く\n"
            "  image と sequence の配色: --level standard|fit|cycle（cycle は --period P で周期）、--smooth yes|no\n"
            "      （--level standard --smooth no で反復回数どおりの色）\n"
            "  spirelle-render sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]\n"

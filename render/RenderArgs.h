@@ -4,7 +4,7 @@
 //
 //   image IN.png -o OUT.png [--size N] [--threads T]
 //   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads T]
-//   (image takes --max-iter M|auto too)
+//   (image takes --max-iter M|auto and --raw OUT.exr too)
 //   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]
 //   (image and sequence take --level standard|fit|cycle, --period P, --smooth yes|no)
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
@@ -39,6 +39,7 @@ struct TRenderArgs {
     long double Width = 0.0L;
     int32_t MaxIter = 0;  // 0: the rule (or a deep view's own limit)
     bool AutoIter = false;  // --max-iter auto: a deep view's limit finds itself
+    std::string Raw;        // image: the counts as OpenEXR too
     // The colouring, each part as the view has it unless given.
     std::optional<TLevelMode> Level;
     std::optional<double> Period;

@@ -4,6 +4,7 @@
 // file, bad input writes nothing, and frames become a video and a sheet.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "core/SequenceMath.h"
 #include "deep/DeepView.h"
 #include "deep/Mpfr.h"
+#include "exr/RawCounts.h"
 #include "fractal/Julia.h"
 #include "fractal/WindowView.h"
 #include "image/DeepJobBudget.h"
@@ -829,4 +831,51 @@ TEST_F(RenderTest, AHugeLimitIsRefusedOrKeptWithinItsShare)
                 double(DeepJobBytes(4000000)) / 1048576.0);
     EXPECT_LT(peak, DeepJobBytes(4000000) + (uint64_t(96) << 20));
 #endif
+}
+
+// A typed deep view comes out with its colours fitted, says the limit it
+// found, and writes its counts and smooth parts as OpenEXR: those of the
+// image its PNG's view computes. With the standard level and no smoothing
+// the PNG has the colours of the counts themselves.
+TEST_F(RenderTest, RawCountsAreTheImagesCountsAndSmoothParts)
+{
+    const QString png = dir->filePath(QStringLiteral("deep.png"));
+    const QString exr = dir->filePath(QStringLiteral("deep.exr"));
+    const TRun r = Render({"image", "--kind", "mandelbrot", "--centre",
+                           "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883,"
+                           "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611",
+                           "--width", "1e-50", "--size", "48", "-o", png, "--raw", exr});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("上限 65535（自動）、上限で止まった点 0 個"))) << r.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(exr + QStringLiteral(".part")));
+    TRawCounts raw;
+    std::string error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), raw, error)) << error;
+    ASSERT_EQ(raw.Width, 48);
+    ASSERT_EQ(raw.Height, 48);
+
+    const TSavedView view = ReadSavedView(png);
+    EXPECT_EQ(view.Coloring, kDeepColoring);
+    const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+    QEventLoop loop;
+    QObject::connect(image->Calculation(), &TCalculation::finished, &loop, &QEventLoop::quit);
+    image->StartDeep(2, image->PrepareDeep());
+    if (image->Running()) loop.exec();
+    ASSERT_TRUE(image->HasSmooth());
+    EXPECT_EQ(raw.Counts, std::vector<uint32_t>(image->Cells(), image->Cells() + 48 * 48));
+    EXPECT_EQ(raw.Smooth, std::vector<float>(image->SmoothParts(), image->SmoothParts() + 48 * 48));
+    EXPECT_EQ(Rgb32(png), image->Picture());
+
+    // The colours of the counts: the same view at the standard level.
+    const QString plain = dir->filePath(QStringLiteral("plain.png"));
+    ASSERT_EQ(Render({"image", png, "-o", plain, "--level", "standard", "--smooth", "no"}).Status, 0);
+    const QImage counts = Rgb32(plain);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            wrong += Rgb(counts, x, y) != ToRgb(ValueToColorOf(TChannels{kDefaultRed, kDefaultGreen, kDefaultBlue},
+                                                               std::min(raw.Counts[size_t(y) * 48 + x], 65535u)))
+                         ? 1
+                         : 0;
+    EXPECT_EQ(wrong, 0);
 }

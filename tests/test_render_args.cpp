@@ -109,6 +109,9 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_EQ(a.Smooth, false);
     EXPECT_TRUE(a.AutoIter);
     EXPECT_EQ(a.MaxIter, 0);
+    EXPECT_TRUE(a.Raw.empty());
+    ASSERT_TRUE(ParseRenderArgs(Words("image in.png -o o.png --raw counts.EXR"), a, error)) << error;
+    EXPECT_EQ(a.Raw, "counts.EXR");
     ASSERT_TRUE(ParseRenderArgs(Words("sequence in.png --frames 2 -o d --level standard --smooth yes"), a, error))
         << error;
     EXPECT_EQ(a.Level, TLevelMode::Standard);
@@ -195,6 +198,9 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"image in.png -o a.png --level fit --period 0.5", "--period は --level cycle と一緒に指定してください"},
         {"image in.png -o a.png --smooth 1", "--smooth '1' は yes か no にしてください"},
         {"video dir -o v.mp4 --level fit", "video に '--level' というオプションはありません"},
+        {"image in.png -o a.png --raw a.tif", "--raw 'a.tif' は .exr のファイル名にしてください"},
+        {"image in.png -o a.exr.png --raw a.exr.png", "--raw 'a.exr.png' は .exr のファイル名にしてください"},
+        {"sequence in.png --frames 2 -o d --raw a.exr", "sequence に '--raw' というオプションはありません"},
         {"sequence in.png -o dir", "コマ数 --frames がありません"},
         {"sequence in.png --frames 1 -o dir", "--frames '1' は 2 から 99999 までの整数ではありません"},
         {"sequence in.png --frames 100000 -o dir", "--frames '100000' は 2 から 99999 までの整数ではありません"},

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # folder and its layer, from the bottom up
 declare -A layer=(
   [core]=0
-  [deep]=1 [base]=1 [video]=1
+  [deep]=1 [base]=1 [video]=1 [exr]=1
   [image]=2 [widgets]=2
   [color]=3 [render]=3
   [fractal]=4
@@ -18,7 +18,7 @@ declare -A layer=(
   [app]=7
   [tests]=8 [bench]=8
 )
-qt_free=" core deep video "
+qt_free=" core deep video exr "
 
 # The sources: what git tracks, or outside a clone every file but the builds'.
 sources() {
