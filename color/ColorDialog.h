@@ -30,8 +30,8 @@ public:
     // While it runs, preview gets the three channels and the coloring as
     // they would be on OK after every change, also while a curve is being
     // edited.
-    using TPreview = std::function<void(const TColorChannel&, const TColorChannel&, const TColorChannel&,
-                                        const TColoring&)>;
+    using TPreview =
+        std::function<void(const TColorChannel&, const TColorChannel&, const TColorChannel&, const TColoring&)>;
     int Execute(TColorChannel& red, TColorChannel& green, TColorChannel& blue, TColoring& coloring,
                 TPreview preview = {});
 

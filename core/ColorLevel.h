@@ -81,4 +81,3 @@ struct TColoring {
 
 // What deep images start with: colours stretched over the smooth counts present.
 inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125};
-

@@ -49,4 +49,3 @@ inline TComplex EscapingIterate(TComplex start, TComplex c, uint32_t count)
     for (uint32_t i = 0; i <= count; ++i) z = CAdd(PowerOf<Power>(z), c);
     return z;
 }
-

@@ -52,7 +52,7 @@ struct TLaneBook {
     int32_t limit;            // last + 1: z_limit is the last iterate tested
     int32_t blocks, saveAtBlocks;
     bool negligible;
-    bool idle;  // no pixel: iterates 0 for ever and never ends
+    bool idle;                 // no pixel: iterates 0 for ever and never ends
     long double escRe, escIm;  // the iterate that escaped, once one has
 };
 
@@ -233,7 +233,10 @@ template <int Power, bool Julia, bool RealTrap, typename Source>
 // (smooth counts) as Done(lane, value, re, im). Only then does the loop keep
 // it: the stores alone slowed the loop down.
 template <typename Source>
-inline constexpr bool kTakesEscape = requires(Source& s, long double r) { s.Done(0, 0u, r, r); };
+inline constexpr bool kTakesEscape = requires(Source& s, long double r)
+{
+    s.Done(0, 0u, r, r);
+};
 
 // A lane's pixel has ended with the value; the book holds its escaping
 // iterate when the source takes it.

@@ -79,4 +79,3 @@ inline long double DeepSmoothExtra(const TDeepJob& job, const TComplex& centreOf
     default: return SmoothExtra<2>(z, c);
     }
 }
-

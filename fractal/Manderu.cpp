@@ -551,8 +551,7 @@ void TfrmManderu::btnColoringClick()
     // while the modal dialog runs its own event loop.
     const QPointer<TfrmManderu> alive(this);
     // The image follows every change while the dialog is open.
-    auto preview = [alive](const TColorChannel& r, const TColorChannel& g, const TColorChannel& b,
-                           const TColoring& c) {
+    auto preview = [alive](const TColorChannel& r, const TColorChannel& g, const TColorChannel& b, const TColoring& c) {
         if (!alive) return;
         alive->SetRed(r);
         alive->SetGreen(g);

@@ -161,8 +161,7 @@ void TManderuThread::RunBandOf()
         {
             const TComplex c = Julia ? juliaC : point[lane];
             const TComplex z =
-                escaped ? *escaped
-                        : EscapingIterate<Power>(Julia ? point[lane] : MakeComplex(0.0L, 0.0L), c, value);
+                escaped ? *escaped : EscapingIterate<Power>(Julia ? point[lane] : MakeComplex(0.0L, 0.0L), c, value);
             std::atomic_ref<float>(smooth[cell[lane]])
                 .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
         }
@@ -176,8 +175,7 @@ void TManderuThread::RunBandOf()
             return !thread.Terminated();
         }
 
-        bool Done(int lane, uint32_t value, const long double& re, const long double& im)
-            requires Smooth
+        bool Done(int lane, uint32_t value, const long double& re, const long double& im) requires Smooth
         {
             if (value > 0) {
                 const TComplex z{re, im};
@@ -188,8 +186,8 @@ void TManderuThread::RunBandOf()
         }
     };
 
-    TColumnSource source{*this,       FJob.Cells, FJob.Smooth, FJob.Width,
-                         FJob.JuliaC, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    TColumnSource source{*this,      FJob.Cells,  FJob.Smooth,
+                         FJob.Width, FJob.JuliaC, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
     int32_t mapBand = -1;
     ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
         if (band != mapBand) {

@@ -227,8 +227,8 @@ void TFractalImage::SetAutoLimit(bool on, int32_t cap)
 int32_t TFractalImage::NextAutoLimit() const
 {
     if (!FAutoLimit || !FDeep || !FPendingValid || FPendingLimit != FMaxIter) return 0;
-    const int32_t next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, FFirstRound,
-                                         int64_t(FWidth) * FHeight, FLastRan, int64_t(FPending.size()));
+    const int32_t next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, FFirstRound, int64_t(FWidth) * FHeight,
+                                         FLastRan, int64_t(FPending.size()));
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next).isEmpty()) return 0;
     return next;
@@ -312,8 +312,8 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
 void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const
 {
     if (!FValues) return;
-    PaintCounts(FValues.get(), HasSmooth() ? FSmooth.get() : nullptr, FWidth, FHeight, Deep(), FPalette, canvas,
-                left, top, firstRow, lastRow);
+    PaintCounts(FValues.get(), HasSmooth() ? FSmooth.get() : nullptr, FWidth, FHeight, Deep(), FPalette, canvas, left,
+                top, firstRow, lastRow);
 }
 
 QImage TFractalImage::Picture(TMemoryReservation* memory) const

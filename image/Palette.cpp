@@ -119,9 +119,13 @@ const uint32_t* TPalette::LevelTable() const
 
 TLevelMap FitLevelsOf(const uint32_t* counts, const float* smooth, int64_t count, const TColoring& coloring)
 {
+    // Quantiles need no more than a million samples; every stride-th pixel
+    // keeps this small beside the image's own buffers.
+    constexpr int64_t kSamples = int64_t(1) << 20;
+    const int64_t stride = std::max<int64_t>(1, (count + kSamples - 1) / kSamples);
     std::vector<double> values;
-    values.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) values.push_back(double(CountAt(counts, smooth, i)));
+    values.reserve(size_t(count / stride + 1));
+    for (int64_t i = 0; i < count; i += stride) values.push_back(double(CountAt(counts, smooth, i)));
     return FitLevels(values, coloring.FitLow, coloring.FitHigh);
 }
 

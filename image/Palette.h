@@ -26,7 +26,10 @@ public:
     // Whether a colour follows from the whole count alone, through the
     // table of counts (the colours images have always had): the Standard
     // mode, with no smooth parts to add.
-    bool ByCount(bool haveSmooth) const { return FColoring.Mode == TLevelMode::Standard && !(FColoring.Smooth && haveSmooth); }
+    bool ByCount(bool haveSmooth) const
+    {
+        return FColoring.Mode == TLevelMode::Standard && !(FColoring.Smooth && haveSmooth);
+    }
 
     // The colour of every count 0..65535, as QRgb.
     const uint32_t* All() const { return UpTo(65535); }
@@ -44,8 +47,9 @@ private:
     mutable std::vector<uint32_t> FLevelTable;
 };
 
-// The Fit mapping of width × height counts (with their smooth parts when
-// given) at the coloring's quantiles; threads may still be writing them.
+// The Fit mapping of `count` counts (with their smooth parts when given) at
+// the coloring's quantiles, from at most about a million of them evenly
+// spread; threads may still be writing them.
 TLevelMap FitLevelsOf(const uint32_t* counts, const float* smooth, int64_t count, const TColoring& coloring);
 
 // Paints the rows firstRow..lastRow of width × height counts through the

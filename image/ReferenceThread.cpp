@@ -16,9 +16,12 @@ int32_t TReferenceThread::Percent() const
 void TReferenceThread::Execute()
 {
     // A refusal or a failed allocation reaches the window through Failure().
-    FJob = PrepareDeepJobInBudget(FView, FWidth, FHeight, FMaxIter, FPower, [this](int64_t done) {
-        FDone.store(done, std::memory_order_relaxed);
-        RequestInMainThread();
-        return !Terminated();
-    }, FReference ? &*FReference : nullptr);
+    FJob = PrepareDeepJobInBudget(
+        FView, FWidth, FHeight, FMaxIter, FPower,
+        [this](int64_t done) {
+            FDone.store(done, std::memory_order_relaxed);
+            RequestInMainThread();
+            return !Terminated();
+        },
+        FReference ? &*FReference : nullptr);
 }

@@ -123,7 +123,9 @@ public:
     {
         std::vector<std::string_view> f;
         if (!Line("level", kAnyCount, f)) return false;
-        const char* bad = "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 まで）のはずです";
+        const char* bad =
+            "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
+            "まで）のはずです";
         double a = 0.0, b = 0.0;
         if (f.size() == 1 && f[0] == "standard") {
             c.Mode = TLevelMode::Standard;

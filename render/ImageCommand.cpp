@@ -63,8 +63,7 @@ int RenderImage(const TRenderArgs& a)
                               .arg(view.Deep ? QStringLiteral("深い") : QStringLiteral("80 ビット")));
     if (a.MaxIter) view.MaxIter = a.MaxIter;
     else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
-    if (a.AutoIter && !view.Deep)
-        throw EUsageError(QStringLiteral("--max-iter auto は深いビューにだけ指定できます"));
+    if (a.AutoIter && !view.Deep) throw EUsageError(QStringLiteral("--max-iter auto は深いビューにだけ指定できます"));
     if (a.AutoIter || a.MaxIter) view.AutoLimit = a.AutoIter;
     ApplyColoring(a, view);
     CheckView(view);

@@ -37,7 +37,7 @@ struct TRenderArgs {
     std::string CentreRe;  // as typed, every digit
     std::string CentreIm;
     long double Width = 0.0L;
-    int32_t MaxIter = 0;  // 0: the rule (or a deep view's own limit)
+    int32_t MaxIter = 0;    // 0: the rule (or a deep view's own limit)
     bool AutoIter = false;  // --max-iter auto: a deep view's limit finds itself
     std::string Raw;        // image: the counts as OpenEXR too
     // The colouring, each part as the view has it unless given.

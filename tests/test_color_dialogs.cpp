@@ -274,7 +274,8 @@ TEST_F(ColorDialogTest, TheLevelAndSmoothingAreChosenLive)
             const long double s = count == 0 ? 0.0L : count + w->Image().SmoothParts()[y * 120 + x];
             const long double level = LevelOf(w->Image().Levels(), s);
             const long double q = std::floor(level * 65535.0L + 0.5L) / 65535.0L;
-            const TColor c = ChannelValue(kDefaultRed, q) | ChannelValue(kDefaultGreen, q) | ChannelValue(kDefaultBlue, q);
+            const TColor c =
+                ChannelValue(kDefaultRed, q) | ChannelValue(kDefaultGreen, q) | ChannelValue(kDefaultBlue, q);
             differ += Rgb(shown, x, y) != ToRgb(c) ? 1 : 0;
         }
     EXPECT_EQ(differ, 0);

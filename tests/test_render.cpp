@@ -841,10 +841,11 @@ TEST_F(RenderTest, RawCountsAreTheImagesCountsAndSmoothParts)
 {
     const QString png = dir->filePath(QStringLiteral("deep.png"));
     const QString exr = dir->filePath(QStringLiteral("deep.exr"));
-    const TRun r = Render({"image", "--kind", "mandelbrot", "--centre",
-                           "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883,"
-                           "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611",
-                           "--width", "1e-50", "--size", "48", "-o", png, "--raw", exr});
+    const TRun r =
+        Render({"image", "--kind", "mandelbrot", "--centre",
+                "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883,"
+                "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611",
+                "--width", "1e-50", "--size", "48", "-o", png, "--raw", exr});
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("上限 65535（自動）、上限で止まった点 0 個"))) << r.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(exr + QStringLiteral(".part")));

@@ -205,10 +205,10 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
     deep.CentreRe = "-0.75";
     deep.CentreIm = "0.1";
     deep.View = TView{MakeComplex(-1e-60L, -1e-60L), MakeComplex(1e-60L, -1e-60L), MakeComplex(-1e-60L, 1e-60L)};
-    for (const TColoring& c : {TColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125},
-                               TColoring{TLevelMode::Cycle, false, 0.0, 0.98, 0.1},
-                               TColoring{TLevelMode::Standard, true, 0.0, 0.98, 0.125},
-                               TColoring{TLevelMode::Fit, false, 0.25, 0.75, 0.125}}) {
+    for (const TColoring& c :
+         {TColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125}, TColoring{TLevelMode::Cycle, false, 0.0, 0.98, 0.1},
+          TColoring{TLevelMode::Standard, true, 0.0, 0.98, 0.125},
+          TColoring{TLevelMode::Fit, false, 0.25, 0.75, 0.125}}) {
         for (TSavedView* v : {&eighty, &deep}) {
             SCOPED_TRACE(int(c.Mode) * 10 + (v->Deep ? 1 : 0));
             v->Coloring = c;
@@ -244,8 +244,9 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
     eighty.Coloring = TColoring{TLevelMode::Cycle, true, 0.0, 0.98, 0.5};
     const std::string good = WriteSavedView(eighty);
     EXPECT_NE(good.find("level cycle 0.5\nsmooth 1\nmax-iter "), std::string::npos) << good;
-    const char* badLevel = "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
-                           "まで）のはずです";
+    const char* badLevel =
+        "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
+        "まで）のはずです";
     struct Case {
         const char* name;
         std::string text;
@@ -302,9 +303,11 @@ TEST(SavedView, DamagedTextIsRefusedWithItsReason)
     };
     const Case cases[] = {
         {"empty", "",
-         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' のはずです）"},
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' "
+         "のはずです）"},
         {"other header", "Spirelle view 5\n" + good.substr(good.find('\n') + 1),
-         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' のはずです）"},
+         "ビューの形式が違います（先頭は 'Spirelle view 1'、'Spirelle view 2'、'Spirelle view 3' か 'Spirelle view 4' "
+         "のはずです）"},
         {"version 2 without its selection", "Spirelle view 2\n" + good.substr(good.find('\n') + 1),
          "'selection' の行がありません（'red' があります）"},
         {"selection of size 0", Version2(good, "selection 1p+0 1p+0 0p+0 0p+0"),
