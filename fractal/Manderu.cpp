@@ -350,7 +350,10 @@ void TfrmManderu::ReferenceDone(TReferenceThread* thread)
     FReference = nullptr;
     if (!error.isEmpty()) ShowError(error);
     if (job && !thread->Terminated()) {
-        FImage.StartDeep(FThreadCount, job);
+        // A refusal (no memory for the smooth parts) ends the calculation
+        // here like any other end, with its message.
+        if (const QString refusal = ErrorOf([&] { FImage.StartDeep(FThreadCount, job); }); !refusal.isEmpty())
+            ShowError(refusal);
         if (FImage.Running()) return;  // its end comes through the calculation
     }
     CalcThreadDone();

@@ -12,6 +12,8 @@
 #include "deep/DeepView.h"
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
+#include "base/Memory.h"
+#include "image/DeepJobBudget.h"
 #include "image/FractalImage.h"
 #include "image/TypedView.h"
 #include "image/KindThreads.h"
@@ -253,4 +255,33 @@ TEST_F(AppTest, ATypedDeepViewOpensWithItsLimitFindingItself)
     EXPECT_EQ(saved.MaxIter, w->FMaxIter);
     EXPECT_FALSE(saved.AutoLimit);
     w->Close();
+}
+
+// Smooth parts that do not fit beside the rest: the window says so and its
+// calculation ends, so that it can still be closed.
+TEST_F(AppTest, SmoothPartsThatDoNotFitEndTheCalculationWithAMessage)
+{
+    TSavedView view;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, kSeahorseRe, kSeahorseIm, {-0.7756L, 0.1364L}, 1e-50L, 200, view, error))
+        << error;
+    view.MaxIter = 2000;
+    view.AutoLimit = false;
+    TfrmManderu* w = OpenSavedView(view);
+    ASSERT_TRUE(WaitIdle(w));
+    ASSERT_TRUE(w->Image().HasSmooth());
+    ASSERT_TRUE(errors.isEmpty());
+    // The same view again, with room for its values and its reference but
+    // not for its smooth parts.
+    struct TRestore {
+        ~TRestore() { SetImageMemoryBudget(0); }
+    } restore;
+    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000) + 1000);
+    TfrmManderu* tight = OpenSavedView(view);
+    ASSERT_TRUE(WaitIdle(tight));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。200 × 200 の画像を確保できません")});
+    EXPECT_FALSE(tight->Calculating());
+    EXPECT_FALSE(tight->Image().HasSmooth());
+    EXPECT_TRUE(tight->Close());
+    EXPECT_TRUE(w->Close());
 }
