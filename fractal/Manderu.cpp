@@ -356,6 +356,8 @@ void TfrmManderu::ReferenceDone(TReferenceThread* thread)
             ShowError(refusal);
         if (FImage.Running()) return;  // its end comes through the calculation
     }
+    // Stopped before it began: the values are still those of the lower limit.
+    FImage.KeepValuesLimit();
     CalcThreadDone();
 }
 

@@ -137,6 +137,12 @@ public:
     // next run carries on with them.
     int64_t PixelsAtLimit() const { return FPendingValid ? int64_t(FPending.size()) : -1; }
     bool Continues() const;
+    // Back to the limit the values were computed with, when a run meant
+    // to carry them on further never started.
+    void KeepValuesLimit()
+    {
+        if (Continues()) SetFixedMaxIter(FPendingLimit);
+    }
     // The reference the next deep run must use to carry on; none when it
     // starts afresh.
     std::optional<TComplex> ContinuedReference() const;

@@ -285,3 +285,24 @@ TEST_F(AppTest, SmoothPartsThatDoNotFitEndTheCalculationWithAMessage)
     EXPECT_TRUE(tight->Close());
     EXPECT_TRUE(w->Close());
 }
+
+// A doubled limit stopped while its reference is being computed leaves the
+// window at the limit its values were computed with.
+TEST_F(AppTest, AStoppedDoublingKeepsTheLimitOfTheValues)
+{
+    TSavedView view;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, "0", "1", {0.0L, 1.0L}, 1e-3000L, 16, view, error)) << error;
+    view.MaxIter = 1000;
+    view.AutoLimit = false;
+    TfrmManderu* w = OpenSavedView(view);
+    ASSERT_TRUE(WaitIdle(w));
+    ASSERT_EQ(w->FMaxIter, 1000);
+    w->RaiseLimit();  // a reference of 10 000 bits: a good part of a second
+    w->StopCalc();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(w->FMaxIter, 1000);
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 1000")))
+        << w->StatusBar1->PanelText(1).toStdString();
+    EXPECT_TRUE(w->Close());
+}
