@@ -76,9 +76,11 @@ template <class Thread>
 class BandHere : public Thread {
 public:
     BandHere() : Thread(true) {}
-    void Run(const TView& view, int w, int32_t maxIter, TComplex juliaC, std::vector<uint32_t>& out)
+    void Run(const TView& view, int w, int32_t maxIter, TComplex juliaC, std::vector<uint32_t>& out,
+             float* smooth = nullptr)
     {
         this->FJob = TCalcJob{};
+        this->FJob.Smooth = smooth;
         this->FJob.View = view;
         this->FJob.Width = w;
         this->FJob.Height = w;
@@ -577,6 +579,33 @@ int main(int argc, char** argv)
                 "fixed %.3f s (%d counts differ); each doubling from scratch %.3f s\n     pixels at each limit: %s\n",
                 v.name, colours.size(), escaped ? 100.0 * largest / escaped : 0.0, 100.0 * inside / (side * side),
                 start, image->MaxIter(), rounds, automatic, once, differ, byHand, steps.c_str());
+        }
+    }
+    if (wanted("S16")) {
+        // Smooth parts in the 80-bit band loop, asked for against not: the
+        // default view of z^2 and the seahorse valley at 500x, 1200x1200,
+        // best of five alternating runs.
+        const struct {
+            const char* name;
+            TView view;
+        } views[] = {{"default view", mandel},
+                     {"seahorse valley 500x", Square(MakeComplex(-0.7453L, 0.1127L), 2.7L / 500)}};
+        for (const auto& v : views) {
+            const int w = 1200;
+            const int32_t m = ComputeMaxIter(v.view, w, w);
+            std::vector<uint32_t> plain(size_t(w) * w), smoothed(size_t(w) * w);
+            std::vector<float> parts(size_t(w) * w);
+            double off = 1e300, on = 1e300;
+            for (int rep = 0; rep < 5; ++rep) {
+                auto t0 = Clock::now();
+                BandHere<TManderuThread>().Run(v.view, w, m, {}, plain);
+                off = std::min(off, std::chrono::duration<double>(Clock::now() - t0).count());
+                t0 = Clock::now();
+                BandHere<TManderuThread>().Run(v.view, w, m, {}, smoothed, parts.data());
+                on = std::min(on, std::chrono::duration<double>(Clock::now() - t0).count());
+            }
+            std::printf("S16  smooth parts, z^2 %-22s without %.3f s, with %.3f s: %.2f×  %s\n", v.name, off, on,
+                        on / off, plain == smoothed ? "counts identical" : "COUNTS DIFFER");
         }
     }
     if (wanted("S7")) {

@@ -26,17 +26,31 @@ inline constexpr long double kSmoothRadius = 1048576.0L;
 template <int Power>
 inline long double SmoothExtra(TComplex z, TComplex c)
 {
-    constexpr long double r2 = kSmoothRadius * kSmoothRadius;
+    // Past radius 2 the orbit needs no more than doubles, and the result
+    // goes into a float: double steps and logarithms, several times cheaper
+    // than the 80-bit ones.
+    constexpr double r2 = double(kSmoothRadius) * double(kSmoothRadius);
+    double zr = static_cast<double>(z.Re), zi = static_cast<double>(z.Im);
+    const double cr = static_cast<double>(c.Re), ci = static_cast<double>(c.Im);
     int32_t steps = 0;
     // At most a few dozen steps: |z| > 2 at least squares its excess each step.
-    while (CNorm(z) <= r2 && steps < 64) {
-        z = CAdd(PowerOf<Power>(z), c);
+    double norm = zr * zr + zi * zi;
+    while (norm <= r2 && steps < 64) {
+        double pr = zr, pi = zi;  // z^Power, as z * (z * z) ...
+        for (int k = 1; k < Power; ++k) {
+            const double t = zr * pr - zi * pi;
+            pi = zr * pi + zi * pr;
+            pr = t;
+        }
+        zr = pr + cr;
+        zi = pi + ci;
+        norm = zr * zr + zi * zi;
         ++steps;
     }
-    const long double ratio = 0.5L * std::log(CNorm(z)) / std::log(2.0L);
-    if (!(ratio > 1.0L)) return 0.0L;  // an orbit that never left radius 2
+    const double ratio = 0.5 * std::log(norm) / std::log(2.0);
+    if (!(ratio > 1.0)) return 0.0L;  // an orbit that never left radius 2
     // N = n + 1 + steps.
-    return static_cast<long double>(steps) + 2.0L - std::log(ratio) / std::log(static_cast<long double>(Power));
+    return static_cast<long double>(steps + 2.0 - std::log(ratio) / std::log(double(Power)));
 }
 
 // The first iterate past radius 2 of a pixel whose count (> 0) is `count`,
