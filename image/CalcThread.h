@@ -70,9 +70,6 @@ protected:
     void RunBand();
     template <int Power, bool Julia, bool Smooth>
     void RunBandOf();
-    // The same one pixel at a time through `value(point)` (deep images).
-    template <typename Value>
-    void RunColumns(const TView& view, Value value);
     // Every column the share hands this thread, through
     // column(band, rows, x); each counted done once it returns, unless the
     // thread was told to stop.
@@ -199,20 +196,6 @@ void TManderuThread::RunBandOf()
         source.y = rows.first;
         source.last = rows.last;
         escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
-    });
-}
-
-template <typename Value>
-void TManderuThread::RunColumns(const TView& view, Value value)
-{
-    const TViewDelta delta = ViewDelta(view);
-    ForEachColumn([&](int32_t, const TBand& rows, int32_t x) {
-        for (int32_t y = rows.first; y <= rows.last; ++y) {
-            if (Terminated()) return;
-            const TComplex point = MapPixelInt(delta, view.BottomLeft, FJob.Width, FJob.Height, x, y);
-            std::atomic_ref<uint32_t>(FJob.Cells[int64_t(y) * FJob.Width + x])
-                .store(value(point), std::memory_order_relaxed);
-        }
     });
 }
 
