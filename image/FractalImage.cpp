@@ -131,7 +131,6 @@ void TFractalImage::SetDeepView(const TDeepView& view)
     if (!HasDeepViews(FKind)) throw EFractalError(QString::fromUtf8(kNoDeepJulia));
     FDeep = std::make_unique<TDeepView>(view);
     SetView(view.Offsets);
-    ForgetPending();
 }
 
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
@@ -172,8 +171,8 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
             FRound = std::make_shared<TDeepRound>();
         }
     }
-    FFirstRound = !goOn || !FRound || FRound->Fresh();
-    ForgetPending();
+    FFirstRound = !FRound || FRound->Fresh();
+    ForgetPending();  // moved into the round, or forgotten above
     FRoundReference = deep->ReferenceOffset;
     job.Round = FRound;
     job.Deep = std::move(deep);
@@ -303,7 +302,6 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
     job.JuliaC = IsJuliaKind(FKind) ? FJuliaC : MakeComplex(0.0L, 0.0L);
     job.Cells = FValues.get();
     job.Smooth = SmoothForRun();
-    ForgetPending();
     const TViewKind kind = FKind;
     FCalc->Start(
         job, threadCount, newThread ? newThread : [kind] { return NewKindThread(kind); });

@@ -145,8 +145,10 @@ const uint32_t* TPalette::UpTo(uint32_t top) const
 void PaintCounts(const uint32_t* counts, const float* smooth, int32_t width, int32_t height, bool deep,
                  const TPalette& palette, QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow)
 {
-    if (!palette.ByCount(smooth != nullptr)) {
-        const float* parts = palette.Coloring().Smooth ? smooth : nullptr;
+    // The standard level of whole counts goes through the table of counts:
+    // the colours images have always had.
+    const float* parts = palette.Coloring().Smooth ? smooth : nullptr;
+    if (parts || palette.Coloring().Mode != TLevelMode::Standard) {
         PaintLevels(counts, parts, width, height, palette, canvas, left, top, firstRow, lastRow);
         return;
     }

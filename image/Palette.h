@@ -23,14 +23,6 @@ public:
     void SetColoring(const TColoring& coloring);
     const TLevelMap& Levels() const { return FLevels; }
     void SetLevels(const TLevelMap& levels) { FLevels = levels; }
-    // Whether a colour follows from the whole count alone, through the
-    // table of counts (the colours images have always had): the Standard
-    // mode, with no smooth parts to add.
-    bool ByCount(bool haveSmooth) const
-    {
-        return FColoring.Mode == TLevelMode::Standard && !(FColoring.Smooth && haveSmooth);
-    }
-
     // The colour of every count 0..65535, as QRgb.
     const uint32_t* All() const { return UpTo(65535); }
     // The same, made at least up to the count top (the rest may be missing).

@@ -3,7 +3,9 @@
 // starting over.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,8 @@
 #include "image/TypedView.h"
 #include "image/KindThreads.h"
 #include "tests/TestSupport.h"
+#include "widgets/Errors.h"
+#include "widgets/Forms.h"
 #include "tests/DeepPoints.h"
 
 namespace {
@@ -294,4 +298,40 @@ TEST_F(AppTest, AStoppedDoublingKeepsTheLimitOfTheValues)
     EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 1000")))
         << w->StatusBar1->PanelText(1).toStdString();
     EXPECT_TRUE(w->Close());
+}
+
+// The same refusal as a real box, answered late: it comes from the
+// outermost loop after the window has ended its calculation, and the window
+// closed while the box is open goes without touching anything stale.
+TEST_F(AppTest, TheSmoothPartsBoxAnsweredLateFindsTheWindowGone)
+{
+    TLateAnswers& boxes = AnswerBoxesLate(700);
+    TSavedView view;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, kSeahorseRe, kSeahorseIm, {-0.7756L, 0.1364L}, 1e-50L, 200, view, error))
+        << error;
+    view.MaxIter = 2000;
+    view.AutoLimit = false;
+    struct TRestore {
+        ~TRestore() { SetImageMemoryBudget(0); }
+    } restore;
+    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000) + 1000);
+    TfrmManderu* w = OpenSavedView(view);
+    QPointer<TfrmManderu> alive(w);
+    bool idleWhenShown = false;
+    WhenDialogShows(QStringLiteral("ErrorBox"), [&](QWidget*) {
+        idleWhenShown = alive && !alive->Calculating();
+        // Goes at once, or once a paint pass still under way has ended.
+        if (alive) CloseChildForm(alive);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 1 && !MessageBoxesPending(); }, 20000));
+    EXPECT_TRUE(boxes.Shown[0].endsWith(QStringLiteral("|メモリが足りません。200 × 200 の画像を確保できません")))
+        << boxes.Shown[0].toStdString();
+    EXPECT_TRUE(idleWhenShown);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return alive.isNull();
+        },
+        10000));
 }
