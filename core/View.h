@@ -25,6 +25,17 @@ inline TView CentredView(TComplex centre, long double width)
                  MakeComplex(centre.Re - h, centre.Im + h)};
 }
 
+// The unturned rectangle `width` across around `centre` of a w x h image,
+// its pixels square: the square above when w == h, bit for bit.
+inline TView CentredRect(TComplex centre, long double width, int32_t w, int32_t h)
+{
+    if (w == h || w <= 0 || h <= 0) return CentredView(centre, width);
+    const long double hw = width * 0.5L;
+    const long double hh = (width * static_cast<long double>(h)) / static_cast<long double>(w) * 0.5L;
+    return TView{MakeComplex(centre.Re - hw, centre.Im - hh), MakeComplex(centre.Re + hw, centre.Im - hh),
+                 MakeComplex(centre.Re - hw, centre.Im + hh)};
+}
+
 // Iteration limit: grows with the magnification against the default view.
 inline int32_t ComputeMaxIter(const TView& v, int32_t w, int32_t h)
 {

@@ -50,7 +50,8 @@ std::vector<TComplex> ReferenceCandidates(const TView& offsets)
 }  // namespace
 
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
-                                               const std::function<bool(int64_t)>& progress, const TComplex* reference)
+                                               const std::function<bool(int64_t)>& progress, const TComplex* reference,
+                                               TOrbitCache* orbits)
 {
     auto job = std::make_shared<TDeepJob>();
     job->Offsets = view.Offsets;
@@ -60,9 +61,9 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     job->Power = power;
     job->Centre = TComplex{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
     TOrbitStart start;
-    // Set by the width alone (not by how the centre was made), so that
+    // Set by the view alone (not by how the centre was made), so that
     // every program computes the same orbit for the same view.
-    const mpfr_prec_t bits = CentrePrecision(ViewWidth(view.Offsets));
+    const mpfr_prec_t bits = ViewPrecision(view);
     const mpfr_prec_t sum = std::max({bits, view.CentreRe.Precision(), view.CentreIm.Precision()});
     start.Power = power;
     start.StartRe = TMpfr(bits);
@@ -76,10 +77,11 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         start.AddIm = TMpfr(sum);
         mpfr_add(start.AddRe.Get(), view.CentreRe.Get(), TMpfr(64, offset.Re).Get(), MPFR_RNDN);
         mpfr_add(start.AddIm.Get(), view.CentreIm.Get(), TMpfr(64, offset.Im).Get(), MPFR_RNDN);
-        return ComputeOrbit(start, nullptr, [&](int64_t done) {
+        const auto heard = [&](int64_t done) {
             if (progress && !progress(done)) stopped = true;
             return !stopped;
-        });
+        };
+        return orbits ? orbits->Orbit(start, heard) : ComputeOrbit(start, nullptr, heard);
     };
     const long double pixel = ViewWidth(view.Offsets) / std::max({w, h, 1});
     const std::vector<TComplex> candidates =

@@ -11,6 +11,7 @@
 
 #include "deep/Bla.h"
 #include "deep/DeepView.h"
+#include "deep/OrbitCache.h"
 #include "deep/Perturbation.h"
 #include "core/SmoothCount.h"
 #include "deep/ReferenceOrbit.h"
@@ -44,9 +45,10 @@ uint64_t DeepJobBytes(int32_t maxIter);
 // then incomplete (nullptr). With `reference`, the orbit is the one at that
 // offset from the centre (a job that carries on where one of a lower limit
 // stopped needs the same reference), else the first of a few that serves.
+// With `orbits`, orbits come from there (the frames of a zoom share one).
 std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
                                                const std::function<bool(int64_t)>& progress = {},
-                                               const TComplex* reference = nullptr);
+                                               const TComplex* reference = nullptr, TOrbitCache* orbits = nullptr);
 
 // The pixel at offset dc from the centre, followed from `state` up to the
 // job's limit.

@@ -104,7 +104,7 @@ bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s
 }
 
 bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& offsets, TDeepView& out,
-                        std::string& error)
+                        std::string& error, mpfr_prec_t minBits)
 {
     const long double width = ViewWidth(offsets);
     if (!WidthInRange(width, error)) return false;
@@ -112,9 +112,10 @@ bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& o
         error = "中心の桁数が多すぎます（" + std::to_string(kMaxCentreDigits) + " 文字まで）";
         return false;
     }
-    const mpfr_prec_t bits = CentrePrecision(width);
     TDeepView d;
     d.Offsets = offsets;
+    d.MinBits = minBits > CentrePrecision(width) ? minBits : 0;
+    const mpfr_prec_t bits = ViewPrecision(d);
     d.CentreRe = TMpfr(bits);
     d.CentreIm = TMpfr(bits);
     if (!d.CentreRe.SetDecimal(re) || !d.CentreIm.SetDecimal(im)) {

@@ -4,6 +4,7 @@
 // of a turned square, a sequence frame) moves the centre exactly and keeps
 // the offsets small, so no digit of the centre is ever lost. Qt-free.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct TDeepView {
     TMpfr CentreRe{64};
     TMpfr CentreIm{64};
     TView Offsets{};  // the corners minus the centre
+    // At least this many bits for the centre and the reference orbit (0:
+    // what the width gives). The frames of a zoom all keep the deepest
+    // frame's, so that they share one orbit and each computes alone the same.
+    mpfr_prec_t MinBits = 0;
 };
 
 // The narrowest view the offsets hold with room for the perturbation's
@@ -36,12 +41,18 @@ inline constexpr long double kMaxCentreMagnitude = 1e6L;
 // apart the pixels of an image 65536 wide at the largest centre, and 64 more.
 mpfr_prec_t CentrePrecision(long double width);
 
+// The bits a view's centre and reference orbit are kept with.
+inline mpfr_prec_t ViewPrecision(const TDeepView& v)
+{
+    return std::max(CentrePrecision(ViewWidth(v.Offsets)), v.MinBits);
+}
+
 // A view with these offsets around a centre given as decimal text, read at
-// CentrePrecision. False with a Japanese message when a part is not a finite
+// CentrePrecision (or minBits, if more). False with a Japanese message when a part is not a finite
 // decimal, has more than kMaxCentreDigits characters or lies beyond
 // kMaxCentreMagnitude, or the width is out of range.
 bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& offsets, TDeepView& out,
-                        std::string& error);
+                        std::string& error, mpfr_prec_t minBits = 0);
 
 // An 80-bit view as a deep one: the centre is the view's centre pixel's
 // point (exact in MPFR), the offsets are the corners relative to it.

@@ -26,14 +26,14 @@ QString DeepMemoryRefusal(int32_t maxIter)
 
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
                                                        int power, const std::function<bool(int64_t)>& progress,
-                                                       const TComplex* reference)
+                                                       const TComplex* reference, TOrbitCache* orbits)
 {
     std::optional<TMemoryReservation> share = TMemoryReservation::Take(DeepJobBytes(maxIter));
     if (!share) throw EFractalError(RefusalText(maxIter));
     auto held = std::make_shared<TBudgetedJob>();
     held->Memory = std::move(*share);
     try {
-        held->Job = PrepareDeepJob(view, w, h, maxIter, power, progress, reference);
+        held->Job = PrepareDeepJob(view, w, h, maxIter, power, progress, reference, orbits);
     } catch (const std::bad_alloc&) {
         throw EFractalError(RefusalText(maxIter));
     }

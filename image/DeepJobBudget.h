@@ -19,4 +19,5 @@ QString DeepMemoryRefusal(int32_t maxIter);
 // With `reference`, the orbit is the one at that offset (see PrepareDeepJob).
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
                                                        int power, const std::function<bool(int64_t)>& progress = {},
-                                                       const TComplex* reference = nullptr);
+                                                       const TComplex* reference = nullptr,
+                                                       TOrbitCache* orbits = nullptr);

@@ -137,7 +137,7 @@ std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<b
 {
     const std::optional<TComplex> reference = ContinuedReference();
     return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress,
-                                  reference ? &*reference : nullptr);
+                                  reference ? &*reference : nullptr, FOrbits.get());
 }
 
 void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> deep)

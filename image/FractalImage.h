@@ -149,6 +149,8 @@ public:
     // The reference orbit and table a deep image's threads share; nullptr
     // when `progress` asked to stop. Start() then takes it.
     std::shared_ptr<const TDeepJob> PrepareDeep(const std::function<bool(int64_t)>& progress = {}) const;
+    // Where PrepareDeep takes its orbits from (the frames of a zoom share one).
+    void SetOrbitCache(std::shared_ptr<TOrbitCache> orbits) { FOrbits = std::move(orbits); }
     void StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> job);
 
 private:
@@ -169,6 +171,7 @@ private:
     TMemoryReservation FValuesMemory;     // their share of the memory budget
     TCalculation* FCalc;
     std::unique_ptr<TDeepView> FDeep;
+    std::shared_ptr<TOrbitCache> FOrbits;
     int32_t FFixedMaxIter = 0;
 
     std::unique_ptr<float[]> FSmooth;  // allocated by the first run that asks

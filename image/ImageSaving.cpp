@@ -31,6 +31,7 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
         v.Deep = true;
         v.CentreRe = FDeep->CentreRe.ToDecimal();
         v.CentreIm = FDeep->CentreIm.ToDecimal();
+        v.CentreBits = int32_t(FDeep->MinBits);
     }
     return v;
 }
@@ -71,7 +72,7 @@ TDeepView DeepViewOf(const TSavedView& v)
     // view again writes the same text.
     TDeepView deep;
     std::string error;
-    if (!DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, error))
+    if (!DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, error, v.CentreBits))
         throw EFractalError(QStringLiteral("ビューの中心が読めません: ") + QString::fromStdString(error));
     return deep;
 }

@@ -184,7 +184,8 @@ bool ParseExact(std::string_view text, long double& value)
 
 std::string WriteSavedView(const TSavedView& v)
 {
-    const bool coloured = !(v.Coloring == TColoring{});
+    const bool carriesBits = v.Deep && v.CentreBits > 0;
+    const bool coloured = !(v.Coloring == TColoring{}) || carriesBits;
     std::string out = coloured ? kHeader4 : v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
@@ -192,6 +193,7 @@ std::string WriteSavedView(const TSavedView& v)
     out += "\nsize " + std::to_string(v.Width) + ' ' + std::to_string(v.Height) + '\n';
     out += "threads " + std::to_string(v.Threads) + '\n';
     if (v.Deep) out += "centre " + v.CentreRe + ' ' + v.CentreIm + '\n';
+    if (carriesBits) out += "centre-bits " + std::to_string(v.CentreBits) + '\n';
     AppendComplex(out, "bottom-left", v.View.BottomLeft);
     AppendComplex(out, "bottom-right", v.View.BottomRight);
     AppendComplex(out, "top-left", v.View.TopLeft);
@@ -261,6 +263,12 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
             }
             v.CentreRe = std::string(f[0]);
             v.CentreIm = std::string(f[1]);
+            if (coloured && r.NextIs("centre-bits")) {
+                if (!r.Line("centre-bits", 1, f) ||
+                    !r.Int("centre-bits", f[0], 64, kMaxCentreBits, n[0]))
+                    return false;
+                v.CentreBits = int32_t(n[0]);
+            }
         }
         if (!r.Complex("bottom-left", v.View.BottomLeft) || !r.Complex("bottom-right", v.View.BottomRight) ||
             !r.Complex("top-left", v.View.TopLeft) || !r.Complex("julia", v.JuliaC))

@@ -52,6 +52,12 @@
 //   smooth 0 | 1                         the smooth count for the escape count
 //
 // Numbers in "level" are decimal texts that read back as the same double.
+// A deep view of version 4 may carry one more line after "centre":
+//
+//   centre-bits <n>                      the centre and its reference orbit
+//                                        keep at least n bits (64 to 20000),
+//                                        the frames of a zoom sharing the
+//                                        deepest frame's
 
 #include <cstdint>
 #include <string>
@@ -83,6 +89,7 @@ struct TSavedView {
     bool Deep = false;
     std::string CentreRe;
     std::string CentreIm;
+    int32_t CentreBits = 0;  // 0: what the width gives
     TColoring Coloring;
     // Not in the text: a typed deep view's limit finds itself from MaxIter on.
     bool AutoLimit = false;
@@ -90,6 +97,8 @@ struct TSavedView {
 
 inline constexpr int32_t kMaxDeepIter = 2147483646;
 inline constexpr size_t kMaxCentreText = 6000;
+// Past what the narrowest deep view's centre needs (about 16 380 bits).
+inline constexpr int32_t kMaxCentreBits = 20000;
 
 inline constexpr int32_t kMaxSavedSide = 4096;
 inline constexpr int32_t kMaxSavedThreads = 64;

@@ -8,10 +8,16 @@
 
 #include "image/SavedView.h"
 
-// `out` gets the kind, a size x size image and the view with its limit (a
+// `out` gets the kind, a w x h image (its pixels square, `width` the
+// horizontal span) and the view with its limit (a
 // deep one with the deep colours and the limit that finds itself);
 // `centre` is the typed text read to 80 bits. False with a Japanese message
 // (UTF-8) when the view cannot be made (a Julia kind past the wall, a width
 // below what deep views hold).
 bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
-               int32_t size, TSavedView& out, std::string& error);
+               int32_t w, int32_t h, TSavedView& out, std::string& error);
+inline bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
+                      int32_t size, TSavedView& out, std::string& error)
+{
+    return TypedView(kind, re, im, centre, width, size, size, out, error);
+}

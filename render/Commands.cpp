@@ -12,6 +12,7 @@ int RunRenderCommand(const TRenderArgs& a)
         switch (a.Command) {
         case TRenderCommand::Image: return RenderImage(a);
         case TRenderCommand::Sequence: return RenderSequence(a);
+        case TRenderCommand::Zoom: return RenderZoom(a);
         case TRenderCommand::Video: return AssembleVideo(a);
         case TRenderCommand::Sheet: return BuildSheet(a);
         case TRenderCommand::Help: std::fputs(RenderUsage(), stdout); return 0;

@@ -12,5 +12,6 @@ int RunRenderCommand(const TRenderArgs& args);
 // messages and exit statuses.
 int RenderImage(const TRenderArgs& args);     // ImageCommand.cpp
 int RenderSequence(const TRenderArgs& args);  // SequenceCommand.cpp
+int RenderZoom(const TRenderArgs& args);      // ZoomCommand.cpp
 int AssembleVideo(const TRenderArgs& args);   // VideoCommand.cpp
 int BuildSheet(const TRenderArgs& args);      // SheetCommand.cpp

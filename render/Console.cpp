@@ -17,6 +17,8 @@ void Write(const QByteArray& bytes)
 }
 }  // namespace
 
+bool OnTerminal() { return Terminal(); }
+
 void SayError(const QString& message)
 {
     ClearProgress();

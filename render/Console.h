@@ -7,6 +7,9 @@
 
 // "spirelle-render: message".
 void SayError(const QString& message);
+// Whether standard error is a terminal (a bar and one updating line) or
+// not (plain lines for a log).
+bool OnTerminal();
 // A line as it is.
 void SayLine(const QString& line);
 // A progress bar on the terminal's last line (nothing when not a terminal).

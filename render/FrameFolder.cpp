@@ -1,6 +1,7 @@
 #include "render/FrameFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <map>
@@ -53,5 +54,17 @@ QImage LoadFrame(const QString& path, TMemoryReservation* memory)
     QString text;
     QImage image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text, memory);
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+std::optional<QImage> FinishedFrame(const QString& path, const QString& expected, int w, int h,
+                                    TMemoryReservation* memory)
+{
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QString text;
+    QImage image;
+    if (!ErrorOf([&] { image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text, memory); }).isEmpty())
+        return std::nullopt;
+    if (text != expected || image.width() != w || image.height() != h) return std::nullopt;
     return image;
 }

@@ -7,6 +7,7 @@
 #include "exr/RawCounts.h"
 #include "image/FractalImage.h"
 #include "image/TypedView.h"
+#include "image/ViewSize.h"
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/StopSignal.h"
@@ -42,14 +43,14 @@ int RenderImage(const TRenderArgs& a)
     TSavedView view;
     if (a.Typed) {
         std::string error;
-        if (!TypedView(a.Kind, a.CentreRe, a.CentreIm, a.Centre, a.Width, a.Size ? a.Size : kDefaultTypedSize, view,
-                       error))
+        if (!TypedView(a.Kind, a.CentreRe, a.CentreIm, a.Centre, a.Width, a.SizeW ? a.SizeW : kDefaultTypedSize,
+                       a.SizeH ? a.SizeH : kDefaultTypedSize, view, error))
             throw EUsageError(Native(error));
         view.JuliaC = a.JuliaC;
     } else {
         view = InputView(a.Input);
-        if (a.Size && (a.Size != view.Width || a.Size != view.Height)) {
-            view.Width = view.Height = a.Size;
+        if (a.SizeW && (a.SizeW != view.Width || a.SizeH != view.Height)) {
+            ResizeView(view, a.SizeW, a.SizeH);
             view.HasSelection = false;  // its pixels belong to the old size
         }
     }

@@ -30,6 +30,18 @@ bool ParseInt(std::string_view s, int64_t lo, int64_t hi, int32_t& value)
     return true;
 }
 
+// "N" (a square) or "WxH".
+bool ParseSize(std::string_view s, int32_t& w, int32_t& h)
+{
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) {
+        if (!ParseInt(s, 1, kMaxRenderSide, w)) return false;
+        h = w;
+        return true;
+    }
+    return ParseInt(s.substr(0, x), 1, kMaxRenderSide, w) && ParseInt(s.substr(x + 1), 1, kMaxRenderSide, h);
+}
+
 bool ParsePair(std::string_view s, TComplex& c)
 {
     const size_t comma = s.find(',');
@@ -59,7 +71,7 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         return false;
     };
     TRenderArgs a;
-    if (args.empty()) return fail("コマンドがありません（image, sequence, video, sheet のどれか）");
+    if (args.empty()) return fail("コマンドがありません（image, sequence, zoom, video, sheet のどれか）");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out = a;
@@ -67,9 +79,10 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     }
     if (command == "image") a.Command = TRenderCommand::Image;
     else if (command == "sequence") a.Command = TRenderCommand::Sequence;
+    else if (command == "zoom") a.Command = TRenderCommand::Zoom;
     else if (command == "video") a.Command = TRenderCommand::Video;
     else if (command == "sheet") a.Command = TRenderCommand::Sheet;
-    else return fail("知らないコマンド " + Quote(command) + " です（image, sequence, video, sheet のどれか）");
+    else return fail("知らないコマンド " + Quote(command) + " です（image, sequence, zoom, video, sheet のどれか）");
 
     // The options each command takes.
     std::vector<std::string> allowed{"-o"};
@@ -79,7 +92,13 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                                        "--level", "--period", "--smooth", "--raw"});
         break;
     case TRenderCommand::Sequence:
-        allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--level", "--period", "--smooth"});
+        allowed.insert(allowed.end(),
+                       {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth"});
+        break;
+    case TRenderCommand::Zoom:
+        allowed.insert(allowed.end(), {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames",
+                                       "--seconds", "--fps", "--size", "--max-iter", "--threads", "--shard", "--level",
+                                       "--period", "--smooth"});
         break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
     default: break;
@@ -107,9 +126,9 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     a.Output = *option("-o");
     if (a.Output.empty()) return fail("出力先 -o が空です");
 
-    if (auto v = option("--size"); v && !ParseInt(*v, 1, kMaxRenderSide, a.Size))
+    if (auto v = option("--size"); v && !ParseSize(*v, a.SizeW, a.SizeH))
         return fail("--size " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderSide) +
-                    " までの整数ではありません");
+                    " までの整数 N か「幅x高さ」ではありません");
     if (auto v = option("--threads"); v && !ParseInt(*v, 1, kMaxRenderThreads, a.Threads))
         return fail("--threads " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderThreads) +
                     " までの整数ではありません");
@@ -134,8 +153,8 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         else return fail("--smooth " + Quote(*v) + " は yes か no にしてください");
     }
 
-    switch (a.Command) {
-    case TRenderCommand::Image: {
+    // A location typed as a kind, a centre and a width, or an input PNG.
+    auto location = [&]() -> bool {
         a.Typed = option("--kind") || option("--centre") || option("--width") || option("--julia");
         if (a.Typed) {
             if (!positional.empty()) return fail("入力の PNG と --kind/--centre/--width は一緒に使えません");
@@ -176,6 +195,35 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
             a.Input = positional[0];
         }
+        return true;
+    };
+    auto shard = [&]() -> bool {
+        if (auto v = option("--shard")) {
+            const size_t slash = v->find('/');
+            if (slash == std::string::npos ||
+                !ParseInt(std::string_view(*v).substr(slash + 1), 1, a.Frames, a.ShardCount) ||
+                !ParseInt(std::string_view(*v).substr(0, slash), 0, int64_t(a.ShardCount) - 1, a.ShardIndex))
+                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S ≤ コマ数 (" + std::to_string(a.Frames) +
+                            ") の「I/S」ではありません");
+        }
+        return true;
+    };
+    auto frames = [&]() -> bool {
+        const auto count = option("--frames");
+        if (!count) return fail("コマ数 --frames がありません");
+        if (!ParseInt(*count, 2, kMaxRenderFrames, a.Frames))
+            return fail("--frames " + Quote(*count) + " は 2 から " + std::to_string(kMaxRenderFrames) +
+                        " までの整数ではありません");
+        return true;
+    };
+    auto fps = [&]() -> bool {
+        if (auto v = option("--fps"); v && !ParseInt(*v, 1, kMaxFps, a.Fps))
+            return fail("--fps " + Quote(*v) + " は 1 から " + std::to_string(kMaxFps) + " までの整数ではありません");
+        return true;
+    };
+    switch (a.Command) {
+    case TRenderCommand::Image: {
+        if (!location()) return false;
         if (!EndsWith(a.Output, ".png")) return fail("出力 " + Quote(a.Output) + " は .png のファイル名にしてください");
         if (auto v = option("--raw")) {
             if (!EndsWith(*v, ".exr")) return fail("--raw " + Quote(*v) + " は .exr のファイル名にしてください");
@@ -191,19 +239,44 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     case TRenderCommand::Sequence: {
         if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
         a.Input = positional[0];
-        const auto frames = option("--frames");
-        if (!frames) return fail("コマ数 --frames がありません");
-        if (!ParseInt(*frames, 2, kMaxRenderFrames, a.Frames))
-            return fail("--frames " + Quote(*frames) + " は 2 から " + std::to_string(kMaxRenderFrames) +
-                        " までの整数ではありません");
-        if (auto v = option("--shard")) {
-            const size_t slash = v->find('/');
-            if (slash == std::string::npos ||
-                !ParseInt(std::string_view(*v).substr(slash + 1), 1, a.Frames, a.ShardCount) ||
-                !ParseInt(std::string_view(*v).substr(0, slash), 0, int64_t(a.ShardCount) - 1, a.ShardIndex))
-                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S ≤ コマ数 (" + std::to_string(a.Frames) +
-                            ") の「I/S」ではありません");
+        if (!frames() || !shard()) return false;
+        break;
+    }
+    case TRenderCommand::Zoom: {
+        if (!location()) return false;
+        a.Fps = kDefaultZoomFps;
+        if (!fps()) return false;
+        if (option("--frames") && option("--seconds")) return fail("--frames と --seconds は一緒に使えません");
+        if (auto v = option("--seconds")) {
+            long double seconds = 0.0L;
+            if (!IsDecimalText(*v) || !ParseDecimal(*v, seconds) || !(seconds > 0.0L))
+                return fail("--seconds " + Quote(*v) + " は 0 より大きい十進数にしてください");
+            const long double count = std::round(seconds * a.Fps);
+            if (!(count >= 2.0L && count <= kMaxRenderFrames))
+                return fail("--seconds " + Quote(*v) + " は " + std::to_string(a.Fps) + " コマ/秒で 2 から " +
+                            std::to_string(kMaxRenderFrames) + " コマにしてください");
+            a.Frames = int32_t(count);
+        } else if (!option("--frames")) {
+            return fail("コマ数 --frames か長さ --seconds がありません");
+        } else if (!frames()) {
+            return false;
         }
+        if (auto v = option("--from-width")) {
+            if (!IsDecimalText(*v) || !ParseDecimal(*v, a.FromWidth) || !(a.FromWidth > 0.0L && a.FromWidth <= 1e6L))
+                return fail("--from-width " + Quote(*v) + " は 0 より大きく 1e6 までの数にしてください");
+        }
+        if (auto v = option("--max-iter"); v && !ParseInt(*v, 1, kMaxDeepIter, a.MaxIter))
+            return fail("--max-iter " + Quote(*v) + " は 1 から " + std::to_string(kMaxDeepIter) +
+                        " までの整数にしてください");
+        a.ToVideo = EndsWith(a.Output, ".mp4") || EndsWith(a.Output, ".webm") || EndsWith(a.Output, ".apng");
+        bool otherFile = false;
+        for (const char* suffix : {".png", ".gif", ".avi", ".mkv", ".mov", ".m4v", ".mpg", ".mpeg", ".ogv", ".jpg",
+                                   ".jpeg", ".bmp", ".webp", ".exr"})
+            otherFile = otherFile || EndsWith(a.Output, suffix);
+        if (otherFile)
+            return fail("出力 " + Quote(a.Output) + " はフォルダーか .mp4, .webm, .apng のファイル名にしてください");
+        if (a.ToVideo && option("--shard")) return fail("--shard はコマのフォルダーへの出力にだけ指定できます");
+        if (!shard()) return false;
         break;
     }
     case TRenderCommand::Video: {
@@ -211,8 +284,7 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         a.Input = positional[0];
         if (!EndsWith(a.Output, ".mp4") && !EndsWith(a.Output, ".webm") && !EndsWith(a.Output, ".apng"))
             return fail("出力 " + Quote(a.Output) + " は .mp4, .webm, .apng のどれかのファイル名にしてください");
-        if (auto v = option("--fps"); v && !ParseInt(*v, 1, kMaxFps, a.Fps))
-            return fail("--fps " + Quote(*v) + " は 1 から " + std::to_string(kMaxFps) + " までの整数ではありません");
+        if (!fps()) return false;
         break;
     }
     case TRenderCommand::Sheet: {

@@ -2,11 +2,14 @@
 // The command line of spirelle-render, checked completely before anything
 // is read or written. Qt-free.
 //
-//   image IN.png -o OUT.png [--size N] [--threads T]
-//   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N] [--threads T]
+//   image IN.png -o OUT.png [--size N|WxH] [--threads T]
+//   image --kind K [--julia RE,IM] --centre RE,IM --width W -o OUT.png [--size N|WxH] [--threads T]
 //   (image takes --max-iter M|auto and --raw OUT.exr too)
-//   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T]
-//   (image and sequence take --level standard|fit|cycle, --period P, --smooth yes|no)
+//   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T] [--size N|WxH]
+//   zoom (IN.png | --kind K [--julia RE,IM] --centre RE,IM --width W) [--from-width W0]
+//        (--frames N | --seconds S) [--fps F] [--size N|WxH] [--max-iter M] [--threads T]
+//        [--shard I/S] -o DIR|OUT.mp4|OUT.webm|OUT.apng
+//   (image, sequence and zoom take --level standard|fit|cycle, --period P, --smooth yes|no)
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
 
@@ -21,13 +24,16 @@
 #include "core/DecimalText.h"
 #include "image/SavedView.h"
 
-enum class TRenderCommand { Help, Image, Sequence, Video, Sheet };
+enum class TRenderCommand { Help, Image, Sequence, Zoom, Video, Sheet };
 
 struct TRenderArgs {
     TRenderCommand Command = TRenderCommand::Help;
     std::string Input;    // IN.png, or the frames' folder
     std::string Output;   // OUT.png, the frames' folder, the video or the sheet
-    int32_t Size = 0;     // 0: the saved size (or the default for a typed location)
+    // The image's pixels across and down; 0: the saved size (or the
+    // default square for a typed location).
+    int32_t SizeW = 0;
+    int32_t SizeH = 0;
     int32_t Threads = 0;  // 0: the machine's cores
     // A typed location (image without IN.png).
     bool Typed = false;
@@ -44,11 +50,15 @@ struct TRenderArgs {
     std::optional<TLevelMode> Level;
     std::optional<double> Period;
     std::optional<bool> Smooth;
-    // sequence
+    // sequence and zoom
     int32_t Frames = 0;
     int32_t ShardIndex = 0;
     int32_t ShardCount = 1;
-    // video
+    // zoom: the first frame's width (0: the kind's home view's) and
+    // whether the frames go straight into a video file
+    long double FromWidth = 0.0L;
+    bool ToVideo = false;
+    // video and zoom
     int32_t Fps = 10;
 };
 
@@ -57,6 +67,7 @@ inline constexpr int32_t kMaxRenderThreads = kMaxSavedThreads;
 inline constexpr int32_t kMaxRenderFrames = 99999;  // five digits in the frame names
 inline constexpr int32_t kDefaultTypedSize = 200;   // the new image dialog's default width
 inline constexpr int32_t kMaxFps = 120;
+inline constexpr int32_t kDefaultZoomFps = 30;  // the frame rate of video players
 
 // False with a Japanese message (UTF-8) naming the problem.
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);

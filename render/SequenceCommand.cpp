@@ -10,30 +10,18 @@
 #include "image/FractalImage.h"
 #include "image/ImageSaving.h"
 #include "image/ViewDepth.h"
+#include "image/ViewSize.h"
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
+#include "render/FrameProgress.h"
 #include "render/StopSignal.h"
-
-namespace {
-// The frame file's pixels when it is complete and carries the expected view.
-std::optional<QImage> FinishedFrame(const QString& path, const QString& expected, int w, int h,
-                                    TMemoryReservation* memory)
-{
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QString text;
-    QImage image;
-    if (!ErrorOf([&] { image = LoadPng(path, QString::fromLatin1(kSavedViewKey), text, memory); }).isEmpty())
-        return std::nullopt;
-    if (text != expected || image.width() != w || image.height() != h) return std::nullopt;
-    return image;
-}
-}  // namespace
 
 int RenderSequence(const TRenderArgs& a)
 {
     const int threads = a.Threads ? a.Threads : DefaultThreads();
     TSavedView source = InputView(a.Input);
+    if (a.SizeW) ResizeView(source, a.SizeW, a.SizeH);
     if (!source.HasSelection)
         throw EUsageError(
             QStringLiteral("'%1' には選択範囲がありません（選択範囲のあるウインドウを PNG で保存してください）")
@@ -57,6 +45,7 @@ int RenderSequence(const TRenderArgs& a)
 
     const QDir dir(folder);
     int rendered = 0, skipped = 0;
+    TFrameProgress progress((a.Frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, a.Frames);
     for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
         if (StopSignal()) return Stopped();
         TSavedView frame = source;
@@ -82,19 +71,21 @@ int RenderSequence(const TRenderArgs& a)
         TMemoryReservation doneMemory;
         if (const std::optional<QImage> done =
                 FinishedFrame(path, expected, source.Width, source.Height, &doneMemory)) {
-            SayLine(QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
-                        .arg(k, 5, 10, QLatin1Char('0'))
-                        .arg(Seconds(clock.elapsed()), PixelHash(*done)));
+            progress.Done(k, false,
+                          QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
+                              .arg(k, 5, 10, QLatin1Char('0'))
+                              .arg(Seconds(clock.elapsed()), PixelHash(*done)));
             ++skipped;
             continue;
         }
-        if (!Compute(*image, threads, QStringLiteral("コマ %1/%2").arg(k + 1).arg(a.Frames))) return Stopped();
+        if (!Compute(*image, threads, progress.Label(k))) return Stopped();
         TMemoryReservation memory;
         const QImage picture = image->Picture(&memory);
         image->SavePng(path, saved);
-        SayLine(QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
-                    .arg(k, 5, 10, QLatin1Char('0'))
-                    .arg(Seconds(clock.elapsed()), PixelHash(picture)));
+        progress.Done(k, true,
+                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
+                          .arg(k, 5, 10, QLatin1Char('0'))
+                          .arg(Seconds(clock.elapsed()), PixelHash(picture)));
         ++rendered;
     }
     SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped));

@@ -85,8 +85,12 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_FALSE(a.Typed);
     EXPECT_EQ(a.Input, "in.png");
     EXPECT_EQ(a.Output, "out.png");
-    EXPECT_EQ(a.Size, 300);
+    EXPECT_EQ(a.SizeW, 300);
+    EXPECT_EQ(a.SizeH, 300);
     EXPECT_EQ(a.Threads, 3);
+    ASSERT_TRUE(ParseRenderArgs(Words("image in.png -o out.png --size 1920x1080"), a, error)) << error;
+    EXPECT_EQ(a.SizeW, 1920);
+    EXPECT_EQ(a.SizeH, 1080);
 
     ASSERT_TRUE(ParseRenderArgs(
         Words("image --kind julia3 --julia -0.123,0.745 --centre -0.5,-1e-2 --width 0.25 -o j.PNG"), a, error))
@@ -97,7 +101,8 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_EQ(a.JuliaC.Im, 0.745L);
     EXPECT_EQ(a.Centre.Im, -1e-2L);
     EXPECT_EQ(a.Width, 0.25L);
-    EXPECT_EQ(a.Size, 0);
+    EXPECT_EQ(a.SizeW, 0);
+    EXPECT_EQ(a.SizeH, 0);
     EXPECT_EQ(a.Threads, 0);
 
     EXPECT_FALSE(a.Level || a.Period || a.Smooth || a.AutoIter);
@@ -127,6 +132,28 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_EQ(a.Fps, 10);
     ASSERT_TRUE(ParseRenderArgs(Words("sheet dir -o s.bmp"), a, error)) << error;
     EXPECT_EQ(a.Command, TRenderCommand::Sheet);
+    ASSERT_TRUE(ParseRenderArgs(Words("zoom --kind mandelbrot --centre -0.75,0.1 --width 1e-50 --seconds 2.5 "
+                                      "--size 640x360 --from-width 3 --max-iter 100000 --level cycle -o z.MP4"),
+                                a, error))
+        << error;
+    EXPECT_EQ(a.Command, TRenderCommand::Zoom);
+    EXPECT_TRUE(a.Typed);
+    EXPECT_EQ(a.Frames, 75);  // 2.5 s at 30 frames a second
+    EXPECT_EQ(a.Fps, 30);
+    EXPECT_EQ(a.SizeW, 640);
+    EXPECT_EQ(a.SizeH, 360);
+    EXPECT_EQ(a.FromWidth, 3.0L);
+    EXPECT_EQ(a.MaxIter, 100000);
+    EXPECT_TRUE(a.ToVideo);
+    ASSERT_TRUE(ParseRenderArgs(Words("zoom in.png --frames 8 --fps 12 --shard 1/3 -o frames.d"), a, error)) << error;
+    EXPECT_EQ(a.Input, "in.png");
+    EXPECT_EQ(a.Frames, 8);
+    EXPECT_EQ(a.Fps, 12);
+    EXPECT_EQ(a.ShardIndex, 1);
+    EXPECT_EQ(a.ShardCount, 3);
+    EXPECT_FALSE(a.ToVideo);
+    ASSERT_TRUE(ParseRenderArgs(Words("zoom in.png --seconds 1 --fps 24 -o z.webm"), a, error)) << error;
+    EXPECT_EQ(a.Frames, 24);
     ASSERT_TRUE(ParseRenderArgs(Words("--help"), a, error)) << error;
     EXPECT_EQ(a.Command, TRenderCommand::Help);
 }
@@ -138,8 +165,8 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         const char* message;
     };
     const Case cases[] = {
-        {"", "コマンドがありません（image, sequence, video, sheet のどれか）"},
-        {"draw in.png -o x.png", "知らないコマンド 'draw' です（image, sequence, video, sheet のどれか）"},
+        {"", "コマンドがありません（image, sequence, zoom, video, sheet のどれか）"},
+        {"draw in.png -o x.png", "知らないコマンド 'draw' です（image, sequence, zoom, video, sheet のどれか）"},
         {"image in.png", "出力先 -o がありません"},
         {"image in.png -o", "'-o' の値がありません"},
         {"image in.png -o a.png -o b.png", "'-o' が二度指定されています"},
@@ -147,9 +174,9 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"image -o a.png", "入力の PNG を一つ指定してください"},
         {"image a.png b.png -o c.png", "入力の PNG を一つ指定してください"},
         {"image in.png -o out.bmp", "出力 'out.bmp' は .png のファイル名にしてください"},
-        {"image in.png -o a.png --size 0", "--size '0' は 1 から 4096 までの整数ではありません"},
-        {"image in.png -o a.png --size 4097", "--size '4097' は 1 から 4096 までの整数ではありません"},
-        {"image in.png -o a.png --size 2e2", "--size '2e2' は 1 から 4096 までの整数ではありません"},
+        {"image in.png -o a.png --size 0", "--size '0' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 4097", "--size '4097' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 2e2", "--size '2e2' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
         {"image in.png -o a.png --threads 65", "--threads '65' は 1 から 64 までの整数ではありません"},
         {"image in.png -o a.png --threads -1", "--threads '-1' は 1 から 64 までの整数ではありません"},
         {"image --kind newton --centre 0,0 --width 1 -o a.png",
@@ -224,6 +251,42 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"video dir -o z.mp4 --fps 0", "--fps '0' は 1 から 120 までの整数ではありません"},
         {"video -o z.mp4", "コマのフォルダーを一つ指定してください"},
         {"sheet dir -o s.png", "出力 's.png' は .bmp のファイル名にしてください"},
+        // Sizes of two sides.
+        {"image in.png -o a.png --size 0x0", "--size '0x0' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 640x",
+         "--size '640x' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 640X360",
+         "--size '640X360' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 5000x100",
+         "--size '5000x100' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        {"image in.png -o a.png --size 64x64x64",
+         "--size '64x64x64' は 1 から 4096 までの整数 N か「幅x高さ」ではありません"},
+        // The zoom.
+        {"zoom in.png -o d", "コマ数 --frames か長さ --seconds がありません"},
+        {"zoom in.png -o d --frames 1", "--frames '1' は 2 から 99999 までの整数ではありません"},
+        {"zoom in.png -o d --frames 0", "--frames '0' は 2 から 99999 までの整数ではありません"},
+        {"zoom in.png -o d --frames 10 --seconds 2", "--frames と --seconds は一緒に使えません"},
+        {"zoom in.png -o d --seconds 0", "--seconds '0' は 0 より大きい十進数にしてください"},
+        {"zoom in.png -o d --seconds -1", "--seconds '-1' は 0 より大きい十進数にしてください"},
+        {"zoom in.png -o d --seconds nan", "--seconds 'nan' は 0 より大きい十進数にしてください"},
+        {"zoom in.png -o d --seconds 0.01", "--seconds '0.01' は 30 コマ/秒で 2 から 99999 コマにしてください"},
+        {"zoom in.png -o d --seconds 1e9 --fps 10",
+         "--seconds '1e9' は 10 コマ/秒で 2 から 99999 コマにしてください"},
+        {"zoom in.png -o d --frames 10 --fps 0", "--fps '0' は 1 から 120 までの整数ではありません"},
+        {"zoom in.png -o d --frames 10 --from-width 0", "--from-width '0' は 0 より大きく 1e6 までの数にしてください"},
+        {"zoom in.png -o d --frames 10 --from-width 1e7",
+         "--from-width '1e7' は 0 より大きく 1e6 までの数にしてください"},
+        {"zoom in.png -o d --frames 10 --max-iter 0", "--max-iter '0' は 1 から 2147483646 までの整数にしてください"},
+        {"zoom in.png -o d --frames 10 --max-iter auto",
+         "--max-iter 'auto' は 1 から 2147483646 までの整数にしてください"},
+        {"zoom in.png -o z.avi --frames 10", "出力 'z.avi' はフォルダーか .mp4, .webm, .apng のファイル名にしてください"},
+        {"zoom in.png -o z.png --frames 10", "出力 'z.png' はフォルダーか .mp4, .webm, .apng のファイル名にしてください"},
+        {"zoom in.png -o z.mp4 --frames 10 --shard 0/2", "--shard はコマのフォルダーへの出力にだけ指定できます"},
+        {"zoom in.png -o d --frames 10 --shard 10/10",
+         "--shard '10/10' は 0 ≤ I < S ≤ コマ数 (10) の「I/S」ではありません"},
+        {"zoom -o d --frames 10", "入力の PNG を一つ指定してください"},
+        {"zoom --kind mandelbrot --centre 0,0 -o d --frames 10", "--width がありません"},
+        {"zoom in.png -o d --frames 10 --raw a.exr", "zoom に '--raw' というオプションはありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,32 @@
+#pragma once
+// How far a run of frames has come: frame k of N, frames per second and the
+// time left, on the bar's updating line on a terminal and at the end of
+// each frame's line otherwise.
+
+#include <QElapsedTimer>
+#include <QString>
+
+class TFrameProgress {
+public:
+    // `toCompute`: the frames this process goes through; `count`: all of them.
+    TFrameProgress(int toCompute, int count);
+
+    // The bar's label while frame k (0-based) is being computed.
+    QString Label(int k) const;
+    // Frame k was computed (or found done, when `computed` is false): its
+    // line goes out with the figures (only the bar's on a terminal).
+    void Done(int k, bool computed, const QString& line);
+
+private:
+    QString Figures(int k) const;
+    QElapsedTimer FClock;
+    int FToCompute;
+    int FCount;
+    int FComputed = 0;
+    int FSkipped = 0;
+    qint64 FComputeMs = 0;  // spent on the frames computed
+    qint64 FLastMs = 0;
+};
+
+// "1:02:03" or "2:03".
+QString Duration(qint64 seconds);

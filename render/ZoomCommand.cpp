@@ -1,0 +1,212 @@
+#include "render/Commands.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+#include "base/Memory.h"
+#include "deep/OrbitCache.h"
+#include "image/FractalImage.h"
+#include "image/ImageSaving.h"
+#include "image/TypedView.h"
+#include "image/ViewSize.h"
+#include "image/ZoomFrames.h"
+#include "render/Compute.h"
+#include "render/Console.h"
+#include "render/FrameFolder.h"
+#include "render/FrameProgress.h"
+#include "render/StopSignal.h"
+#include "video/VideoEncoder.h"
+
+namespace {
+// A typed zoom's frames: a video size, and the thread count their views
+// carry (never the machine's, so that every machine writes the same text).
+constexpr int32_t kZoomWidth = 640;
+constexpr int32_t kZoomHeight = 360;
+constexpr int32_t kZoomViewThreads = 4;
+
+// Thrown out of the encoder's frame callback when a signal stops the work.
+struct TStopped {};
+
+TZoom ZoomOf(const TRenderArgs& a)
+{
+    TZoom zoom;
+    TSavedView& target = zoom.Target;
+    if (a.Typed) {
+        std::string error;
+        if (!TypedView(a.Kind, a.CentreRe, a.CentreIm, a.Centre, a.Width, a.SizeW ? a.SizeW : kZoomWidth,
+                       a.SizeH ? a.SizeH : kZoomHeight, target, error))
+            throw EUsageError(Native(error));
+        target.JuliaC = a.JuliaC;
+        target.Threads = kZoomViewThreads;
+    } else {
+        target = InputView(a.Input);
+        if (a.SizeW) ResizeView(target, a.SizeW, a.SizeH);
+    }
+    target.HasSelection = false;
+    // A range fitted to each frame would jump from frame to frame: the
+    // cycle's levels depend on the count alone.
+    if (target.Coloring.Mode == TLevelMode::Fit) target.Coloring.Mode = TLevelMode::Cycle;
+    ApplyColoring(a, target);
+    if (a.MaxIter && !target.Deep)
+        throw EUsageError(QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
+                                         "ビューで決まります）"));
+    zoom.FromWidth = a.FromWidth > 0.0L ? a.FromWidth : ViewWidth(TFractalImage::DefaultView(target.Kind));
+    zoom.Frames = a.Frames;
+    zoom.DeepMaxIter = a.MaxIter;
+    std::string error;
+    if (!CheckZoom(zoom, error)) throw EUsageError(Native(error));
+    TSavedView last;
+    if (!ZoomFrameView(zoom, zoom.Frames - 1, last, error)) throw EUsageError(Native(error));
+    CheckView(last);
+    return zoom;
+}
+
+// Frame k's image, its deep orbits from `orbits`, and the view it saves.
+std::unique_ptr<TFractalImage> FrameImage(const TZoom& zoom, int k, const std::shared_ptr<TOrbitCache>& orbits,
+                                          TSavedView& saved)
+{
+    TSavedView view;
+    std::string error;
+    if (!ZoomFrameView(zoom, k, view, error)) throw EFractalError(Native(error));  // checked: never expected
+    std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+    if (view.Deep) image->SetOrbitCache(orbits);
+    saved = image->Saved(view.Threads);
+    return image;
+}
+
+// One orbit for every deep frame: as long as the deepest frame's limit,
+// its memory held for the whole run.
+struct TSharedOrbit {
+    std::shared_ptr<TOrbitCache> Cache;
+    TMemoryReservation Memory;
+};
+
+TSharedOrbit SharedOrbit(const TZoom& zoom)
+{
+    const int32_t limit = ZoomDeepestLimit(zoom);
+    TSharedOrbit shared;
+    if (limit == 0) return shared;
+    const uint64_t bytes = (uint64_t(limit) + 2) * sizeof(TComplex);
+    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(bytes);
+    if (!memory)
+        throw EFractalError(QStringLiteral("メモリが足りません。上限 %1 の共有の参照軌道には %2 MB が要ります")
+                                .arg(limit)
+                                .arg((bytes + (uint64_t(1) << 20) - 1) >> 20));
+    shared.Memory = std::move(*memory);
+    shared.Cache = std::make_shared<TOrbitCache>(int64_t(limit) + 1);
+    return shared;
+}
+
+int ZoomToFolder(const TRenderArgs& a, const TZoom& zoom, int threads)
+{
+    const QString folder = Native(a.Output);
+    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+        throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーではありません").arg(folder));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' を作れないか、書き込めません").arg(folder));
+    const QDir dir(folder);
+    const TSharedOrbit orbit = SharedOrbit(zoom);
+    const int w = zoom.Target.Width, h = zoom.Target.Height;
+    int rendered = 0, skipped = 0;
+    TFrameProgress progress((a.Frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, a.Frames);
+    for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
+        if (StopSignal()) return Stopped();
+        TSavedView saved;
+        const std::unique_ptr<TFractalImage> image = FrameImage(zoom, k, orbit.Cache, saved);
+        const QString path = dir.filePath(FrameFileName(k));
+        QElapsedTimer clock;
+        clock.start();
+        TMemoryReservation doneMemory;
+        if (const std::optional<QImage> done = FinishedFrame(path, SavedViewText(saved), w, h, &doneMemory)) {
+            progress.Done(k, false,
+                          QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
+                              .arg(k, 5, 10, QLatin1Char('0'))
+                              .arg(Seconds(clock.elapsed()), PixelHash(*done)));
+            ++skipped;
+            continue;
+        }
+        if (!Compute(*image, threads, progress.Label(k))) return Stopped();
+        TMemoryReservation memory;
+        const QImage picture = image->Picture(&memory);
+        image->SavePng(path, saved);
+        progress.Done(k, true,
+                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
+                          .arg(k, 5, 10, QLatin1Char('0'))
+                          .arg(Seconds(clock.elapsed()), PixelHash(picture)));
+        ++rendered;
+    }
+    SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ（参照軌道 %3 本）")
+                .arg(rendered)
+                .arg(skipped)
+                .arg(orbit.Cache ? orbit.Cache->Computed() : 0));
+    return 0;
+}
+
+int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
+{
+    CheckOutputFile(a.Output);
+    const QString lower = Native(a.Output).toLower();
+    const TVideoFormat format = lower.endsWith(QLatin1String(".mp4"))    ? TVideoFormat::Mp4
+                                : lower.endsWith(QLatin1String(".webm")) ? TVideoFormat::WebM
+                                                                         : TVideoFormat::Apng;
+    const int w = zoom.Target.Width, h = zoom.Target.Height;
+    std::optional<TMemoryReservation> encoder = TMemoryReservation::Take(EncoderMemory(format, w, h));
+    if (!encoder)
+        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
+    const TSharedOrbit orbit = SharedOrbit(zoom);
+
+    QImage current;  // the one frame held at a time besides the encoder's
+    TMemoryReservation currentMemory;
+    TFrameProgress progress(zoom.Frames, zoom.Frames);
+    TVideoJob job;
+    job.Format = format;
+    job.Width = w;
+    job.Height = h;
+    job.FrameCount = zoom.Frames;
+    job.FramesPerSecond = a.Fps;
+    job.Frame = [&](int k) {
+        current = QImage();
+        currentMemory.Release();
+        QElapsedTimer clock;
+        clock.start();
+        TSavedView saved;
+        const std::unique_ptr<TFractalImage> image = FrameImage(zoom, k, orbit.Cache, saved);
+        if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+        current = image->Picture(&currentMemory);
+        if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
+        progress.Done(k, true,
+                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
+                          .arg(k, 5, 10, QLatin1Char('0'))
+                          .arg(Seconds(clock.elapsed()), PixelHash(current)));
+        return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
+    };
+    job.Progress = [&](int) { return StopSignal() == 0; };
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    try {
+        finished = EncodeVideo(job, QFile::encodeName(Native(a.Output)).toStdString());
+    } catch (const TStopped&) {
+        return Stopped();
+    } catch (const EVideoError& e) {
+        throw EFractalError(QString::fromUtf8(e.what()));
+    }
+    if (!finished) return Stopped();
+    SayLine(QStringLiteral("動画 %1: %2 コマ、%3 秒（参照軌道 %4 本）")
+                .arg(Native(a.Output))
+                .arg(job.FrameCount)
+                .arg(Seconds(clock.elapsed()))
+                .arg(orbit.Cache ? orbit.Cache->Computed() : 0));
+    return 0;
+}
+}  // namespace
+
+int RenderZoom(const TRenderArgs& a)
+{
+    const int threads = a.Threads ? a.Threads : DefaultThreads();
+    const TZoom zoom = ZoomOf(a);
+    return a.ToVideo ? ZoomToVideo(a, zoom, threads) : ZoomToFolder(a, zoom, threads);
+}
