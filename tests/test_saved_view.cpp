@@ -365,3 +365,32 @@ TEST(SavedView, DamagedTextIsRefusedWithItsReason)
         EXPECT_EQ(v.Width, 17);  // untouched
     }
 }
+
+// A zoom's deep frame carries the precision its centre and orbit keep: the
+// line comes back, makes a version 4 text even with the old colours, and
+// is refused out of range.
+TEST(SavedView, AZoomFramesCentreBitsComeBack)
+{
+    TSavedView deep = SampleView();
+    deep.Deep = true;
+    deep.CentreRe = "-0.75";
+    deep.CentreIm = "0.1";
+    deep.View = TView{MakeComplex(-1e-20L, -1e-20L), MakeComplex(1e-20L, -1e-20L), MakeComplex(-1e-20L, 1e-20L)};
+    deep.CentreBits = 300;
+    const std::string text = WriteSavedView(deep);
+    EXPECT_EQ(text.substr(0, 16), "Spirelle view 4\n");
+    EXPECT_NE(text.find("centre -0.75 0.1\ncentre-bits 300\nbottom-left"), std::string::npos) << text;
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    EXPECT_EQ(back.CentreBits, 300);
+    EXPECT_EQ(WriteSavedView(back), text);
+    deep.CentreBits = 0;
+    ASSERT_TRUE(ParseSavedView(WriteSavedView(deep), back, error)) << error;
+    EXPECT_EQ(back.CentreBits, 0);
+    for (const char* bad : {"centre-bits 63", "centre-bits 20001", "centre-bits x", "centre-bits 100 2"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseSavedView(WithLine(text, "centre-bits", bad), back, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
