@@ -33,6 +33,7 @@
 #include "render/FrameFolder.h"
 #include "render/RenderArgs.h"
 #include "sequence/SequenceProgress.h"
+#include "tests/RenderChild.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoDecode.h"
 #include "widgets/Errors.h"
@@ -41,95 +42,6 @@
 using RenderTest = AppTest;
 
 namespace {
-struct TRun {
-    int Status = -1;
-    QString Err;
-};
-
-// The renderer as a child process with its standard error in a pipe.
-// Started with fork(), which ThreadSanitizer follows; the toolkit's process
-// class starts children in a way the sanitizer's bookkeeping does not
-// survive while our threads run.
-class TChild {
-public:
-    explicit TChild(const QStringList& args)
-    {
-        std::vector<QByteArray> bytes{QByteArray(SPIRELLE_RENDER)};
-        for (const QString& a : args) bytes.push_back(a.toUtf8());
-        std::vector<char*> argv;
-        for (QByteArray& b : bytes) argv.push_back(b.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        FPid = fork();
-        if (FPid == 0) {
-            dup2(fds[1], 2);
-            close(fds[0]);
-            close(fds[1]);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        FErr = fds[0];
-        fcntl(FErr, F_SETFL, O_NONBLOCK);
-    }
-    ~TChild()
-    {
-        if (FPid > 0 && !FDone) {
-            ::kill(FPid, SIGKILL);
-            waitpid(FPid, nullptr, 0);
-        }
-        close(FErr);
-    }
-    pid_t Pid() const { return FPid; }
-    // What it has written so far.
-    QString Err()
-    {
-        char buffer[4096];
-        for (ssize_t n; (n = read(FErr, buffer, sizeof buffer)) > 0;) FText.append(buffer, n);
-        return QString::fromUtf8(FText);
-    }
-    // Its exit status once it has ended (-1 when killed by a signal or
-    // still running after timeoutMs).
-    int Wait(int timeoutMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        int status = 0;
-        while (waitpid(FPid, &status, WNOHANG) == 0) {
-            Err();
-            if (clock.elapsed() > timeoutMs) return -1;
-            QTest::qWait(5);
-        }
-        FDone = true;
-        Err();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t FPid = -1;
-    int FErr = -1;
-    bool FDone = false;
-    QByteArray FText;
-};
-
-TRun Render(const QStringList& args, int timeoutMs = 180000)
-{
-    TChild child(args);
-    TRun r;
-    r.Status = child.Wait(timeoutMs);
-    EXPECT_NE(r.Status, -1) << args.join(' ').toStdString();
-    r.Err = child.Err();
-    return r;
-}
-
-QImage Rgb32(const QString& file)
-{
-    QImage image(file);
-    EXPECT_FALSE(image.isNull()) << file.toStdString();
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 QImage Picture(const TfrmManderu* w) { return w->Image().Picture(); }
 
 // A z^3 Julia window with a turned selection, computed: the source of the
@@ -162,8 +74,6 @@ struct TBudget {
     explicit TBudget(uint64_t bytes) { SetImageMemoryBudget(bytes); }
     ~TBudget() { SetImageMemoryBudget(0); }
 };
-
-QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 struct TStamp {
     ino_t Inode;

@@ -1,0 +1,180 @@
+// spirelle-render zoom: every frame equals the renderer's image of the view
+// it carries, 80-bit and deep, square or not, whatever the threads and
+// shards; one reference orbit serves the deep frames; a folder resumes; a
+// video gets the frames in order, and a stop leaves no file behind.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+
+#include "image/ImageSaving.h"
+#include "render/FrameFolder.h"
+#include "tests/DeepPoints.h"
+#include "tests/RenderChild.h"
+#include "tests/TestSupport.h"
+#include "tests/VideoDecode.h"
+
+using ZoomRenderTest = AppTest;
+
+namespace {
+QString Centre() { return QStringLiteral("%1,%2").arg(QLatin1String(kSeahorseRe), QLatin1String(kSeahorseIm)); }
+
+// The renderer's image of the view a frame file carries.
+QImage ImageOfItsView(const QString& frame, const QString& out, const QStringList& more = {})
+{
+    const TRun r = Render(QStringList{"image", frame, "-o", out, "--threads", "2"} + more);
+    EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+    return Rgb32(out);
+}
+}  // namespace
+
+TEST_F(ZoomRenderTest, FramesEqualTheImagesOfTheirViewsAndResume)
+{
+    constexpr int kFrames = 10;
+    const QString all = dir->filePath(QStringLiteral("all"));
+    TRun r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-24", "--frames",
+                     QString::number(kFrames), "--size", "48x27", "--threads", "1", "-o", all});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Files(all).size(), kFrames);
+    // Every deep frame from one orbit.
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("完了: 新たに 10 コマ、既にあった 0 コマ（参照軌道 1 本）")))
+        << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（コマ 10/10、"))) << r.Err.toStdString();
+
+    int wall = -1;
+    for (int k = 0; k < kFrames; ++k) {
+        const TSavedView v = ReadSavedView(QDir(all).filePath(FrameFileName(k)));
+        EXPECT_EQ(v.Width, 48);
+        EXPECT_EQ(v.Height, 27);
+        if (v.Deep && wall < 0) wall = k;
+        EXPECT_EQ(v.Deep, wall >= 0) << k;
+    }
+    ASSERT_GT(wall, 1);
+    for (int k : {0, wall - 1, wall, kFrames - 1}) {
+        SCOPED_TRACE(k);
+        const QString frame = QDir(all).filePath(FrameFileName(k));
+        EXPECT_EQ(ImageOfItsView(frame, dir->filePath(QStringLiteral("again%1.png").arg(k))), Rgb32(frame));
+    }
+
+    // Shards and thread counts: the same files' pixels and views.
+    const QString shards = dir->filePath(QStringLiteral("shards"));
+    for (int i = 0; i < 3; ++i) {
+        r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-24", "--frames",
+                    QString::number(kFrames), "--size", "48x27", "--threads", QString::number(i + 1), "--shard",
+                    QStringLiteral("%1/3").arg(i), "-o", shards});
+        ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QStringLiteral(" 描画 ")), (kFrames - i + 2) / 3) << r.Err.toStdString();
+    }
+    for (int k = 0; k < kFrames; ++k) {
+        const QString a = QDir(all).filePath(FrameFileName(k)), b = QDir(shards).filePath(FrameFileName(k));
+        EXPECT_EQ(Rgb32(a), Rgb32(b)) << k;
+        EXPECT_EQ(SavedViewText(ReadSavedView(a)), SavedViewText(ReadSavedView(b))) << k;
+    }
+
+    // Two frames gone: only they are computed again, and come back the same.
+    const QImage third = Rgb32(QDir(all).filePath(FrameFileName(3)));
+    const QImage eighth = Rgb32(QDir(all).filePath(FrameFileName(8)));
+    QFile::remove(QDir(all).filePath(FrameFileName(3)));
+    QFile::remove(QDir(all).filePath(FrameFileName(8)));
+    r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-24", "--frames",
+                QString::number(kFrames), "--size", "48x27", "--threads", "2", "-o", all});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" 描画 ")), 2) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" スキップ ")), 8) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(QDir(all).filePath(FrameFileName(3))), third);
+    EXPECT_EQ(Rgb32(QDir(all).filePath(FrameFileName(8))), eighth);
+
+    // A saved deep view as the target, at another size: its last frame is
+    // the image of that view at that size.
+    const QString target = QDir(all).filePath(FrameFileName(kFrames - 1));
+    const QString fromPng = dir->filePath(QStringLiteral("frompng"));
+    r = Render({"zoom", target, "--frames", "4", "--from-width", "1e-12", "--size", "40x30", "-o", fromPng});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(ImageOfItsView(target, dir->filePath(QStringLiteral("resized.png")), {"--size", "40x30"}),
+              Rgb32(QDir(fromPng).filePath(FrameFileName(3))));
+    for (int k = 0; k < 3; ++k) {
+        const QString frame = QDir(fromPng).filePath(FrameFileName(k));
+        EXPECT_EQ(ImageOfItsView(frame, dir->filePath(QStringLiteral("p%1.png").arg(k))), Rgb32(frame)) << k;
+    }
+}
+
+// Frames straight into a video: the frames of the folder, in order, and a
+// stop in the middle leaves neither the video nor its temporary file.
+TEST_F(ZoomRenderTest, AZoomStreamsIntoAVideoAndAStopLeavesNothing)
+{
+    const QStringList zoom{"zoom",     "--kind", "mandelbrot", "--centre", "-0.7453,0.1127", "--width", "1e-6",
+                           "--frames", "9",      "--size",     "33x21",    "--threads",      "2"};
+    const QString folder = dir->filePath(QStringLiteral("frames"));
+    TRun r = Render(zoom + QStringList{"-o", folder});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QString apng = dir->filePath(QStringLiteral("zoom.apng"));
+    r = Render(zoom + QStringList{"-o", apng});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("動画 %1: 9 コマ").arg(apng))) << r.Err.toStdString();
+    const TDecoded video = Decode(apng.toStdString());
+    ASSERT_EQ(int(video.Frames.size()), 9);
+    EXPECT_EQ(video.Rate.num, 30);
+    for (int k = 0; k < 9; ++k) {
+        const QImage decoded(video.Frames[size_t(k)].data(), 33, 21, 33 * 3, QImage::Format_RGB888);
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), Rgb32(QDir(folder).filePath(FrameFileName(k)))) << k;
+    }
+    const QString webm = dir->filePath(QStringLiteral("zoom.webm"));
+    r = Render({"zoom", "--kind", "mandelbrot", "--centre", "-0.7453,0.1127", "--width", "1e-6", "--seconds", "0.5",
+                "--fps", "8", "--size", "33x21", "-o", webm});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(int(Decode(webm.toStdString()).Frames.size()), 4);
+
+    // Deep frames on one thread take a while: stopped after the first.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString out = dir->filePath(QStringLiteral("stopped%1.mp4").arg(signal));
+        TChild child({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-30", "--frames", "300",
+                      "--size", "160x90", "--threads", "1", "-o", out});
+        ASSERT_TRUE(WaitUntil([&] { return child.Err().contains(QStringLiteral("コマ 00001 描画")); }, 120000));
+        ::kill(child.Pid(), signal);
+        EXPECT_EQ(child.Wait(60000), signal == SIGINT ? 130 : 143) << child.Err().toStdString();
+        EXPECT_EQ(Files(dir->path()).filter(QStringLiteral("stopped")), QStringList());
+    }
+}
+
+// Zooms that cannot be made: exit status 2, the reason, nothing written.
+TEST_F(ZoomRenderTest, ImpossibleZoomsAreRefusedAndNothingIsWritten)
+{
+    const QString plain = dir->filePath(QStringLiteral("plain.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(plain);
+    const QString blocker = dir->filePath(QStringLiteral("file"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QString out = dir->filePath(QStringLiteral("out"));
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const QStringList typed{"--kind", "mandelbrot", "--centre", "-0.75,0.1", "--frames", "5"};
+    const Case cases[] = {
+        {typed + QStringList{"--width", "1e-20", "--from-width", "1e-21", "-o", out},
+         QStringLiteral("最初のコマの幅は目標の幅より大きく 1e6 までにしてください")},
+        {typed + QStringList{"--width", "4", "-o", out},  // wider than the home view
+         QStringLiteral("最初のコマの幅は目標の幅より大きく 1e6 までにしてください")},
+        {typed + QStringList{"--width", "1e-6", "--max-iter", "1000", "-o", out},
+         QStringLiteral(
+             "--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限はビューで決まります）")},
+        {{"--kind", "julia", "--julia", "-0.1,0.65", "--centre", "0.3,0.1", "--width", "1e-30", "--frames", "5", "-o",
+          out},
+         QStringLiteral("ジュリア集合の深いビューはまだ計算できません")},
+        {{plain, "--frames", "5", "-o", out},
+         QStringLiteral("'%1' からビューを開けません: この PNG にはビューの情報がありません").arg(plain)},
+        {typed + QStringList{"--width", "1e-6", "-o", blocker},
+         QStringLiteral("出力先 '%1' はフォルダーではありません").arg(blocker)},
+        {typed + QStringList{"--width", "1e-6", "-o", dir->filePath(QStringLiteral("none/z.mp4"))},
+         QStringLiteral("出力先のフォルダー '%1' がありません").arg(dir->filePath(QStringLiteral("none")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TRun r = Render(QStringList{"zoom"} + c.args);
+        EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("spirelle-render: ") + c.message + QLatin1Char('\n')))
+            << r.Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+    EXPECT_EQ(Files(dir->path()), (QStringList{"file", "plain.png"}));
+}
