@@ -1,8 +1,9 @@
 // A real single-node Slurm cluster on this machine (munge, slurmctld and
 // slurmd from Debian's packages, configured in a temporary folder, stopped
-// by their process ids however the test ends) renders a 24-frame sequence as
-// an array of four tasks: every frame equals the one of a single local run,
-// and the frames assemble into an MP4 that libavformat reads back.
+// by their process ids however the test ends) runs the zoom job script the
+// package ships: every frame equals the one of a single local run, a task
+// submitted again redoes only its lost frames, and the video step queued
+// behind it makes an MP4 that libavformat reads back.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "image/FractalImage.h"
 #include "render/FrameFolder.h"
 #include "tests/VideoDecode.h"
 
@@ -183,9 +183,27 @@ QImage Frame(const QString& folder, int k)
 {
     return QImage(QDir(folder).filePath(FrameFileName(k))).convertToFormat(QImage::Format_RGB32);
 }
+
+std::string ReadAll(const std::string& file)
+{
+    QFile f(QString::fromStdString(file));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
+// The job id sbatch --parsable printed.
+std::string JobId(const TOutput& submitted) { return submitted.Text.substr(0, submitted.Text.find_first_of(";\n")); }
+
+bool Finished(const std::string& job)
+{
+    return TCluster::WaitFor([&] { return Shell("squeue -h -j " + job).Text.empty(); }, 300s);
+}
 }  // namespace
 
-TEST(SlurmCluster, AnArrayOfFourTasksRendersTheSameFramesAsOneLocalRun)
+// The job script the package ships, as the README shows it: four shards of
+// a zoom that crosses the wall, one task submitted again after two of its
+// frames were lost, and the video queued behind it with afterok.
+TEST(SlurmCluster, TheShippedJobScriptRendersTheSameFramesAsOneLocalRun)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "Starting slurmd and slurmctld needs root; run the suite as root to include "
@@ -194,59 +212,52 @@ TEST(SlurmCluster, AnArrayOfFourTasksRendersTheSameFramesAsOneLocalRun)
     ASSERT_TRUE(temp.isValid());
     const std::string d = temp.path().toStdString();
     const std::string render = SPIRELLE_RENDER;
-
-    // The source: a 96-pixel window of the seahorse valley with a turned selection.
-    TFractalImage source(TViewKind::Manderu);
-    source.SetSize(96, 96);
-    source.SetView(TView{MakeComplex(-0.76L, 0.09L), MakeComplex(-0.73L, 0.09L), MakeComplex(-0.76L, 0.12L)});
-    const TSelection selection{40.0L, 52.0L, 6.0L, 0.4L};
-    const std::string in = d + "/source.png";
-    source.SavePng(QString::fromStdString(in), source.Saved(2, &selection));
+    const std::string zoom =
+        "--kind mandelbrot --centre -0.7756837680090537974694835,0.1364673682946901247332744 --width 1e-22 "
+        "--frames 16 --size 64x36";
 
     TCluster cluster(d + "/cluster");
     std::string why;
     ASSERT_TRUE(cluster.Start(why)) << why;
 
     const std::string frames = d + "/frames";
-    const std::string script = d + "/render.sh";
-    {
-        FILE* f = fopen(script.c_str(), "w");
-        fprintf(f,
-                "#!/bin/sh\nexec '%s' sequence '%s' --frames 24 -o '%s' "
-                "--shard \"$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT\" --threads 1\n",
-                render.c_str(), in.c_str(), frames.c_str());
-        fclose(f);
-        chmod(script.c_str(), 0755);
-    }
-    const TOutput submitted =
-        Shell("sbatch --parsable --array=0-3 --chdir=" + d + " -o " + d + "/task-%a.log " + script);
+    // What the user sets, passed on by sbatch; the array as the script
+    // says for four shards.
+    const std::string env = "SPIRELLE_RENDER='" + render + "' SHARDS=4 FRAMES='" + frames + "' ZOOM='" + zoom + "' ";
+    const std::string sbatch = env + "sbatch --parsable --chdir=" + d + " ";
+    const TOutput submitted = Shell(sbatch + "--array=0-3 " + SPIRELLE_ZOOM_SCRIPT);
     ASSERT_EQ(submitted.Status, 0) << submitted.Text;
-    const std::string job = submitted.Text.substr(0, submitted.Text.find_first_of(";\n"));
-    const bool finished = TCluster::WaitFor([&] { return Shell("squeue -h -j " + job).Text.empty(); }, 300s);
-    ASSERT_TRUE(finished) << "the array did not finish within five minutes:\n"
-                          << Shell("squeue").Text << cluster.Log("slurmctld.log");
-    for (int task = 0; task < 4; ++task) {
-        QFile log(QString::fromStdString(d + "/task-" + std::to_string(task) + ".log"));
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << task;
-        const QString text = QString::fromUtf8(log.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("完了: 新たに 6 コマ"))) << task << text.toStdString();
-    }
+    ASSERT_TRUE(Finished(JobId(submitted))) << "the array did not finish within five minutes:\n"
+                                            << Shell("squeue").Text << cluster.Log("slurmctld.log");
+    for (int task = 0; task < 4; ++task)
+        EXPECT_NE(ReadAll(d + "/zoom-" + std::to_string(task) + ".log").find("完了: 新たに 4 コマ"), std::string::npos)
+            << task << ReadAll(d + "/zoom-" + std::to_string(task) + ".log");
+
+    // Frames 5 and 9 lost: task 1 owns both and is submitted again alone.
+    QFile::remove(QDir(QString::fromStdString(frames)).filePath(FrameFileName(5)));
+    QFile::remove(QDir(QString::fromStdString(frames)).filePath(FrameFileName(9)));
+    const TOutput again = Shell(sbatch + "--array=1 " + SPIRELLE_ZOOM_SCRIPT);
+    ASSERT_EQ(again.Status, 0) << again.Text;
+    const std::string mp4 = d + "/zoom.mp4";
+    const TOutput video = Shell("sbatch --parsable --chdir=" + d + " --dependency=afterok:" + JobId(again) +
+                                " -o " + d + "/video.log --wrap \"'" + render + "' video " + frames + " -o " + mp4 +
+                                " --fps 30\"");
+    ASSERT_EQ(video.Status, 0) << video.Text;
+    ASSERT_TRUE(Finished(JobId(again)) && Finished(JobId(video))) << Shell("squeue").Text;
+    const std::string redo = ReadAll(d + "/zoom-1.log");
+    EXPECT_NE(redo.find("完了: 新たに 2 コマ、既にあった 2 コマ"), std::string::npos) << redo;
 
     const std::string local = d + "/local";
-    const TOutput single = Shell("'" + render + "' sequence " + in + " --frames 24 -o " + local + " --threads 2");
+    const TOutput single = Shell("'" + render + "' zoom " + zoom + " -o " + local + " --threads 2");
     ASSERT_EQ(single.Status, 0) << single.Text;
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < 16; ++k) {
         const QImage a = Frame(QString::fromStdString(frames), k);
         ASSERT_FALSE(a.isNull()) << k;
         EXPECT_EQ(a, Frame(QString::fromStdString(local), k)) << k;
     }
-
-    const std::string mp4 = d + "/zoom.mp4";
-    const TOutput video = Shell("'" + render + "' video " + frames + " -o " + mp4);
-    ASSERT_EQ(video.Status, 0) << video.Text;
     const TDecoded decoded = Decode(mp4);
     EXPECT_EQ(decoded.Codec, AV_CODEC_ID_H264);
-    EXPECT_EQ(int(decoded.Frames.size()), 24);
-    EXPECT_EQ(decoded.Width, 96);
-    EXPECT_EQ(decoded.Height, 96);
+    EXPECT_EQ(int(decoded.Frames.size()), 16) << ReadAll(d + "/video.log");
+    EXPECT_EQ(decoded.Width, 64);
+    EXPECT_EQ(decoded.Height, 36);
 }
