@@ -14,6 +14,7 @@
 #include "sequence/PicCntDialog.h"
 #include "sequence/PicCntDialog2.h"
 #include "sequence/SequenceProgress.h"
+#include "sequence/ZoomVideo.h"
 
 void CreateForms()
 {
@@ -29,6 +30,7 @@ void CreateForms()
     frmLoadSequence = new TfrmLoadSequence();
     frmGoTo = new TfrmGoTo();
     InstallSequenceStarter();
+    InstallZoomVideoStarter();
 }
 
 void DestroyForms()

@@ -28,6 +28,8 @@
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "image/FractalImage.h"
+#include "image/TypedView.h"
+#include "image/ZoomFrames.h"
 #include "image/KindThreads.h"
 #include "video/VideoEncoder.h"
 #include "widgets/Application.h"
@@ -580,6 +582,81 @@ int main(int argc, char** argv)
                 v.name, colours.size(), escaped ? 100.0 * largest / escaped : 0.0, 100.0 * inside / (side * side),
                 start, image->MaxIter(), rounds, automatic, once, differ, byHand, steps.c_str());
         }
+    }
+    if (wanted("S17")) {
+        // A zoom video from the home view to the Misiurewicz point M(24,2)
+        // at 1e-30 (it crosses the wall), 120 frames of 320 x 180: frames a
+        // second with one and two threads, the reference orbits (one for
+        // every deep frame against one per frame), and the same frames as
+        // one `image` each, the way frames are made without a zoom command.
+        const char* re = "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883";
+        const char* im = "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611";
+        const std::string folder = "/tmp/spirelle-bench-zoom";
+        const std::string zoom = std::string("'" SPIRELLE_RENDER "' zoom --kind mandelbrot --centre ") + re + "," + im +
+                                 " --width 1e-30 --frames 120 --size 320x180 -o " + folder;
+        auto timed = [](const std::string& command) {
+            const auto t0 = Clock::now();
+            const int status = std::system((command + " 2>/dev/null").c_str());
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            return status == 0 ? s : -1.0;
+        };
+        double seconds[3] = {0, 0, 0};
+        for (int t : {1, 2}) {
+            std::system(("rm -rf " + folder).c_str());
+            seconds[t] = timed(zoom + " --threads " + std::to_string(t));
+        }
+        // The orbits: the shared one (the deepest frame's limit at the
+        // target's precision), and one per deep frame as each would compute
+        // its own.
+        TZoom plan;
+        std::string error;
+        TypedView(TViewKind::Manderu, re, im, {-0.7756837680090538L, 0.1364673682946901L}, 1e-30L, 320, 180,
+                  plan.Target, error);
+        plan.FromWidth = 2.7L;
+        plan.Frames = 120;
+        auto orbitSeconds = [](const TSavedView& v, mpfr_prec_t bits) {
+            TDeepView deep;
+            std::string e;
+            DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, e, bits);
+            TOrbitStart start;
+            const mpfr_prec_t p = ViewPrecision(deep);
+            start.StartRe = TMpfr(p);
+            start.StartIm = TMpfr(p);
+            start.AddRe = deep.CentreRe;
+            start.AddIm = deep.CentreIm;
+            start.Steps = int64_t(v.MaxIter) + 1;
+            const auto t0 = Clock::now();
+            ComputeOrbit(start);
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        double shared = 0.0, perFrame = 0.0;
+        int deepFrames = 0;
+        for (int k = 0; k < plan.Frames; ++k) {
+            TSavedView v;
+            ZoomFrameView(plan, k, v, error);
+            if (!v.Deep) continue;
+            ++deepFrames;
+            perFrame += orbitSeconds(v, 0);
+            if (k == plan.Frames - 1) shared = orbitSeconds(v, v.CentreBits);
+        }
+        // Each frame by itself, from the view its file carries.
+        const auto t0 = Clock::now();
+        bool ok = true;
+        for (int k = 0; k < 120; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%05d.png", k);
+            ok = ok && std::system(("'" SPIRELLE_RENDER "' image " + folder + name + " -o " + folder + "/again.png" +
+                                    " --threads 2 2>/dev/null")
+                                       .c_str()) == 0;
+        }
+        const double oneByOne = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::system(("rm -rf " + folder).c_str());
+        std::printf(
+            "S17  zoom to M(24,2) at 1e-30, 120 frames 320x180 (%d deep): 1 thread %.2f s (%.2f frames/s), 2 threads "
+            "%.2f s (%.2f frames/s)\n     reference orbits: one shared %.3f s, one per deep frame %.3f s; each frame "
+            "as its own image (2 threads) %.2f s: %.2f× the zoom%s\n",
+            deepFrames, seconds[1], 120 / seconds[1], seconds[2], 120 / seconds[2], shared, perFrame, oneByOne,
+            oneByOne / seconds[2], ok && seconds[1] > 0 && seconds[2] > 0 ? "" : "  (A RUN FAILED)");
     }
     if (wanted("S16")) {
         // Smooth parts in the 80-bit band loop, asked for against not: the

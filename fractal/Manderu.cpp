@@ -25,10 +25,12 @@
 #include "image/ReferenceThread.h"
 #include "widgets/Application.h"
 #include "widgets/Errors.h"
+#include "widgets/OutermostLoop.h"
 
 namespace {
 const QString kBusyMessage = QStringLiteral("計算中のプロパティ変更は許可されません");
 std::function<void(TfrmManderu*)> g_sequenceStarter;
+std::function<void(TfrmManderu*)> g_zoomVideoStarter;
 
 }  // namespace
 
@@ -77,16 +79,22 @@ void TFractalPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    // A deep window's limit can be raised from its image; no loop of its own.
-    if (!FForm->Deep()) return;
+    // Shown without a loop of its own: the window goes on as it is.
     auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("mnuDeepImage"));
+    menu->setObjectName(QStringLiteral("mnuImage"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* raise = menu->addAction(QStringLiteral("反復の上限を 2 倍にして再計算"));
-    raise->setObjectName(QStringLiteral("actRaiseLimit"));
-    raise->setEnabled(!FForm->Calculating());
     TfrmManderu* form = FForm;
-    connect(raise, &QAction::triggered, form, [form] { Guarded([form] { form->RaiseLimit(); }); });
+    // A deep window's limit can be raised from its image.
+    if (FForm->Deep()) {
+        QAction* raise = menu->addAction(QStringLiteral("反復の上限を 2 倍にして再計算"));
+        raise->setObjectName(QStringLiteral("actRaiseLimit"));
+        raise->setEnabled(!FForm->Calculating());
+        connect(raise, &QAction::triggered, form, [form] { Guarded([form] { form->RaiseLimit(); }); });
+    }
+    QAction* video = menu->addAction(QStringLiteral("ズーム動画…"));
+    video->setObjectName(QStringLiteral("actZoomVideo"));
+    video->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
+    connect(video, &QAction::triggered, form, [form] { Guarded([form] { form->StartZoomVideo(); }); });
     menu->popup(event->globalPos());
 }
 
@@ -498,6 +506,14 @@ void TfrmManderu::FormCloseQuery(bool& canClose)
 bool TfrmManderu::CloseQuery()
 {
     if (FLife.Accepted()) return true;
+    if (TaskRunning()) {
+        // The frame has asked the user already: cancelled, the window goes
+        // once the work has stopped.
+        FCloseConfirmed = true;
+        FCloseWhenTaskEnds = true;
+        FTask->Cancel();
+        return false;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     return canClose;
@@ -505,6 +521,19 @@ bool TfrmManderu::CloseQuery()
 
 void TfrmManderu::closeEvent(QCloseEvent* event)
 {
+    if (TaskRunning()) {
+        // Nothing goes without a question, asked once this request has
+        // been handled; once agreed, the work stops and the window follows.
+        event->ignore();
+        if (FCloseConfirmed) {
+            FCloseWhenTaskEnds = true;
+            FTask->Cancel();
+        } else if (!FCloseAsked) {
+            FCloseAsked = true;
+            RunInOutermostLoop(this, [this] { AskCloseTask(); });
+        }
+        return;
+    }
     bool canClose = true;
     if (!FLife.Accepted()) FormCloseQuery(canClose);
     if (!canClose) {
@@ -544,6 +573,50 @@ void TfrmManderu::SetSequenceStarter(std::function<void(TfrmManderu*)> starter)
 void TfrmManderu::btnSequenceClick()
 {
     if (g_sequenceStarter) g_sequenceStarter(this);
+}
+
+void TfrmManderu::SetZoomVideoStarter(std::function<void(TfrmManderu*)> starter)
+{
+    g_zoomVideoStarter = std::move(starter);
+}
+
+void TfrmManderu::StartZoomVideo()
+{
+    if (g_zoomVideoStarter) g_zoomVideoStarter(this);
+}
+
+void TfrmManderu::AttachTask(TWindowTask* task)
+{
+    FTask = task;
+    connect(task, &TWindowTask::ended, this, &TfrmManderu::TaskEnded);
+}
+
+bool TfrmManderu::TaskRunning() const { return FTask && FTask->Running(); }
+
+void TfrmManderu::TaskEnded()
+{
+    if (!FCloseWhenTaskEnds) return;
+    FCloseWhenTaskEnds = false;
+    // Posted: the task is still inside its signal.
+    QMetaObject::invokeMethod(
+        this, [this] { Close(); }, Qt::QueuedConnection);
+}
+
+void TfrmManderu::AskCloseTask()
+{
+    FCloseAsked = false;
+    if (!TaskRunning()) {
+        Close();  // ended meanwhile: nothing to lose any more
+        return;
+    }
+    const QPointer<TfrmManderu> alive(this);
+    const int answer = AskQuestion(
+        this, QStringLiteral("CloseVideoBox"), QStringLiteral("ズーム動画"),
+        QStringLiteral("%1 はズーム動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName),
+        {QStringLiteral("閉じる"), QStringLiteral("キャンセル")});
+    if (!alive || answer != 0) return;
+    FCloseConfirmed = true;
+    Close();
 }
 
 void TfrmManderu::btnColoringClick()

@@ -1,6 +1,7 @@
 #pragma once
 // The fractal window: one image, its view, values, threads and selection.
 
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/Selection.h"
 #include "core/View.h"
 #include "fractal/WindowLife.h"
+#include "fractal/WindowTask.h"
 #include "image/Calculation.h"
 #include "image/FractalImage.h"
 #include "widgets/FileTypes.h"
@@ -247,6 +249,14 @@ public:
 
     // Who runs a sequence zoom for a window (set by the sequence module).
     static void SetSequenceStarter(std::function<void(TfrmManderu*)> starter);
+    // Who makes a zoom video from the home view to a window's view (set by
+    // the video export's module), from the image's context menu.
+    static void SetZoomVideoStarter(std::function<void(TfrmManderu*)> starter);
+    void StartZoomVideo();
+    // Work the window waits for before it closes (one at a time).
+    void AttachTask(TWindowTask* task);
+    bool TaskRunning() const;
+    void ConfirmClose() override { FCloseConfirmed = true; }
 
 protected:
     TfrmManderu(QObject* source, const QString& formName, TViewKind kind);
@@ -260,6 +270,9 @@ protected:
 
 private:
     void Construct(QObject* source, const QString& formName);
+    // Asked from the outermost event loop: close and cancel the task?
+    void AskCloseTask();
+    void TaskEnded();
     void BuildForm();
     void InvalidatePalette();
     void UpdateSelectionArea();
@@ -273,6 +286,10 @@ private:
     bool FPaintEnabled = true;
     bool FSaved = false;
     bool FRecolourPosted = false;
+    QPointer<TWindowTask> FTask;
+    bool FCloseConfirmed = false;     // the user agreed to lose the task
+    bool FCloseAsked = false;         // a question is on its way
+    bool FCloseWhenTaskEnds = false;  // cancelled for a close
     friend struct TManderuTestAccess;
 };
 

@@ -110,6 +110,7 @@ void TfrmManderu::SaveImage(const QString& fileName, bool png)
 
 QString TfrmManderu::UnsavedWork() const
 {
+    if (TaskRunning()) return FBaseName + QStringLiteral("（") + FTask->Doing() + QStringLiteral("）");
     // A sequence's frame windows are its own business, not the user's.
     if (FSaved || !FPaintEnabled || !FImage.Cells() || FLife.Accepted()) return QString();
     return FBaseName;

@@ -1,12 +1,11 @@
 #include "render/Compute.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 
+#include "image/ComputeHere.h"
 #include "image/DeepJobBudget.h"
 #include "image/ImageSaving.h"
 #include "image/ViewDepth.h"
@@ -76,32 +75,11 @@ bool Compute(TFractalImage& image, int threads, const QString& label)
 namespace {
 bool ComputeOnce(TFractalImage& image, int threads, const QString& label)
 {
-    std::shared_ptr<const TDeepJob> deep;
-    if (image.Deep()) {
-        const int64_t steps = int64_t(image.MaxIter()) + 1;
-        deep = image.PrepareDeep([&](int64_t done) {
-            ShowProgress(label + QStringLiteral(" 参照軌道"), int(done * 100 / steps));
-            return StopSignal() == 0;
-        });
-        if (!deep) return false;
-    }
-    TCalculation* calc = image.Calculation();
-    QEventLoop loop;
-    QString failure;
-    QObject::connect(calc, &TCalculation::finished, &loop, &QEventLoop::quit);
-    QObject::connect(calc, &TCalculation::startFailed, &loop, [&](const QString& message) { failure = message; });
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (StopSignal()) image.Stop();
-        ShowProgress(label, calc->Percent());
-    });
-    if (deep) image.StartDeep(threads, deep);
-    else image.Start(threads);
-    poll.start();
-    if (image.Running()) loop.exec();
-    if (!failure.isEmpty()) throw EFractalError(failure);
-    return StopSignal() == 0;
+    TComputeHooks hooks;
+    hooks.KeepGoing = [] { return StopSignal() == 0; };
+    hooks.Orbit = [&](int percent) { ShowProgress(label + QStringLiteral(" 参照軌道"), percent); };
+    hooks.Bands = [&](int percent) { ShowProgress(label, percent); };
+    return ComputeHere(image, threads, hooks);
 }
 }  // namespace
 

@@ -621,7 +621,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
 
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), w->PaintBox1->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(w->PaintBox1, &menuEvent);
-    auto* menu = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuDeepImage"));
+    auto* menu = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuImage"));
     ASSERT_NE(menu, nullptr);
     auto* raise = menu->findChild<QAction*>(QStringLiteral("actRaiseLimit"));
     ASSERT_NE(raise, nullptr);
@@ -642,7 +642,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     errors.clear();
     QTest::qWait(10);  // the first menu, closed, is gone
     QApplication::sendEvent(w->PaintBox1, &menuEvent);
-    auto* again = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuDeepImage"));
+    auto* again = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuImage"));
     ASSERT_NE(again, nullptr);
     again->findChild<QAction*>(QStringLiteral("actRaiseLimit"))->trigger();
     again->close();

@@ -39,6 +39,7 @@ void TProgressBox::SetValue(int value) { FBar->setValue(value); }
 int TProgressBox::Value() const { return FBar->value(); }
 int TProgressBox::Maximum() const { return FBar->maximum(); }
 QString TProgressBox::LabelText() const { return FLabel->text(); }
+void TProgressBox::SetLabelText(const QString& text) { FLabel->setText(text); }
 
 void TProgressBox::reject()
 {

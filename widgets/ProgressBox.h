@@ -18,6 +18,7 @@ public:
     int Value() const;
     int Maximum() const;
     QString LabelText() const;
+    void SetLabelText(const QString& text);
     QPushButton* CancelButton() const { return FCancel; }
     bool WasCanceled() const { return FCanceled; }
 

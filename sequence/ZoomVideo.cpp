@@ -1,0 +1,212 @@
+#include "sequence/ZoomVideo.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include "base/Error.h"
+#include "deep/OrbitCache.h"
+#include "fractal/Manderu.h"
+#include "fractal/WindowView.h"
+#include "image/ComputeHere.h"
+#include "image/ViewSize.h"
+#include "sequence/ZoomVideoDialog.h"
+#include "widgets/Errors.h"
+#include "widgets/FileDialog.h"
+#include "widgets/OutermostLoop.h"
+#include "widgets/ProgressBox.h"
+
+namespace {
+// Thrown out of the encoder's frame callback when the export is cancelled.
+struct TCancelled {};
+
+QString Clock(qint64 seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+const QList<TFileType>& ZoomVideoFileTypes()
+{
+    static const QList<TFileType> types{
+        {QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TVideoFormat::Mp4)},
+        {QStringLiteral("WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TVideoFormat::WebM)},
+        {QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TVideoFormat::Apng)}};
+    return types;
+}
+
+TZoomVideoThread::TZoomVideoThread(TZoom zoom, TVideoFormat format, QString fileName, int fps, int threads)
+    : FZoom(std::move(zoom)), FFormat(format), FFileName(std::move(fileName)), FFps(fps), FThreads(threads)
+{
+}
+
+void TZoomVideoThread::Execute()
+{
+    // One orbit for every deep frame; the frames' images live on this
+    // thread, their band threads report to its event loop.
+    const int32_t deepest = ZoomDeepestLimit(FZoom);
+    const auto orbits = deepest ? std::make_shared<TOrbitCache>(int64_t(deepest) + 1) : nullptr;
+    QImage current;
+    TMemoryReservation currentMemory;
+    TVideoJob job;
+    job.Format = FFormat;
+    job.Width = FZoom.Target.Width;
+    job.Height = FZoom.Target.Height;
+    job.FrameCount = FZoom.Frames;
+    job.FramesPerSecond = FFps;
+    job.Frame = [&](int k) {
+        current = QImage();
+        currentMemory.Release();
+        TSavedView view;
+        std::string error;
+        if (!ZoomFrameView(FZoom, k, view, error)) throw EVideoError(error);
+        const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+        if (view.Deep) image->SetOrbitCache(orbits);
+        FFramePercent.store(0, std::memory_order_relaxed);
+        TComputeHooks hooks;
+        hooks.KeepGoing = [this] { return !FCancel.load(std::memory_order_relaxed); };
+        hooks.Bands = [this](int percent) { FFramePercent.store(percent, std::memory_order_relaxed); };
+        if (!ComputeHere(*image, FThreads, hooks)) throw TCancelled{};
+        current = image->Picture(&currentMemory);
+        if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
+        FFramesDone.store(k + 1, std::memory_order_relaxed);
+        return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
+    };
+    job.Progress = [this](int) { return !FCancel.load(std::memory_order_relaxed); };
+    // No exception leaves the thread: the message goes to the main thread.
+    try {
+        FFinished = EncodeVideo(job, QFile::encodeName(FFileName).toStdString());
+    } catch (const TCancelled&) {
+        FFinished = false;
+    } catch (const EVideoError& e) {
+        FError = QString::fromUtf8(e.what());
+    } catch (const EFractalError& e) {
+        FError = e.Message();
+    } catch (const std::bad_alloc&) {
+        FError = QStringLiteral("メモリが足りません");
+    }
+}
+
+TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QString& fileName, TVideoFormat format,
+                                   int fps, int threads)
+    : TWindowTask(window), FWindow(window), FFrames(zoom.Frames)
+{
+    // The encoder's buffers and the shared orbit count like every other
+    // large buffer.
+    const int32_t deepest = ZoomDeepestLimit(zoom);
+    const uint64_t need = EncoderMemory(format, zoom.Target.Width, zoom.Target.Height) +
+                          (deepest ? (uint64_t(deepest) + 2) * sizeof(TComplex) : 0);
+    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(need);
+    if (!memory)
+        throw EFractalError(QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg(need >> 20));
+    auto* thread = new TZoomVideoThread(zoom, format, fileName, fps, threads);
+    // The thread ends on its own even when this object is gone.
+    connect(thread, &TWorkerThread::Ended, thread, &QObject::deleteLater);
+    connect(thread, &TWorkerThread::Ended, this, &TZoomVideoExport::Ended);
+    if (!thread->Resume()) {
+        delete thread;
+        throw EFractalError(QStringLiteral("システムが新しいスレッドを開始できないため、ズーム動画を書き出せません"));
+    }
+    FThread = thread;
+    FMemory = std::move(*memory);
+    FClock.start();
+    FProgress = new TProgressBox(window, QStringLiteral("ZoomVideoProgress"), QStringLiteral("ズーム動画"), QString(),
+                                 FFrames * 100);
+    connect(FProgress, &TProgressBox::canceled, this, &TZoomVideoExport::Cancel);
+    ShowProgress();
+    FProgress->show();
+    // The bar follows the thread's counts; setting it runs no event loop.
+    FPoll = new QTimer(this);
+    FPoll->setInterval(100);
+    connect(FPoll, &QTimer::timeout, this, &TZoomVideoExport::ShowProgress);
+    FPoll->start();
+}
+
+TZoomVideoExport::~TZoomVideoExport()
+{
+    Cancel();
+    delete FProgress;
+}
+
+QString TZoomVideoExport::Doing() const { return QStringLiteral("ズーム動画を書き出し中"); }
+
+void TZoomVideoExport::Cancel()
+{
+    if (FThread) FThread->FCancel.store(true, std::memory_order_relaxed);
+}
+
+void TZoomVideoExport::ShowProgress()
+{
+    if (!FProgress || !FThread) return;
+    const int done = FThread->FFramesDone.load(std::memory_order_relaxed);
+    const int percent = done < FFrames ? FThread->FFramePercent.load(std::memory_order_relaxed) : 0;
+    FProgress->SetValue(done * 100 + percent);
+    const qint64 spent = FClock.elapsed() / 1000;
+    const double progress = done + percent / 100.0;
+    QString text =
+        QStringLiteral("コマ %1 / %2　経過 %3").arg(std::min(done + 1, FFrames)).arg(FFrames).arg(Clock(spent));
+    if (progress > 0.0)
+        text += QStringLiteral("　残り %1").arg(Clock(qint64(spent * (FFrames - progress) / progress + 0.5)));
+    FProgress->SetLabelText(text);
+}
+
+void TZoomVideoExport::Ended()
+{
+    FThread->Joined();
+    const QString error = FThread->FError;
+    FThread = nullptr;
+    FPoll->stop();
+    FMemory.Release();
+    // Hidden now, deleted once no loop of any box runs inside its code.
+    if (FProgress) {
+        FProgress->hide();
+        DeleteInOutermostLoop(FProgress);
+        FProgress = nullptr;
+    }
+    if (!error.isEmpty()) ShowError(QStringLiteral("ズーム動画を保存できませんでした: %1").arg(error));
+    emit ended();
+}
+
+TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h)
+{
+    TZoom zoom;
+    zoom.Target = SavedViewOf(window);
+    zoom.Target.HasSelection = false;
+    ResizeView(zoom.Target, w, h);
+    if (zoom.Target.Coloring.Mode == TLevelMode::Fit) zoom.Target.Coloring.Mode = TLevelMode::Cycle;
+    zoom.FromWidth = ViewWidth(TFractalImage::DefaultView(zoom.Target.Kind));
+    zoom.Frames = frames;
+    return zoom;
+}
+
+void InstallZoomVideoStarter()
+{
+    TfrmManderu::SetZoomVideoStarter([](TfrmManderu* window) {
+        const QPointer<TfrmManderu> alive(window);
+        TZoomVideoChoice choice;
+        {
+            TfrmZoomVideoDialog dialog(window, window->FCalcWidth);
+            const int result = dialog.exec();
+            if (!alive || result != QDialog::Accepted) return;
+            choice = dialog.Choice();
+        }
+        const int frames = choice.Frames();
+        if (frames < 2 || frames > 99999)
+            throw EFractalError(QStringLiteral("%1 秒 × %2 コマ/秒は %3 コマです。2 から 99999 コマにしてください")
+                                    .arg(choice.Seconds)
+                                    .arg(choice.Fps)
+                                    .arg(frames));
+        const std::optional<TChosenFile> chosen =
+            RunFileDialog(window, QStringLiteral("SaveZoomVideoDialog"), QString(), ZoomVideoFileTypes(),
+                          window->BaseName() + QStringLiteral(".mp4"), TFileAccess::Save);
+        // The window may have closed itself or started work meanwhile.
+        if (!alive || !chosen) return;
+        if (window->Calculating() || window->TaskRunning() || window->CloseAccepted())
+            throw EFractalError(QStringLiteral("%1 は計算中です。ズーム動画は計算が終わってから作ってください")
+                                    .arg(window->BaseName()));
+        const TZoom zoom = ZoomToWindow(window, frames, choice.Width, choice.Height);
+        std::string error;
+        if (!CheckZoom(zoom, error)) throw EFractalError(QString::fromStdString(error));
+        window->AttachTask(new TZoomVideoExport(window, zoom, chosen->FileName, TVideoFormat(chosen->Type), choice.Fps,
+                                                window->FThreadCount));
+    });
+}
