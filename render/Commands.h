@@ -3,7 +3,9 @@
 // failure while working, 2 bad usage or input (nothing written), 128 + the
 // signal after SIGINT or SIGTERM. Messages go to standard error.
 
+#include "base/Memory.h"
 #include "render/RenderArgs.h"
+#include "video/VideoEncoder.h"
 
 // Needs a QCoreApplication: the band threads report through its event loop.
 int RunRenderCommand(const TRenderArgs& args);
@@ -15,3 +17,8 @@ int RenderSequence(const TRenderArgs& args);  // SequenceCommand.cpp
 int RenderZoom(const TRenderArgs& args);      // ZoomCommand.cpp
 int AssembleVideo(const TRenderArgs& args);   // VideoCommand.cpp
 int BuildSheet(const TRenderArgs& args);      // SheetCommand.cpp
+
+// A video's format from its file name's suffix (.mp4, .webm, else APNG),
+// and the encoder's memory for frames of w x h, or a failure that says so.
+TVideoFormat VideoFormatOf(const std::string& fileName);
+TMemoryReservation EncoderReservation(TVideoFormat format, int w, int h);

@@ -96,9 +96,9 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                        {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth"});
         break;
     case TRenderCommand::Zoom:
-        allowed.insert(allowed.end(), {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames",
-                                       "--seconds", "--fps", "--size", "--max-iter", "--threads", "--shard", "--level",
-                                       "--period", "--smooth"});
+        allowed.insert(allowed.end(),
+                       {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames", "--seconds", "--fps",
+                        "--size", "--max-iter", "--threads", "--shard", "--level", "--period", "--smooth"});
         break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
     default: break;

@@ -28,8 +28,8 @@ enum class TRenderCommand { Help, Image, Sequence, Zoom, Video, Sheet };
 
 struct TRenderArgs {
     TRenderCommand Command = TRenderCommand::Help;
-    std::string Input;    // IN.png, or the frames' folder
-    std::string Output;   // OUT.png, the frames' folder, the video or the sheet
+    std::string Input;   // IN.png, or the frames' folder
+    std::string Output;  // OUT.png, the frames' folder, the video or the sheet
     // The image's pixels across and down; 0: the saved size (or the
     // default square for a typed location).
     int32_t SizeW = 0;

@@ -1,21 +1,14 @@
 #include "render/Commands.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <optional>
 
-#include "base/ImageFile.h"
 #include "core/SequenceMath.h"
 #include "image/FractalImage.h"
 #include "image/ImageSaving.h"
 #include "image/ViewDepth.h"
 #include "image/ViewSize.h"
 #include "render/Compute.h"
-#include "render/Console.h"
-#include "render/FrameFolder.h"
-#include "render/FrameProgress.h"
-#include "render/StopSignal.h"
+#include "render/FrameRun.h"
 
 int RenderSequence(const TRenderArgs& a)
 {
@@ -37,23 +30,15 @@ int RenderSequence(const TRenderArgs& a)
         throw EUsageError(Native(error));
     ApplyColoring(a, source);
     CheckView(source);
-    const QString folder = Native(a.Output);
-    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
-        throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーではありません").arg(folder));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
-        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' を作れないか、書き込めません").arg(folder));
-
-    const QDir dir(folder);
-    int rendered = 0, skipped = 0;
-    TFrameProgress progress((a.Frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, a.Frames);
-    for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
-        if (StopSignal()) return Stopped();
+    FrameFolderOf(a.Output);  // refused before any frame is computed
+    return RenderFrames(a, threads, source.Width, source.Height, [&](int k, TSavedView& saved) {
         TSavedView frame = source;
         frame.HasSelection = false;
         TAnyView any;
+        std::string why;
         if (!SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.MaxIter, source.Width,
-                               source.Height, source.Selection, a.Frames, k, any, error))
-            throw EFractalError(Native(error));  // checked above: never expected
+                               source.Height, source.Selection, a.Frames, k, any, why))
+            throw EFractalError(Native(why));  // checked above: never expected
         frame.View = any.View;
         if (any.Deep) {
             frame.Deep = true;
@@ -62,32 +47,8 @@ int RenderSequence(const TRenderArgs& a)
             frame.MaxIter = any.MaxIter;
         }
         // A frame window takes the source's thread count, whatever computes it.
-        const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(frame);
-        const TSavedView saved = image->Saved(source.Threads);
-        const QString expected = SavedViewText(saved);
-        const QString path = dir.filePath(FrameFileName(k));
-        QElapsedTimer clock;
-        clock.start();
-        TMemoryReservation doneMemory;
-        if (const std::optional<QImage> done =
-                FinishedFrame(path, expected, source.Width, source.Height, &doneMemory)) {
-            progress.Done(k, false,
-                          QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
-                              .arg(k, 5, 10, QLatin1Char('0'))
-                              .arg(Seconds(clock.elapsed()), PixelHash(*done)));
-            ++skipped;
-            continue;
-        }
-        if (!Compute(*image, threads, progress.Label(k))) return Stopped();
-        TMemoryReservation memory;
-        const QImage picture = image->Picture(&memory);
-        image->SavePng(path, saved);
-        progress.Done(k, true,
-                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
-                          .arg(k, 5, 10, QLatin1Char('0'))
-                          .arg(Seconds(clock.elapsed()), PixelHash(picture)));
-        ++rendered;
-    }
-    SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped));
-    return 0;
+        std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(frame);
+        saved = image->Saved(source.Threads);
+        return image;
+    });
 }

@@ -11,18 +11,29 @@
 #include "render/StopSignal.h"
 #include "video/VideoEncoder.h"
 
+TVideoFormat VideoFormatOf(const std::string& fileName)
+{
+    const QString lower = Native(fileName).toLower();
+    return lower.endsWith(QLatin1String(".mp4"))    ? TVideoFormat::Mp4
+           : lower.endsWith(QLatin1String(".webm")) ? TVideoFormat::WebM
+                                                    : TVideoFormat::Apng;
+}
+
+TMemoryReservation EncoderReservation(TVideoFormat format, int w, int h)
+{
+    std::optional<TMemoryReservation> encoder = TMemoryReservation::Take(EncoderMemory(format, w, h));
+    if (!encoder)
+        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
+    return std::move(*encoder);
+}
+
 int AssembleVideo(const TRenderArgs& a)
 {
     const TFrameList frames = ListFrames(Native(a.Input));
     CheckOutputFile(a.Output);
-    const QString lower = Native(a.Output).toLower();
-    const TVideoFormat format = lower.endsWith(QLatin1String(".mp4"))    ? TVideoFormat::Mp4
-                                : lower.endsWith(QLatin1String(".webm")) ? TVideoFormat::WebM
-                                                                         : TVideoFormat::Apng;
+    const TVideoFormat format = VideoFormatOf(a.Output);
     const int w = frames.Size.width(), h = frames.Size.height();
-    std::optional<TMemoryReservation> encoder = TMemoryReservation::Take(EncoderMemory(format, w, h));
-    if (!encoder)
-        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
+    const TMemoryReservation encoder = EncoderReservation(format, w, h);
 
     QImage current;  // the one frame held at a time
     TMemoryReservation currentMemory;

@@ -1,9 +1,7 @@
 #include "render/Commands.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <optional>
 
 #include "base/Memory.h"
@@ -15,8 +13,8 @@
 #include "image/ZoomFrames.h"
 #include "render/Compute.h"
 #include "render/Console.h"
-#include "render/FrameFolder.h"
 #include "render/FrameProgress.h"
+#include "render/FrameRun.h"
 #include "render/StopSignal.h"
 #include "video/VideoEncoder.h"
 
@@ -51,8 +49,9 @@ TZoom ZoomOf(const TRenderArgs& a)
     if (target.Coloring.Mode == TLevelMode::Fit) target.Coloring.Mode = TLevelMode::Cycle;
     ApplyColoring(a, target);
     if (a.MaxIter && !target.Deep)
-        throw EUsageError(QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
-                                         "ビューで決まります）"));
+        throw EUsageError(
+            QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
+                           "ビューで決まります）"));
     zoom.FromWidth = a.FromWidth > 0.0L ? a.FromWidth : ViewWidth(TFractalImage::DefaultView(target.Kind));
     zoom.Frames = a.Frames;
     zoom.DeepMaxIter = a.MaxIter;
@@ -102,60 +101,20 @@ TSharedOrbit SharedOrbit(const TZoom& zoom)
 
 int ZoomToFolder(const TRenderArgs& a, const TZoom& zoom, int threads)
 {
-    const QString folder = Native(a.Output);
-    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
-        throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーではありません").arg(folder));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
-        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' を作れないか、書き込めません").arg(folder));
-    const QDir dir(folder);
+    FrameFolderOf(a.Output);  // refused before the orbit is computed
     const TSharedOrbit orbit = SharedOrbit(zoom);
-    const int w = zoom.Target.Width, h = zoom.Target.Height;
-    int rendered = 0, skipped = 0;
-    TFrameProgress progress((a.Frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, a.Frames);
-    for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
-        if (StopSignal()) return Stopped();
-        TSavedView saved;
-        const std::unique_ptr<TFractalImage> image = FrameImage(zoom, k, orbit.Cache, saved);
-        const QString path = dir.filePath(FrameFileName(k));
-        QElapsedTimer clock;
-        clock.start();
-        TMemoryReservation doneMemory;
-        if (const std::optional<QImage> done = FinishedFrame(path, SavedViewText(saved), w, h, &doneMemory)) {
-            progress.Done(k, false,
-                          QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
-                              .arg(k, 5, 10, QLatin1Char('0'))
-                              .arg(Seconds(clock.elapsed()), PixelHash(*done)));
-            ++skipped;
-            continue;
-        }
-        if (!Compute(*image, threads, progress.Label(k))) return Stopped();
-        TMemoryReservation memory;
-        const QImage picture = image->Picture(&memory);
-        image->SavePng(path, saved);
-        progress.Done(k, true,
-                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
-                          .arg(k, 5, 10, QLatin1Char('0'))
-                          .arg(Seconds(clock.elapsed()), PixelHash(picture)));
-        ++rendered;
-    }
-    SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ（参照軌道 %3 本）")
-                .arg(rendered)
-                .arg(skipped)
-                .arg(orbit.Cache ? orbit.Cache->Computed() : 0));
-    return 0;
+    return RenderFrames(
+        a, threads, zoom.Target.Width, zoom.Target.Height,
+        [&](int k, TSavedView& saved) { return FrameImage(zoom, k, orbit.Cache, saved); },
+        [&] { return QStringLiteral("（参照軌道 %1 本）").arg(orbit.Cache ? orbit.Cache->Computed() : 0); });
 }
 
 int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
 {
     CheckOutputFile(a.Output);
-    const QString lower = Native(a.Output).toLower();
-    const TVideoFormat format = lower.endsWith(QLatin1String(".mp4"))    ? TVideoFormat::Mp4
-                                : lower.endsWith(QLatin1String(".webm")) ? TVideoFormat::WebM
-                                                                         : TVideoFormat::Apng;
+    const TVideoFormat format = VideoFormatOf(a.Output);
     const int w = zoom.Target.Width, h = zoom.Target.Height;
-    std::optional<TMemoryReservation> encoder = TMemoryReservation::Take(EncoderMemory(format, w, h));
-    if (!encoder)
-        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
+    const TMemoryReservation encoder = EncoderReservation(format, w, h);
     const TSharedOrbit orbit = SharedOrbit(zoom);
 
     QImage current;  // the one frame held at a time besides the encoder's

@@ -1,0 +1,23 @@
+#pragma once
+// The frames of a sequence or a zoom written into a folder: frames k =
+// first, first + step, … each skipped when a finished file carries its view
+// (a stopped run is started again), else computed and written under a
+// temporary name; one line per frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "image/FractalImage.h"
+#include "render/RenderArgs.h"
+
+// Frame k's image, ready to compute, and the view its file carries.
+using TFrameMaker = std::function<std::unique_ptr<TFractalImage>(int k, TSavedView& saved)>;
+
+// The output folder, made when missing; bad usage when it cannot be.
+QString FrameFolderOf(const std::string& output);
+
+// The frames of the shard a.ShardIndex / a.ShardCount of a.Frames, each
+// w x h. `summary` follows the closing line's counts. The exit status.
+int RenderFrames(const TRenderArgs& a, int threads, int w, int h, const TFrameMaker& frame,
+                 const std::function<QString()>& summary = {});
