@@ -22,6 +22,7 @@
 #include "core/EscapeTime.h"
 #include "core/View.h"
 #include "deep/DeepImage.h"
+#include "deep/OrbitCache.h"
 #include "deep/DeepView.h"
 #include "fractal/Julia.h"
 #include "fractal/Manderu.h"
@@ -584,79 +585,94 @@ int main(int argc, char** argv)
         }
     }
     if (wanted("S17")) {
-        // A zoom video from the home view to the Misiurewicz point M(24,2)
-        // at 1e-30 (it crosses the wall), 120 frames of 320 x 180: frames a
-        // second with one and two threads, the reference orbits (one for
-        // every deep frame against one per frame), and the same frames as
-        // one `image` each, the way frames are made without a zoom command.
-        const char* re = "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883";
-        const char* im = "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611";
+        // Zoom videos from the home view: to the Misiurewicz point M(24,2)
+        // at 1e-30 (it crosses the wall), 120 frames of 320 x 180, and to
+        // the period-16014 minibrot at 1e-30 with a limit of 100 000, 40
+        // frames of 160 x 90. Frames a second with one and two threads;
+        // the deep frames' reference orbits and tables made one frame at a
+        // time against with one shared orbit; and the same frames as one
+        // `image` each, the way frames are made without a zoom command.
+        const struct {
+            const char* name;
+            const char* re;
+            const char* im;
+            long double width;
+            int frames, w, h;
+            int32_t maxIter;
+        } zooms[] = {
+            {"M(24,2) at 1e-30",
+             "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883",
+             "0.136467368294690124733274409617848765197772111592467696407800195400835665974815500875448611", 1e-30L,
+             120, 320, 180, 0},
+            {"period-16014 minibrot at 1e-30",
+             "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589",
+             "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341", 1e-30L,
+             40, 160, 90, 100000},
+        };
         const std::string folder = "/tmp/spirelle-bench-zoom";
-        const std::string zoom = std::string("'" SPIRELLE_RENDER "' zoom --kind mandelbrot --centre ") + re + "," + im +
-                                 " --width 1e-30 --frames 120 --size 320x180 -o " + folder;
         auto timed = [](const std::string& command) {
             const auto t0 = Clock::now();
             const int status = std::system((command + " 2>/dev/null").c_str());
             const double s = std::chrono::duration<double>(Clock::now() - t0).count();
             return status == 0 ? s : -1.0;
         };
-        double seconds[3] = {0, 0, 0};
-        for (int t : {1, 2}) {
-            std::system(("rm -rf " + folder).c_str());
-            seconds[t] = timed(zoom + " --threads " + std::to_string(t));
-        }
-        // The orbits: the shared one (the deepest frame's limit at the
-        // target's precision), and one per deep frame as each would compute
-        // its own.
-        TZoom plan;
-        std::string error;
-        TypedView(TViewKind::Manderu, re, im, {-0.7756837680090538L, 0.1364673682946901L}, 1e-30L, 320, 180,
-                  plan.Target, error);
-        plan.FromWidth = 2.7L;
-        plan.Frames = 120;
-        auto orbitSeconds = [](const TSavedView& v, mpfr_prec_t bits) {
-            TDeepView deep;
-            std::string e;
-            DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, e, bits);
-            TOrbitStart start;
-            const mpfr_prec_t p = ViewPrecision(deep);
-            start.StartRe = TMpfr(p);
-            start.StartIm = TMpfr(p);
-            start.AddRe = deep.CentreRe;
-            start.AddIm = deep.CentreIm;
-            start.Steps = int64_t(v.MaxIter) + 1;
+        for (const auto& z : zooms) {
+            std::string zoom = std::string("'" SPIRELLE_RENDER "' zoom --kind mandelbrot --centre ") + z.re + "," +
+                               z.im + " --width 1e-30 --frames " + std::to_string(z.frames) + " --size " +
+                               std::to_string(z.w) + "x" + std::to_string(z.h) + " -o " + folder;
+            if (z.maxIter) zoom += " --max-iter " + std::to_string(z.maxIter);
+            double seconds[3] = {0, 0, 0};
+            for (int t : {1, 2}) {
+                std::system(("rm -rf " + folder).c_str());
+                seconds[t] = timed(zoom + " --threads " + std::to_string(t));
+            }
+            // The deep frames' orbits and tables, each frame's own against
+            // from one shared orbit.
+            TZoom plan;
+            std::string error;
+            TypedView(TViewKind::Manderu, z.re, z.im, {std::strtold(z.re, nullptr), std::strtold(z.im, nullptr)},
+                      z.width, z.w, z.h, plan.Target, error);
+            plan.FromWidth = 2.7L;
+            plan.Frames = z.frames;
+            plan.DeepMaxIter = z.maxIter;
+            TOrbitCache shared(int64_t(ZoomDeepestLimit(plan)) + 1);
+            double alone = 0.0, together = 0.0;
+            int deepFrames = 0;
+            for (int k = 0; k < plan.Frames; ++k) {
+                TSavedView v;
+                ZoomFrameView(plan, k, v, error);
+                if (!v.Deep) continue;
+                ++deepFrames;
+                TDeepView own, carried;
+                DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, own, error);  // as a frame alone would
+                DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, carried, error, v.CentreBits);
+                auto t0 = Clock::now();
+                PrepareDeepJob(own, z.w, z.h, v.MaxIter, 2);
+                alone += std::chrono::duration<double>(Clock::now() - t0).count();
+                t0 = Clock::now();
+                PrepareDeepJob(carried, z.w, z.h, v.MaxIter, 2, {}, nullptr, &shared);
+                together += std::chrono::duration<double>(Clock::now() - t0).count();
+            }
+            // Each frame by itself, from the view its file carries.
             const auto t0 = Clock::now();
-            ComputeOrbit(start);
-            return std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        double shared = 0.0, perFrame = 0.0;
-        int deepFrames = 0;
-        for (int k = 0; k < plan.Frames; ++k) {
-            TSavedView v;
-            ZoomFrameView(plan, k, v, error);
-            if (!v.Deep) continue;
-            ++deepFrames;
-            perFrame += orbitSeconds(v, 0);
-            if (k == plan.Frames - 1) shared = orbitSeconds(v, v.CentreBits);
+            bool ok = true;
+            for (int k = 0; k < z.frames; ++k) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/frame-%05d.png", k);
+                ok = ok && std::system(("'" SPIRELLE_RENDER "' image " + folder + name + " -o " + folder +
+                                        "/again.png --threads 2 2>/dev/null")
+                                           .c_str()) == 0;
+            }
+            const double oneByOne = std::chrono::duration<double>(Clock::now() - t0).count();
+            std::system(("rm -rf " + folder).c_str());
+            std::printf(
+                "S17  zoom to %s, %d frames %dx%d (%d deep): 1 thread %.2f s (%.2f frames/s), 2 threads %.2f s "
+                "(%.2f frames/s)\n     deep frames' orbits and tables: each its own %.3f s, one shared orbit %.3f s "
+                "(%d orbit computed); each frame as its own image (2 threads) %.2f s: %.2f× the zoom%s\n",
+                z.name, z.frames, z.w, z.h, deepFrames, seconds[1], z.frames / seconds[1], seconds[2],
+                z.frames / seconds[2], alone, together, shared.Computed(), oneByOne, oneByOne / seconds[2],
+                ok && seconds[1] > 0 && seconds[2] > 0 ? "" : "  (A RUN FAILED)");
         }
-        // Each frame by itself, from the view its file carries.
-        const auto t0 = Clock::now();
-        bool ok = true;
-        for (int k = 0; k < 120; ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%05d.png", k);
-            ok = ok && std::system(("'" SPIRELLE_RENDER "' image " + folder + name + " -o " + folder + "/again.png" +
-                                    " --threads 2 2>/dev/null")
-                                       .c_str()) == 0;
-        }
-        const double oneByOne = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::system(("rm -rf " + folder).c_str());
-        std::printf(
-            "S17  zoom to M(24,2) at 1e-30, 120 frames 320x180 (%d deep): 1 thread %.2f s (%.2f frames/s), 2 threads "
-            "%.2f s (%.2f frames/s)\n     reference orbits: one shared %.3f s, one per deep frame %.3f s; each frame "
-            "as its own image (2 threads) %.2f s: %.2f× the zoom%s\n",
-            deepFrames, seconds[1], 120 / seconds[1], seconds[2], 120 / seconds[2], shared, perFrame, oneByOne,
-            oneByOne / seconds[2], ok && seconds[1] > 0 && seconds[2] > 0 ? "" : "  (A RUN FAILED)");
     }
     if (wanted("S16")) {
         // Smooth parts in the 80-bit band loop, asked for against not: the
