@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <csignal>
 
+#include "deep/DeepImage.h"
 #include "image/ImageSaving.h"
 #include "render/FrameFolder.h"
 #include "tests/DeepPoints.h"
@@ -163,6 +164,10 @@ TEST_F(ZoomRenderTest, ImpossibleZoomsAreRefusedAndNothingIsWritten)
          QStringLiteral("ジュリア集合の深いビューはまだ計算できません")},
         {{plain, "--frames", "5", "-o", out},
          QStringLiteral("'%1' からビューを開けません: この PNG にはビューの情報がありません").arg(plain)},
+        // A limit whose shared orbit and tables the memory cannot hold.
+        {typed + QStringList{"--width", "1e-30", "--max-iter", "2000000000", "-o", out},
+         QStringLiteral("メモリが足りません。上限 2000000000 の参照軌道には %1 MB が要ります")
+             .arg((DeepJobBytes(2000000000) + (uint64_t(1) << 20) - 1) >> 20)},
         {typed + QStringList{"--width", "1e-6", "-o", blocker},
          QStringLiteral("出力先 '%1' はフォルダーではありません").arg(blocker)},
         {typed + QStringList{"--width", "1e-6", "-o", dir->filePath(QStringLiteral("none/z.mp4"))},

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 
 #include "app/Main.h"
+#include "base/Memory.h"
 #include "fractal/Manderu.h"
 #include "render/FrameFolder.h"
 #include "sequence/ZoomVideo.h"
@@ -131,6 +132,21 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
                   Rgb32(QDir(QStringLiteral("frames")).filePath(FrameFileName(k))))
             << k;
     }
+}
+
+// A zoom video the memory cannot hold beside what is held now: refused with
+// the reason, nothing started, no file.
+TEST_F(ZoomVideoTest, AZoomVideoTheMemoryCannotHoldIsRefused)
+{
+    TfrmManderu* w = SeahorseWindow(40, 0.004L);
+    SetImageMemoryBudget(MemoryInUse() + EncoderMemory(TVideoFormat::Mp4, 640, 360) - 1);
+    StartZoomVideo(w, 1, 10, 0, QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("big"));
+    SetImageMemoryBudget(0);
+    EXPECT_FALSE(w->TaskRunning());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
+                                      .arg(EncoderMemory(TVideoFormat::Mp4, 640, 360) >> 20)});
+    EXPECT_EQ(w->findChild<TProgressBox*>(QStringLiteral("ZoomVideoProgress")), nullptr);
+    EXPECT_TRUE(VideoFiles().isEmpty());
 }
 
 // The progress box's cancel: the thread stops within its frame and leaves
