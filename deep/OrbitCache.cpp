@@ -8,8 +8,8 @@ bool Same(const TMpfr& a, const TMpfr& b) { return a.Precision() == b.Precision(
 
 bool SameStart(const TOrbitStart& a, const TOrbitStart& b)
 {
-    return a.Power == b.Power && Same(a.StartRe, b.StartRe) && Same(a.StartIm, b.StartIm) &&
-           Same(a.AddRe, b.AddRe) && Same(a.AddIm, b.AddIm);
+    return a.Power == b.Power && Same(a.StartRe, b.StartRe) && Same(a.StartIm, b.StartIm) && Same(a.AddRe, b.AddRe) &&
+           Same(a.AddIm, b.AddIm);
 }
 
 TReferenceOrbit CutOrbit(const TReferenceOrbit& held, int64_t steps)

@@ -264,9 +264,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
             v.CentreRe = std::string(f[0]);
             v.CentreIm = std::string(f[1]);
             if (coloured && r.NextIs("centre-bits")) {
-                if (!r.Line("centre-bits", 1, f) ||
-                    !r.Int("centre-bits", f[0], 64, kMaxCentreBits, n[0]))
-                    return false;
+                if (!r.Line("centre-bits", 1, f) || !r.Int("centre-bits", f[0], 64, kMaxCentreBits, n[0])) return false;
                 v.CentreBits = int32_t(n[0]);
             }
         }

@@ -3,8 +3,8 @@
 
 #include "deep/DeepView.h"
 
-bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
-               int32_t w, int32_t h, TSavedView& out, std::string& error)
+bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width, int32_t w,
+               int32_t h, TSavedView& out, std::string& error)
 {
     TSavedView view;
     view.Kind = kind;

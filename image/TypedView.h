@@ -14,8 +14,8 @@
 // `centre` is the typed text read to 80 bits. False with a Japanese message
 // (UTF-8) when the view cannot be made (a Julia kind past the wall, a width
 // below what deep views hold).
-bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
-               int32_t w, int32_t h, TSavedView& out, std::string& error);
+bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width, int32_t w,
+               int32_t h, TSavedView& out, std::string& error);
 inline bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,
                       int32_t size, TSavedView& out, std::string& error)
 {

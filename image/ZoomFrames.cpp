@@ -31,8 +31,8 @@ bool Centred(const TSavedView& t, TCentred& out, std::string& error)
     if (t.Deep) {
         TDeepView deep;
         if (!DeepCentreFromText(t.CentreRe, t.CentreIm, t.View, deep, error, t.CentreBits)) return false;
-        out = TCentred{TComplex{deep.CentreRe.ToLongDouble(), deep.CentreIm.ToLongDouble()}, t.View,
-                       ViewPrecision(deep)};
+        out =
+            TCentred{TComplex{deep.CentreRe.ToLongDouble(), deep.CentreIm.ToLongDouble()}, t.View, ViewPrecision(deep)};
         return true;
     }
     const TComplex centre = Scale(CAdd(t.View.BottomRight, t.View.TopLeft), 0.5L);
@@ -67,8 +67,8 @@ bool ZoomFrameView(const TZoom& zoom, int32_t k, TSavedView& out, std::string& e
     const int32_t w = t.Width, h = t.Height;
     const bool last = k >= zoom.Frames - 1;
     const long double target = ViewWidth(t.View);
-    const TView offsets = last ? c.Offsets
-                               : ScaleView(c.Offsets, ZoomFrameWidth(zoom.FromWidth, target, zoom.Frames, k) / target);
+    const TView offsets =
+        last ? c.Offsets : ScaleView(c.Offsets, ZoomFrameWidth(zoom.FromWidth, target, zoom.Frames, k) / target);
     const TView flat = last && !t.Deep ? t.View : Shift(offsets, c.Centre);
     if (!t.Deep || !TurnsDeep(t.Kind, flat, w)) {
         f.Deep = false;

@@ -239,9 +239,9 @@ TEST(SlurmCluster, TheShippedJobScriptRendersTheSameFramesAsOneLocalRun)
     const TOutput again = Shell(sbatch + "--array=1 " + SPIRELLE_ZOOM_SCRIPT);
     ASSERT_EQ(again.Status, 0) << again.Text;
     const std::string mp4 = d + "/zoom.mp4";
-    const TOutput video = Shell("sbatch --parsable --chdir=" + d + " --dependency=afterok:" + JobId(again) +
-                                " -o " + d + "/video.log --wrap \"'" + render + "' video " + frames + " -o " + mp4 +
-                                " --fps 30\"");
+    const TOutput video =
+        Shell("sbatch --parsable --chdir=" + d + " --dependency=afterok:" + JobId(again) + " -o " + d +
+              "/video.log --wrap \"'" + render + "' video " + frames + " -o " + mp4 + " --fps 30\"");
     ASSERT_EQ(video.Status, 0) << video.Text;
     ASSERT_TRUE(Finished(JobId(again)) && Finished(JobId(video))) << Shell("squeue").Text;
     const std::string redo = ReadAll(d + "/zoom-1.log");

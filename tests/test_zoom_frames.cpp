@@ -85,8 +85,8 @@ TEST(ZoomFrames, FramesCentreOnTheTargetAndTurnDeepAtTheWall)
         if (firstDeep < 0) firstDeep = k;
         // Its 80-bit corners would be past the wall: the one rule.
         const TComplex c{-0.7756837680090537975L, 0.1364673682946901247L};
-        EXPECT_TRUE(PastTheWall(TView{CAdd(c, f.View.BottomLeft), CAdd(c, f.View.BottomRight), CAdd(c, f.View.TopLeft)},
-                                320));
+        EXPECT_TRUE(
+            PastTheWall(TView{CAdd(c, f.View.BottomLeft), CAdd(c, f.View.BottomRight), CAdd(c, f.View.TopLeft)}, 320));
         TDeepView deep;
         ASSERT_TRUE(DeepCentreFromText(f.CentreRe, f.CentreIm, f.View, deep, error, f.CentreBits)) << error;
         EXPECT_EQ(ViewPrecision(deep), targetBits);
