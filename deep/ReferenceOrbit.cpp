@@ -5,10 +5,12 @@
 #include <cmath>
 
 namespace {
-// A step costs from a fraction of a microsecond to tens of them, by the
-// precision: the clock is read every few steps, and the stop flag and the
-// progress are heard every kProgressInterval of work, whatever the depth.
+// A step costs from a fraction of a microsecond to milliseconds, by the
+// precision: the clock is read every few steps (every step where one step
+// costs far more than reading it), and the stop flag and the progress are
+// heard every kProgressInterval of work, whatever the depth.
 constexpr int64_t kClockEvery = 16;
+constexpr mpfr_prec_t kClockEveryStepFrom = 8192;
 constexpr auto kProgressInterval = std::chrono::milliseconds(20);
 // How close to 4 a |Z_k|^2 is kept exactly: far wider than any doubt of
 // the 80-bit escape test.
@@ -55,6 +57,7 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     orbit.Z.reserve(size_t(start.ReserveAll ? length : std::min<int64_t>(length, int64_t(1) << 20)));
     orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
     auto next = std::chrono::steady_clock::now() + kProgressInterval;
+    const int64_t clockEvery = p >= kClockEveryStepFrom ? 1 : kClockEvery;
     for (int64_t k = 1; k <= start.Steps; ++k) {
         if (start.Power == 2) {
             Square(z, t1, t2);
@@ -80,7 +83,7 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
             orbit.Escaped = true;
             break;
         }
-        if (k % kClockEvery == 0 && std::chrono::steady_clock::now() >= next) {
+        if (k % clockEvery == 0 && std::chrono::steady_clock::now() >= next) {
             if (stop && stop->load(std::memory_order_relaxed)) break;
             if (progress && !progress(k)) break;
             next = std::chrono::steady_clock::now() + kProgressInterval;
