@@ -182,13 +182,14 @@ void InstallZoomVideoStarter()
 {
     TfrmManderu::SetZoomVideoStarter([](TfrmManderu* window) {
         const QPointer<TfrmManderu> alive(window);
-        TZoomVideoChoice choice;
-        {
-            TfrmZoomVideoDialog dialog(window, window->FCalcWidth);
-            const int result = dialog.exec();
-            if (!alive || result != QDialog::Accepted) return;
-            choice = dialog.Choice();
-        }
+        // On the heap: a window that goes while the dialog runs takes its
+        // children with it.
+        const QPointer<TfrmZoomVideoDialog> dialog = new TfrmZoomVideoDialog(window, window->FCalcWidth);
+        const int result = dialog->exec();
+        if (!alive || !dialog) return;
+        const TZoomVideoChoice choice = dialog->Choice();
+        delete dialog;
+        if (result != QDialog::Accepted) return;
         const int frames = choice.Frames();
         if (frames < 2 || frames > 99999)
             throw EFractalError(QStringLiteral("%1 秒 × %2 コマ/秒は %3 コマです。2 から 99999 コマにしてください")

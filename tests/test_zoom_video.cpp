@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "app/Main.h"
 #include "base/Memory.h"
@@ -132,6 +133,39 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
                   Rgb32(QDir(QStringLiteral("frames")).filePath(FrameFileName(k))))
             << k;
     }
+}
+
+// The window closes while the settings dialog is open, and the dialog is
+// answered late: nothing starts, no file dialog shows, nothing is left.
+TEST_F(ZoomVideoTest, AWindowClosedUnderTheDialogStartsNothing)
+{
+    TfrmManderu* w = SeahorseWindow(40, 0.004L);
+    w->SaveImage(QStringLiteral("source.bmp"));  // nothing to lose
+    QPointer<TfrmManderu> alive(w);
+    // A file dialog would be a fault: seen, refused, and gone with the test.
+    bool fileDialog = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&fileDialog] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QStringLiteral("SaveZoomVideoDialog")) {
+            fileDialog = true;
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    watch.start();
+    WhenDialogShows(QStringLiteral("frmZoomVideoDialog"), [alive](QWidget* d) {
+        QPointer<QDialog> dialog(static_cast<QDialog*>(d));
+        if (alive) alive->Close();
+        QTimer::singleShot(300, [dialog] {
+            if (dialog) dialog->accept();
+        });
+    });
+    ContextMenu(w)->findChild<QAction*>(QStringLiteral("actZoomVideo"))->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 5000));
+    EXPECT_FALSE(fileDialog);
+    EXPECT_TRUE(VideoFiles().isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
 }
 
 // A zoom video the memory cannot hold beside what is held now: refused with
