@@ -48,16 +48,16 @@ void ConnectOk(QDialog* dialog, QPushButton* ok, std::function<void()> open)
     });
 }
 
-TKindButtons MakeKindButtons(QWidget* parent, int height, const QString (&captions)[3])
+TKindButtons MakeKindButtons(QWidget* parent, int height, const QStringList& captions)
 {
     TKindButtons kinds{new QGroupBox(parent), {}};
     kinds.Group->setObjectName(QStringLiteral("GroupBox1"));
     kinds.Group->setGeometry(16, 16, 497, height);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < captions.size(); ++i) {
         auto* r = new QRadioButton(captions[i], kinds.Group);
         r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         r->setGeometry(8, 24 + 24 * i, 480, 17);
-        kinds.Buttons[i] = r;
+        kinds.Buttons.push_back(r);
     }
     kinds.Buttons[0]->setChecked(true);
     return kinds;

@@ -3,8 +3,10 @@
 // and the first one refused names its field. The dialog then stays open
 // with what was typed, the field selected and the message above it.
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "base/Error.h"
@@ -34,10 +36,10 @@ int32_t WholeEntry(QLineEdit* edit, const QString& name, int32_t max);
 // has returned).
 void ConnectOk(QDialog* dialog, QPushButton* ok, std::function<void()> open);
 
-// The three kinds of set as radio buttons RadioButton1..3 in a group box
+// Kinds of set as radio buttons RadioButton1, 2, ... in a group box
 // GroupBox1 at (16, 16) of the given height, the first checked.
 struct TKindButtons {
     QGroupBox* Group;
-    QRadioButton* Buttons[3];
+    QList<QRadioButton*> Buttons;
 };
-TKindButtons MakeKindButtons(QWidget* parent, int height, const QString (&captions)[3]);
+TKindButtons MakeKindButtons(QWidget* parent, int height, const QStringList& captions);

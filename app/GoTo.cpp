@@ -12,6 +12,7 @@
 #include "deep/Location.h"
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
+#include "image/KindThreads.h"
 #include "image/TypedView.h"
 #include "widgets/Forms.h"
 
@@ -41,15 +42,19 @@ std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit
 
 TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmGoTo"), QStringLiteral("座標へ移動"), 531, 330);
-    const TKindButtons kinds =
-        MakeKindButtons(this, 105,
-                        {QStringLiteral("マンデルブロー集合"), QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"),
-                         QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）")});
+    SetupDialog(this, QStringLiteral("frmGoTo"), QStringLiteral("座標へ移動"), 531, 426);
+    const TKindButtons kinds = MakeKindButtons(
+        this, 177,
+        {QStringLiteral("マンデルブロー集合"), QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"),
+         QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）"), QStringLiteral("ジュリア集合"),
+         QStringLiteral("ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"), QStringLiteral("ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）")});
     GroupBox1 = kinds.Group;
     RadioButton1 = kinds.Buttons[0];
     RadioButton2 = kinds.Buttons[1];
     RadioButton3 = kinds.Buttons[2];
+    RadioButton4 = kinds.Buttons[3];
+    RadioButton5 = kinds.Buttons[4];
+    RadioButton6 = kinds.Buttons[5];
 
     auto field = [this](const char* label, const char* name, const QString& caption, int y, int w,
                         const QString& text) {
@@ -59,15 +64,25 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
         edit->setGeometry(130, y, w, 20);
         return edit;
     };
-    edtRe = field("Label1", "edtRe", QStringLiteral("中心の実部"), 136, 385, QStringLiteral("-0.85"));
-    edtIm = field("Label2", "edtIm", QStringLiteral("中心の虚部"), 160, 385, QStringLiteral("0"));
-    edtSpan = field("Label3", "edtSpan", QStringLiteral("表示の幅"), 184, 121, QStringLiteral("2.7"));
-    edtWidth = field("Label4", "edtWidth", QStringLiteral("画像の幅"), 208, 121, QStringLiteral("200"));
-    edtThread = field("Label5", "edtThread", QStringLiteral("スレッド数"), 232, 121, QStringLiteral("1"));
+    edtRe = field("Label1", "edtRe", QStringLiteral("中心の実部"), 208, 385, QStringLiteral("-0.85"));
+    edtIm = field("Label2", "edtIm", QStringLiteral("中心の虚部"), 232, 385, QStringLiteral("0"));
+    edtJuliaRe = field("Label6", "edtJuliaRe", QStringLiteral("定数の実部"), 256, 385, QStringLiteral("0"));
+    edtJuliaIm = field("Label7", "edtJuliaIm", QStringLiteral("定数の虚部"), 280, 385, QStringLiteral("0"));
+    edtSpan = field("Label3", "edtSpan", QStringLiteral("表示の幅"), 304, 121, QStringLiteral("2.7"));
+    edtWidth = field("Label4", "edtWidth", QStringLiteral("画像の幅"), 328, 121, QStringLiteral("200"));
+    edtThread = field("Label5", "edtThread", QStringLiteral("スレッド数"), 352, 121, QStringLiteral("1"));
+    // The constant belongs to the Julia sets alone.
+    auto constantFor = [this] {
+        const bool julia = RadioButton4->isChecked() || RadioButton5->isChecked() || RadioButton6->isChecked();
+        edtJuliaRe->setEnabled(julia);
+        edtJuliaIm->setEnabled(julia);
+    };
+    for (QRadioButton* r : kinds.Buttons) connect(r, &QRadioButton::toggled, this, constantFor);
+    constantFor();
 
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(360, 296, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(360, 392, 75, 25));
     SetCancelGlyph(BitBtn2);
-    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 296, 75, 25));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 392, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
     ConnectOk(this, BitBtn1, [this] { BitBtn1Click(); });
@@ -75,7 +90,9 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
 
     setTabOrder(GroupBox1, edtRe);
     setTabOrder(edtRe, edtIm);
-    setTabOrder(edtIm, edtSpan);
+    setTabOrder(edtIm, edtJuliaRe);
+    setTabOrder(edtJuliaRe, edtJuliaIm);
+    setTabOrder(edtJuliaIm, edtSpan);
     setTabOrder(edtSpan, edtWidth);
     setTabOrder(edtWidth, edtThread);
     setTabOrder(edtThread, BitBtn1);
@@ -86,10 +103,17 @@ void TfrmGoTo::FillFrom(const TfrmManderu* from)
 {
     if (!from) return;
     switch (from->Image().Kind()) {
+    case TViewKind::Manderu: RadioButton1->setChecked(true); break;
     case TViewKind::Manderu2: RadioButton2->setChecked(true); break;
     case TViewKind::Manderu3: RadioButton3->setChecked(true); break;
-    case TViewKind::Manderu: RadioButton1->setChecked(true); break;
-    default: break;  // a Julia window's place is offered for the set it came from
+    case TViewKind::Julia: RadioButton4->setChecked(true); break;
+    case TViewKind::Julia2: RadioButton5->setChecked(true); break;
+    case TViewKind::Julia3: RadioButton6->setChecked(true); break;
+    }
+    if (IsJuliaKind(from->Image().Kind())) {
+        // Texts that read back as the window's constant, bit for bit.
+        edtJuliaRe->setText(QString::fromStdString(ShortestDecimal(from->Image().JuliaC().Re)));
+        edtJuliaIm->setText(QString::fromStdString(ShortestDecimal(from->Image().JuliaC().Im)));
     }
     const std::string centre = from->PointText(from->FCalcWidth * 0.5L, from->FCalcHeight * 0.5L).toStdString();
     const size_t sign = centre.find_first_of("+-", 1);
@@ -109,13 +133,27 @@ TfrmManderu* TfrmGoTo::BitBtn1Click()
     DecimalEntry(edtSpan, QStringLiteral("表示の幅"), kMaxSpan, true, span);
     const int32_t size = WholeEntry(edtWidth, QStringLiteral("画像の幅"), TfrmCalcSpec::kMaxWidth);
     const int32_t threads = WholeEntry(edtThread, QStringLiteral("スレッド数"), TfrmCalcSpec::kMaxThreads);
-    const TViewKind kind = RadioButton2->isChecked()   ? TViewKind::Manderu2
-                           : RadioButton3->isChecked() ? TViewKind::Manderu3
-                                                       : TViewKind::Manderu;
+    const TViewKind kind = CheckedKind();
+    TComplex constant{0.0L, 0.0L};
+    if (IsJuliaKind(kind)) {
+        DecimalEntry(edtJuliaRe, QStringLiteral("定数の実部"), kMaxCoordinate, false, constant.Re);
+        DecimalEntry(edtJuliaIm, QStringLiteral("定数の虚部"), kMaxCoordinate, false, constant.Im);
+    }
     TSavedView view;
     std::string error;
     if (!TypedView(kind, reText, imText, MakeComplex(re, im), span, size, view, error))
         throw ERefusedEntry(edtSpan, QString::fromStdString(error));
     view.Threads = threads;
+    view.JuliaC = constant;
     return OpenSavedView(view);
+}
+
+TViewKind TfrmGoTo::CheckedKind() const
+{
+    if (RadioButton2->isChecked()) return TViewKind::Manderu2;
+    if (RadioButton3->isChecked()) return TViewKind::Manderu3;
+    if (RadioButton4->isChecked()) return TViewKind::Julia;
+    if (RadioButton5->isChecked()) return TViewKind::Julia2;
+    if (RadioButton6->isChecked()) return TViewKind::Julia3;
+    return TViewKind::Manderu;
 }

@@ -374,7 +374,7 @@ int main(int argc, char** argv)
         const int side = 48;
         const int32_t limit = 100000;
         const auto t0 = Clock::now();
-        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, limit, 2);
+        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, limit, TDeepFormula{});
         const double orbit = std::chrono::duration<double>(Clock::now() - t0).count();
         auto run = [&](const TBlaTable* table, int64_t& passes, std::vector<uint32_t>& out) {
             const auto t = Clock::now();
@@ -408,7 +408,7 @@ int main(int argc, char** argv)
             shallow, side, 0, side, [m](TComplex c) { return MandelbrotValue<2>(c, m); }, direct, false);
         const double eighty = std::chrono::duration<double>(Clock::now() - t0).count();
         const TDeepView view = DeepFromView(shallow, side, side);
-        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, m, 2);
+        const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, m, TDeepFormula{});
         int64_t iterations = 0;
         for (uint32_t v : direct) iterations += v == 0 ? m + 1 : v + 1;
         int64_t passes = 0;
@@ -449,7 +449,7 @@ int main(int argc, char** argv)
                 Compute(
                     view, side, 0, side, [m](TComplex p) { return MandelbrotValue<2>(p, m); }, eighty, false);
                 const std::shared_ptr<const TDeepJob> job =
-                    PrepareDeepJob(DeepFromView(view, side, side), side, side, m, 2);
+                    PrepareDeepJob(DeepFromView(view, side, side), side, side, m, TDeepFormula{});
                 const TViewDelta d = ViewDelta(job->Offsets);
                 int wrong = 0;
                 for (int y = 0; y < side; ++y)
@@ -647,10 +647,10 @@ int main(int argc, char** argv)
                 DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, own, error);  // as a frame alone would
                 DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, carried, error, v.CentreBits);
                 auto t0 = Clock::now();
-                PrepareDeepJob(own, z.w, z.h, v.MaxIter, 2);
+                PrepareDeepJob(own, z.w, z.h, v.MaxIter, TDeepFormula{});
                 alone += std::chrono::duration<double>(Clock::now() - t0).count();
                 t0 = Clock::now();
-                PrepareDeepJob(carried, z.w, z.h, v.MaxIter, 2, {}, nullptr, &shared);
+                PrepareDeepJob(carried, z.w, z.h, v.MaxIter, TDeepFormula{}, {}, nullptr, &shared);
                 together += std::chrono::duration<double>(Clock::now() - t0).count();
             }
             // Each frame by itself, from the view its file carries.

@@ -11,7 +11,7 @@ constexpr size_t kAskEvery = size_t(1) << 16;
 }  // namespace
 
 TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax,
-                     const std::function<bool()>& keepGoing)
+                     const std::function<bool()>& keepGoing, bool julia)
 {
     size_t made = 0;
     auto stopped = [&] {
@@ -40,7 +40,8 @@ TBlaTable::TBlaTable(const TReferenceOrbit& ref, int power, long double eps, lon
         TComplex A{static_cast<long double>(power), 0.0L};
         for (int i = 1; i < power; ++i) A = CMul(A, Z);
         const long double z = Abs(Z);
-        TBlaStep s{A, TComplex{1.0L, 0.0L}, std::min(2.0L * eps * z / (power - 1), std::max(0.0L, 2.0L - z)), 0.0L, 1};
+        TBlaStep s{A, TComplex{julia ? 0.0L : 1.0L, 0.0L},
+                   std::min(2.0L * eps * z / (power - 1), std::max(0.0L, 2.0L - z)), 0.0L, 1};
         finish(s);
         level.push_back(s);
     }

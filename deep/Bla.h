@@ -8,6 +8,7 @@
 // escape can hide inside a skipped stretch. Two steps x then y merge into
 // A = Ay Ax, B = Ay Bx + By, R = min(Rx, (Ry - |Bx| dcMax) / |Ax|). Level j
 // of the table holds the merges of 2^j single steps starting at 1 + k 2^j.
+// A Julia set adds no dc: B = 0 throughout, R = min(Rx, Ry / |Ax|).
 // Qt-free.
 
 #include <cstdint>
@@ -30,9 +31,9 @@ public:
     // eps: the relative error allowed per step (2^-64 gives the counts of
     // plain perturbation); dcMax: the largest |dc| of the view's pixels.
     // `keepGoing` is asked now and then; when it says no, the table stops
-    // where it is and is not Complete().
+    // where it is and is not Complete(). `julia`: steps without dc.
     TBlaTable(const TReferenceOrbit& ref, int power, long double eps, long double dcMax,
-              const std::function<bool()>& keepGoing = {});
+              const std::function<bool()>& keepGoing = {}, bool julia = false);
     bool Complete() const { return FComplete; }
 
     // The longest valid step from index m (1 <= m) of at least two and at

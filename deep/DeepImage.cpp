@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-uint64_t DeepJobBytes(int32_t maxIter)
+uint64_t DeepJobBytes(int32_t maxIter, bool julia)
 {
     const uint64_t points = uint64_t(std::max<int32_t>(maxIter, 0)) + 2;
-    return points * (sizeof(TComplex) + 2 * sizeof(TBlaStep)) + (uint64_t(1) << 16);
+    return (julia ? 2 : 1) * points * (sizeof(TComplex) + 2 * sizeof(TBlaStep)) + (uint64_t(1) << 16);
 }
 
 namespace {
@@ -16,15 +16,17 @@ namespace {
 // sooner (the tip of the set at -2, where the centre escapes after one
 // step) would make every pixel carry on from its own rounded z, rounding
 // away what tells the pixels apart.
-bool Serves(const TReferenceOrbit& ref, int power, long double pixel)
+bool Serves(const TReferenceOrbit& ref, const TDeepFormula& formula, long double pixel)
 {
     if (!ref.Escaped) return true;
-    // dz/dc along the orbit: z' <- P z^(P-1) z' + 1.
-    TComplex derivative{0.0L, 0.0L};
+    // How the pixels move apart along the orbit: dz/dc, z' <- P z^(P-1) z' + 1
+    // from 0, or for a Julia set dz/dz_0, z' <- P z^(P-1) z' from 1.
+    TComplex derivative{formula.Julia ? 1.0L : 0.0L, 0.0L};
+    const TComplex add{formula.Julia ? 0.0L : 1.0L, 0.0L};
     for (int64_t k = 0; k < ref.M(); ++k) {
-        TComplex a{static_cast<long double>(power), 0.0L};
-        for (int i = 1; i < power; ++i) a = CMul(a, ref.Z[size_t(k)]);
-        derivative = CAdd(CMul(a, derivative), TComplex{1.0L, 0.0L});
+        TComplex a{static_cast<long double>(formula.Power), 0.0L};
+        for (int i = 1; i < formula.Power; ++i) a = CMul(a, ref.Z[size_t(k)]);
+        derivative = CAdd(CMul(a, derivative), add);
         if (CHypot(derivative) * pixel > 0x1p-40L) return true;
     }
     return false;
@@ -49,16 +51,20 @@ std::vector<TComplex> ReferenceCandidates(const TView& offsets)
 }
 }  // namespace
 
-std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
+std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
+                                               const TDeepFormula& formula,
                                                const std::function<bool(int64_t)>& progress, const TComplex* reference,
                                                TOrbitCache* orbits)
 {
+    const int power = formula.Power;
     auto job = std::make_shared<TDeepJob>();
     job->Offsets = view.Offsets;
     job->Width = w;
     job->Height = h;
     job->MaxIter = maxIter;
     job->Power = power;
+    job->Julia = formula.Julia;
+    job->JuliaC = formula.JuliaC;
     job->Centre = TComplex{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
     TOrbitStart start;
     // Set by the view alone (not by how the centre was made), so that
@@ -66,22 +72,39 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     const mpfr_prec_t bits = ViewPrecision(view);
     const mpfr_prec_t sum = std::max({bits, view.CentreRe.Precision(), view.CentreIm.Precision()});
     start.Power = power;
-    start.StartRe = TMpfr(bits);
-    start.StartIm = TMpfr(bits);
     start.Steps = int64_t(maxIter) + 1;
     start.ReserveAll = true;  // counted in DeepJobBytes
     bool stopped = false;
+    // Progress in steps of the limit's orbit; a Julia set's two orbits
+    // count half each.
+    int64_t before = 0;
+    const auto heard = [&](int64_t done) {
+        if (progress && !progress(formula.Julia ? (before + done) / 2 : done)) stopped = true;
+        return !stopped;
+    };
+    auto compute = [&](const TOrbitStart& from) {
+        return orbits ? orbits->Orbit(from, heard) : ComputeOrbit(from, nullptr, heard);
+    };
+    // centre + offset, exact at the centre's precision for offset 0.
+    auto pointAt = [&](TComplex offset, TMpfr& re, TMpfr& im) {
+        re = TMpfr(sum);
+        im = TMpfr(sum);
+        mpfr_add(re.Get(), view.CentreRe.Get(), TMpfr(64, offset.Re).Get(), MPFR_RNDN);
+        mpfr_add(im.Get(), view.CentreIm.Get(), TMpfr(64, offset.Im).Get(), MPFR_RNDN);
+    };
     auto orbitAt = [&](TComplex offset) {
-        // c = centre + offset, exact at the centre's precision for offset 0.
-        start.AddRe = TMpfr(sum);
-        start.AddIm = TMpfr(sum);
-        mpfr_add(start.AddRe.Get(), view.CentreRe.Get(), TMpfr(64, offset.Re).Get(), MPFR_RNDN);
-        mpfr_add(start.AddIm.Get(), view.CentreIm.Get(), TMpfr(64, offset.Im).Get(), MPFR_RNDN);
-        const auto heard = [&](int64_t done) {
-            if (progress && !progress(done)) stopped = true;
-            return !stopped;
-        };
-        return orbits ? orbits->Orbit(start, heard) : ComputeOrbit(start, nullptr, heard);
+        if (formula.Julia) {
+            // From the point, adding the constant (exact in 64 bits).
+            pointAt(offset, start.StartRe, start.StartIm);
+            start.AddRe = TMpfr(64, formula.JuliaC.Re);
+            start.AddIm = TMpfr(64, formula.JuliaC.Im);
+        } else {
+            // From 0, adding the point.
+            start.StartRe = TMpfr(bits);
+            start.StartIm = TMpfr(bits);
+            pointAt(offset, start.AddRe, start.AddIm);
+        }
+        return compute(start);
     };
     const long double pixel = ViewWidth(view.Offsets) / std::max({w, h, 1});
     const std::vector<TComplex> candidates =
@@ -95,7 +118,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         job->Reference = {};
         job->Reference = orbitAt(candidates[i]);
         if (stopped) return nullptr;
-        served = Serves(job->Reference, power, pixel);
+        served = Serves(job->Reference, formula, pixel);
         if (served || job->Reference.M() > longest) {
             chosen = i;
             longest = job->Reference.M();
@@ -112,8 +135,22 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     for (const TComplex& c : {view.Offsets.BottomLeft, view.Offsets.BottomRight, view.Offsets.TopLeft,
                               CSub(CAdd(view.Offsets.BottomRight, view.Offsets.TopLeft), view.Offsets.BottomLeft)})
         dcMax = std::max(dcMax, CHypot(CSub(c, job->ReferenceOffset)));
-    job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax,
-                                             [&] { return !progress || progress(job->Reference.M()); });
+    before = start.Steps;
+    const auto keepGoing = [&] { return !progress || progress(formula.Julia ? before / 2 : job->Reference.M()); };
+    job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
     if (!job->Table->Complete()) return nullptr;
+    if (formula.Julia) {
+        // The critical orbit at the reference's precision: a pixel that
+        // passes near 0 carries on from it with a difference as small as
+        // its distance from 0 was.
+        TOrbitStart critical = start;
+        critical.StartRe = TMpfr(start.StartRe.Precision());
+        critical.StartIm = TMpfr(start.StartIm.Precision());
+        job->Critical = compute(critical);
+        if (stopped) return nullptr;
+        job->CriticalTable =
+            std::make_unique<TBlaTable>(job->Critical, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
+        if (!job->CriticalTable->Complete()) return nullptr;
+    }
     return job;
 }

@@ -26,18 +26,18 @@ TReferenceOrbit CutOrbit(const TReferenceOrbit& held, int64_t steps)
 TReferenceOrbit TOrbitCache::Orbit(const TOrbitStart& start, const std::function<bool(int64_t)>& progress)
 {
     const std::lock_guard lock(FMutex);
-    if (FStart && SameStart(*FStart, start) && (FHeld.Escaped || FHeld.M() >= start.Steps))
-        return CutOrbit(FHeld, start.Steps);
-    const bool hold = !FStart;
+    for (const THeld& h : FHeld)
+        if (SameStart(h.Start, start) && (h.Orbit.Escaped || h.Orbit.M() >= start.Steps))
+            return CutOrbit(h.Orbit, start.Steps);
+    const bool hold = FHeld.size() < kHeld;
     TOrbitStart longer = start;
     if (hold) longer.Steps = std::max(start.Steps, FSteps);
     TReferenceOrbit orbit = ComputeOrbit(longer, nullptr, progress);
     ++FComputed;
     const bool complete = orbit.Escaped || orbit.M() >= longer.Steps;
     if (!hold || !complete) return complete ? CutOrbit(orbit, start.Steps) : orbit;
-    FStart = start;
-    FHeld = std::move(orbit);
-    return CutOrbit(FHeld, start.Steps);
+    FHeld.push_back(THeld{start, std::move(orbit)});
+    return CutOrbit(FHeld.back().Orbit, start.Steps);
 }
 
 int TOrbitCache::Computed() const

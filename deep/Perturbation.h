@@ -3,7 +3,14 @@
 // reference orbit (perturbation), rebased to the start of the reference
 // whenever the pixel's orbit comes closer to 0 than its difference, or the
 // reference ends. The count is the one of the direct iteration: k − 1 for
-// the first k in 1 .. limit + 1 with |z_k|^2 > 4, 0 when none. Qt-free.
+// the first k in 1 .. limit + 1 with |z_k|^2 > 4, 0 when none.
+//
+// A Julia set's reference starts at the view's centre, not at 0, so a
+// rebase cannot go back to its start: the pixel goes over to the critical
+// orbit V (V_0 = 0, V_{k+1} = V_k^P + c) and stays on it, rebasing to V_0
+// from then on. No term of the pixel's parameter is added (c is the same
+// for every pixel); the difference starts at the pixel's offset from the
+// reference's start. Qt-free.
 
 #include <cstdint>
 
@@ -57,6 +64,26 @@ struct TPerturbedState {
     int64_t m = 0;
     int64_t n = 0;
     int64_t passes = 0;
+    bool OnCritical = false;  // a Julia pixel that has gone over to V
+};
+
+// The orbits of a Julia set's pixels: the reference from the view's centre
+// and the critical orbit, each with its table of merged steps (or none).
+struct TJuliaOrbits {
+    const TReferenceOrbit* Reference = nullptr;
+    const TBlaTable* Table = nullptr;
+    const TReferenceOrbit* Critical = nullptr;
+    const TBlaTable* CriticalTable = nullptr;
+};
+
+// How a pixel's run ends: escaped, with its count and its first iterate
+// past radius 2 (what a smooth count goes on from), or still inside at the
+// limit, its state ready to go on under a higher limit and a longer
+// reference of the same point.
+struct TPerturbedEnd {
+    bool Escaped = false;
+    uint32_t Count = 0;
+    TComplex Z{0.0L, 0.0L};
 };
 
 namespace perturbation_detail {
@@ -64,13 +91,23 @@ enum class TStop { Limit, Escaped, Doubt };
 
 // The steps from `s` until the limit, an escape, or a norm so close to 4
 // that 80 bits cannot decide. Kept apart from that rare decision so that
-// its loop holds its numbers in registers, with no call in it.
-template <int P>
-[[gnu::noinline]] TStop RunSteps(const TReferenceOrbit& ref, TComplex dc, int64_t last, const TBlaTable* bla,
-                                 TPerturbedState& s)
+// its loop holds its numbers in registers, with no call in it. Julia sets
+// add no dc and switch to the critical orbit at their first rebase.
+template <int P, bool Julia>
+[[gnu::noinline]] TStop RunSteps(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s)
 {
+    bool onCritical = Julia && s.OnCritical;
+    const TReferenceOrbit& ref = onCritical ? *orbits.Critical : *orbits.Reference;
     const TComplex* Z = ref.Z.data();
-    const int64_t M = ref.M();
+    int64_t M = ref.M();
+    const TBlaTable* bla = onCritical ? orbits.CriticalTable : orbits.Table;
+    [[maybe_unused]] auto toCritical = [&] {
+        if (onCritical) return;
+        onCritical = true;
+        Z = orbits.Critical->Z.data();
+        M = orbits.Critical->M();
+        bla = orbits.CriticalTable;
+    };
     TComplex d = s.d;
     int64_t m = s.m, n = s.n, passes = s.passes;
     TStop stop = TStop::Limit;
@@ -82,15 +119,18 @@ template <int P>
         if (m == M) {
             d = CAdd(Z[m], d);
             m = 0;
+            if constexpr (Julia) toCritical();
         }
         ++passes;
         const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
         if (step) {
-            d = CAdd(CMul(step->A, d), CMul(step->B, dc));
+            if constexpr (Julia) d = CMul(step->A, d);
+            else d = CAdd(CMul(step->A, d), CMul(step->B, dc));
             m += step->Length;
             n += step->Length;
         } else {
-            d = CAdd(Difference<P>(Z[m], d), dc);
+            if constexpr (Julia) d = Difference<P>(Z[m], d);
+            else d = CAdd(Difference<P>(Z[m], d), dc);
             ++m;
             ++n;
         }
@@ -103,22 +143,38 @@ template <int P>
         if (zn < Norm(d)) {
             d = z;
             m = 0;
+            if constexpr (Julia) toCritical();
         }
     }
-    s = TPerturbedState{d, m, n, passes};
+    s = TPerturbedState{d, m, n, passes, onCritical};
     return stop;
 }
+
+// The run from `s` to its end, the rare escapes in doubt decided here.
+template <int P, bool Julia>
+TPerturbedEnd Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s);
 }  // namespace perturbation_detail
 
-// How a pixel's run ends: escaped, with its count and its first iterate
-// past radius 2 (what a smooth count goes on from), or still inside at the
-// limit, its state ready to go on under a higher limit and a longer
-// reference of the same point.
-struct TPerturbedEnd {
-    bool Escaped = false;
-    uint32_t Count = 0;
-    TComplex Z{0.0L, 0.0L};
-};
+template <int P, bool Julia>
+TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s)
+{
+    for (;;) {
+        const TStop stop = RunSteps<P, Julia>(orbits, dc, last, s);
+        if (stop == TStop::Limit) return TPerturbedEnd{};
+        const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
+        const TComplex Zm = ref.Z[size_t(s.m)];
+        const TComplex z = CAdd(Zm, s.d);
+        const long double zn = Norm(z);
+        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
+            return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z};
+        // In doubt and inside: the step ends as in the loop.
+        if (zn < Norm(s.d)) {
+            s.d = z;
+            s.m = 0;
+            if (Julia) s.OnCritical = true;
+        }
+    }
+}
 
 // Follows c = C + dc from `s` up to the step `last` (the limit + 1). A run
 // from a fresh state and one continued from the state a lower limit left
@@ -129,21 +185,15 @@ template <int P>
 TPerturbedEnd ContinuePerturbed(const TReferenceOrbit& ref, TComplex dc, int64_t last, const TBlaTable* bla,
                                 TPerturbedState& s)
 {
-    using namespace perturbation_detail;
-    for (;;) {
-        const TStop stop = RunSteps<P>(ref, dc, last, bla, s);
-        if (stop == TStop::Limit) return TPerturbedEnd{};
-        const TComplex Zm = ref.Z[size_t(s.m)];
-        const TComplex z = CAdd(Zm, s.d);
-        const long double zn = Norm(z);
-        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
-            return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z};
-        // In doubt and inside: the step ends as in the loop.
-        if (zn < Norm(s.d)) {
-            s.d = z;
-            s.m = 0;
-        }
-    }
+    return perturbation_detail::Continue<P, false>(TJuliaOrbits{&ref, bla, nullptr, nullptr}, dc, last, s);
+}
+
+// The same for a point of a Julia set: `s` starts with d = the point's
+// offset from the reference's start.
+template <int P>
+TPerturbedEnd ContinuePerturbedJulia(const TJuliaOrbits& orbits, int64_t last, TPerturbedState& s)
+{
+    return perturbation_detail::Continue<P, true>(orbits, TComplex{0.0L, 0.0L}, last, s);
 }
 
 // The Mandelbrot count of c = C + dc, C the reference's parameter. With a
@@ -170,6 +220,23 @@ uint32_t UnrebasedMandelbrotValue(const TReferenceOrbit& ref, TComplex dc, int32
     for (int64_t n = 1; n <= int64_t(maxIter) + 1; ++n) {
         if (n > M) return 0;  // the reference ended: this variant cannot go on
         d = CAdd(Difference<P>(Z[n - 1], d), dc);
+        if (Norm(CAdd(Z[n], d)) > 4.0L) return static_cast<uint32_t>(n - 1);
+    }
+    return 0;
+}
+
+// The same for a point of a Julia set at offset d0 from the reference's
+// start: it cannot go over to the critical orbit.
+template <int P>
+uint32_t UnrebasedJuliaValue(const TReferenceOrbit& ref, TComplex d0, int32_t maxIter)
+{
+    using namespace perturbation_detail;
+    const TComplex* Z = ref.Z.data();
+    const int64_t M = ref.M();
+    TComplex d = d0;
+    for (int64_t n = 1; n <= int64_t(maxIter) + 1; ++n) {
+        if (n > M) return 0;
+        d = Difference<P>(Z[n - 1], d);
         if (Norm(CAdd(Z[n], d)) > 4.0L) return static_cast<uint32_t>(n - 1);
     }
     return 0;

@@ -331,8 +331,8 @@ void TfrmManderu::StartCalc()
     StatusBar1->SetPanelText(2, LocationText(), LocationTip());
     if (FImage.Deep()) {
         // The reference orbit first, on its own thread; the bands follow.
-        auto* thread = new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter,
-                                            KindPower(FImage.Kind()), FImage.ContinuedReference());
+        auto* thread = new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter, FImage.DeepFormula(),
+                                            FImage.ContinuedReference());
         connect(thread, &TReferenceThread::stepped, this,
                 [this, thread] { StatusBar1->SetPanelText(1, QStringLiteral("参照軌道 %1%").arg(thread->Percent())); });
         connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { ReferenceDone(thread); }); });
@@ -437,7 +437,7 @@ void TfrmManderu::RaiseLimit()
     if (!FImage.Deep()) return;
     const int32_t limit = int32_t(std::min<int64_t>(int64_t(FMaxIter) * 2, kMaxDeepIter));
     // Refused before any work: the window keeps its limit and its image.
-    if (const QString refusal = DeepMemoryRefusal(limit); !refusal.isEmpty()) {
+    if (const QString refusal = DeepMemoryRefusal(limit, IsJuliaKind(FImage.Kind())); !refusal.isEmpty()) {
         ShowError(refusal);
         return;
     }

@@ -114,7 +114,7 @@ void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;
     // Past the 80-bit wall (or already beyond it) the new window is deep;
-    // it starts with this window's limit. Julia windows stay 80-bit.
+    // it starts with this window's limit (a Julia window keeps its constant).
     TAnyView next;
     std::string error;
     if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), FMaxIter, FCalcWidth, FCalcHeight, Selection(), next,

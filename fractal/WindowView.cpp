@@ -23,14 +23,11 @@ TSavedView SavedViewOf(const TfrmManderu* w)
 
 TfrmManderu* OpenSavedView(const TSavedView& v)
 {
-    // Its corners are offsets from a centre the windows cannot hold yet:
-    // opened as an 80-bit window it would show the wrong place.
-    // Julia sets have no deep windows: their offsets would show the wrong place.
-    if (v.Deep && IsJuliaKind(v.Kind)) throw EFractalError(QStringLiteral("ジュリア集合の深いビューはまだ開けません"));
     const std::optional<TDeepView> deep = v.Deep ? std::optional<TDeepView>(DeepViewOf(v)) : std::nullopt;
     // A limit whose orbit does not fit is refused before any window opens.
     if (v.Deep) {
-        if (const QString refusal = DeepMemoryRefusal(v.MaxIter); !refusal.isEmpty()) throw EFractalError(refusal);
+        if (const QString refusal = DeepMemoryRefusal(v.MaxIter, IsJuliaKind(v.Kind)); !refusal.isEmpty())
+            throw EFractalError(refusal);
     }
     // The values and the image painted from them, as the window will hold them.
     if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))

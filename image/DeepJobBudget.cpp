@@ -6,9 +6,9 @@
 #include "base/Memory.h"
 
 namespace {
-QString RefusalText(int32_t maxIter)
+QString RefusalText(int32_t maxIter, bool julia)
 {
-    const uint64_t megabytes = (DeepJobBytes(maxIter) + (uint64_t(1) << 20) - 1) >> 20;
+    const uint64_t megabytes = (DeepJobBytes(maxIter, julia) + (uint64_t(1) << 20) - 1) >> 20;
     return QStringLiteral("メモリが足りません。上限 %1 の参照軌道には %2 MB が要ります").arg(maxIter).arg(megabytes);
 }
 
@@ -19,23 +19,24 @@ struct TBudgetedJob {
 };
 }  // namespace
 
-QString DeepMemoryRefusal(int32_t maxIter)
+QString DeepMemoryRefusal(int32_t maxIter, bool julia)
 {
-    return FitsInMemory(DeepJobBytes(maxIter)) ? QString() : RefusalText(maxIter);
+    return FitsInMemory(DeepJobBytes(maxIter, julia)) ? QString() : RefusalText(maxIter, julia);
 }
 
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
-                                                       int power, const std::function<bool(int64_t)>& progress,
+                                                       const TDeepFormula& formula,
+                                                       const std::function<bool(int64_t)>& progress,
                                                        const TComplex* reference, TOrbitCache* orbits)
 {
-    std::optional<TMemoryReservation> share = TMemoryReservation::Take(DeepJobBytes(maxIter));
-    if (!share) throw EFractalError(RefusalText(maxIter));
+    std::optional<TMemoryReservation> share = TMemoryReservation::Take(DeepJobBytes(maxIter, formula.Julia));
+    if (!share) throw EFractalError(RefusalText(maxIter, formula.Julia));
     auto held = std::make_shared<TBudgetedJob>();
     held->Memory = std::move(*share);
     try {
-        held->Job = PrepareDeepJob(view, w, h, maxIter, power, progress, reference, orbits);
+        held->Job = PrepareDeepJob(view, w, h, maxIter, formula, progress, reference, orbits);
     } catch (const std::bad_alloc&) {
-        throw EFractalError(RefusalText(maxIter));
+        throw EFractalError(RefusalText(maxIter, formula.Julia));
     }
     if (!held->Job) return nullptr;
     // Shares ownership of `held`: the reservation goes with the last copy.

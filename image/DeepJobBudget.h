@@ -12,12 +12,13 @@
 
 // Empty when a job of this limit fits beside what is held now; otherwise the
 // Japanese message that names the limit and the memory it would take.
-QString DeepMemoryRefusal(int32_t maxIter);
+QString DeepMemoryRefusal(int32_t maxIter, bool julia);
 
 // PrepareDeepJob within the budget. Throws EFractalError when the job does
 // not fit or an allocation fails; nullptr when `progress` asked to stop.
 // With `reference`, the orbit is the one at that offset (see PrepareDeepJob).
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
-                                                       int power, const std::function<bool(int64_t)>& progress = {},
+                                                       const TDeepFormula& formula,
+                                                       const std::function<bool(int64_t)>& progress = {},
                                                        const TComplex* reference = nullptr,
                                                        TOrbitCache* orbits = nullptr);

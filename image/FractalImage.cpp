@@ -128,15 +128,16 @@ void TFractalImage::SetFixedMaxIter(int32_t limit)
 
 void TFractalImage::SetDeepView(const TDeepView& view)
 {
-    if (!HasDeepViews(FKind)) throw EFractalError(QString::fromUtf8(kNoDeepJulia));
     FDeep = std::make_unique<TDeepView>(view);
     SetView(view.Offsets);
 }
 
+TDeepFormula TFractalImage::DeepFormula() const { return DeepFormulaOf(FKind, FJuliaC); }
+
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
 {
     const std::optional<TComplex> reference = ContinuedReference();
-    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, KindPower(FKind), progress,
+    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, DeepFormula(), progress,
                                   reference ? &*reference : nullptr, FOrbits.get());
 }
 
@@ -229,7 +230,7 @@ int32_t TFractalImage::NextAutoLimit() const
     const int32_t next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, FFirstRound, int64_t(FWidth) * FHeight,
                                          FLastRan, int64_t(FPending.size()));
     // The budget caps it too: a limit whose reference does not fit is not tried.
-    if (next > 0 && !DeepMemoryRefusal(next).isEmpty()) return 0;
+    if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;
     return next;
 }
 

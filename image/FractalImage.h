@@ -148,6 +148,8 @@ public:
     std::optional<TComplex> ContinuedReference() const;
     // The reference orbit and table a deep image's threads share; nullptr
     // when `progress` asked to stop. Start() then takes it.
+    // What its deep views iterate.
+    TDeepFormula DeepFormula() const;
     std::shared_ptr<const TDeepJob> PrepareDeep(const std::function<bool(int64_t)>& progress = {}) const;
     // Where PrepareDeep takes its orbits from (the frames of a zoom share one).
     void SetOrbitCache(std::shared_ptr<TOrbitCache> orbits) { FOrbits = std::move(orbits); }

@@ -46,7 +46,8 @@ void TFractalImage::SavePng(const QString& fileName, const TSavedView& view) con
 std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QObject* parent)
 {
     if (v.Deep) {
-        if (const QString refusal = DeepMemoryRefusal(v.MaxIter); !refusal.isEmpty()) throw EFractalError(refusal);
+        if (const QString refusal = DeepMemoryRefusal(v.MaxIter, IsJuliaKind(v.Kind)); !refusal.isEmpty())
+            throw EFractalError(refusal);
     }
     auto image = std::make_unique<TFractalImage>(v.Kind, parent);
     image->SetSize(v.Width, v.Height);

@@ -2,6 +2,7 @@
 // The calculation thread of each kind: the same band loop for its power,
 // Mandelbrot or Julia. Widget-free.
 
+#include "deep/DeepImage.h"
 #include "image/CalcThread.h"
 #include "image/SavedView.h"
 
@@ -79,4 +80,10 @@ inline int KindPower(TViewKind kind)
 inline bool IsJuliaKind(TViewKind kind)
 {
     return kind == TViewKind::Julia || kind == TViewKind::Julia2 || kind == TViewKind::Julia3;
+}
+
+// What a deep view of the kind iterates.
+inline TDeepFormula DeepFormulaOf(TViewKind kind, TComplex juliaC)
+{
+    return TDeepFormula{KindPower(kind), IsJuliaKind(kind), IsJuliaKind(kind) ? juliaC : TComplex{0.0L, 0.0L}};
 }

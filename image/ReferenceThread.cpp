@@ -2,9 +2,9 @@
 
 #include "image/DeepJobBudget.h"
 
-TReferenceThread::TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
-                                   std::optional<TComplex> reference)
-    : FView(view), FWidth(w), FHeight(h), FMaxIter(maxIter), FPower(power), FReference(reference)
+TReferenceThread::TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,
+                                   const TDeepFormula& formula, std::optional<TComplex> reference)
+    : FView(view), FWidth(w), FHeight(h), FMaxIter(maxIter), FFormula(formula), FReference(reference)
 {
 }
 
@@ -17,7 +17,7 @@ void TReferenceThread::Execute()
 {
     // A refusal or a failed allocation reaches the window through Failure().
     FJob = PrepareDeepJobInBudget(
-        FView, FWidth, FHeight, FMaxIter, FPower,
+        FView, FWidth, FHeight, FMaxIter, FFormula,
         [this](int64_t done) {
             FDone.store(done, std::memory_order_relaxed);
             RequestInMainThread();

@@ -15,7 +15,7 @@ class TReferenceThread : public TWorkerThread {
 public:
     // With `reference`, the orbit at that offset from the centre (a job that
     // carries on with the pixels of a lower limit).
-    TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, int power,
+    TReferenceThread(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter, const TDeepFormula& formula,
                      std::optional<TComplex> reference = std::nullopt);
     // After Ended(): the job, or nullptr when the thread was told to stop or
     // failed (Failure() says why).
@@ -34,7 +34,7 @@ protected:
 private:
     TDeepView FView;
     int32_t FWidth, FHeight, FMaxIter;
-    int FPower;
+    TDeepFormula FFormula;
     std::optional<TComplex> FReference;
     std::atomic<int64_t> FDone{0};
     std::shared_ptr<const TDeepJob> FJob;

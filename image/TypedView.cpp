@@ -14,10 +14,6 @@ bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComple
     view.MaxIter = ComputeMaxIter(view.View, w, h);
     // Past the wall the typed digits make a deep view of their own.
     if (PastTheWall(view.View, w)) {
-        if (!HasDeepViews(kind)) {
-            error = kNoDeepJulia;
-            return false;
-        }
         TDeepView deep;
         if (!DeepCentreFromText(re, im, CentredRect(TComplex{0.0L, 0.0L}, width, w, h), deep, error)) return false;
         view.Deep = true;

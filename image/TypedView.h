@@ -12,8 +12,7 @@
 // horizontal span) and the view with its limit (a
 // deep one with the deep colours and the limit that finds itself);
 // `centre` is the typed text read to 80 bits. False with a Japanese message
-// (UTF-8) when the view cannot be made (a Julia kind past the wall, a width
-// below what deep views hold).
+// (UTF-8) when the view cannot be made (a width below what deep views hold).
 bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width, int32_t w,
                int32_t h, TSavedView& out, std::string& error);
 inline bool TypedView(TViewKind kind, std::string_view re, std::string_view im, TComplex centre, long double width,

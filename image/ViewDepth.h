@@ -12,22 +12,9 @@
 #include "deep/DeepView.h"
 #include "image/SavedView.h"
 
-// Whether the kind has deep views (the Mandelbrot kinds; Julia kinds stay
-// 80-bit past the wall for now).
-inline bool HasDeepViews(TViewKind kind)
-{
-    return kind == TViewKind::Manderu || kind == TViewKind::Manderu2 || kind == TViewKind::Manderu3;
-}
-
-// Why a deep view of a Julia kind is refused (UTF-8).
-inline constexpr const char* kNoDeepJulia = "ジュリア集合の深いビューはまだ計算できません";
-
 // Whether an 80-bit view w pixels across is to be computed deep: past the
-// wall, for a kind that has deep views.
-inline bool TurnsDeep(TViewKind kind, const TView& view, int32_t w)
-{
-    return HasDeepViews(kind) && PastTheWall(view, w);
-}
+// wall, for every kind.
+inline bool TurnsDeep(TViewKind, const TView& view, int32_t w) { return PastTheWall(view, w); }
 
 // A view of either depth: 80-bit corners, or a deep centre with its offsets.
 struct TAnyView {

@@ -8,6 +8,7 @@
 #include "image/ComputeHere.h"
 #include "image/DeepJobBudget.h"
 #include "image/ImageSaving.h"
+#include "image/KindThreads.h"
 #include "image/ViewDepth.h"
 #include "render/Console.h"
 #include "render/RenderArgs.h"
@@ -30,9 +31,9 @@ TSavedView InputView(const std::string& fileName)
 
 void CheckView(const TSavedView& view)
 {
-    if (view.Deep && !HasDeepViews(view.Kind)) throw EUsageError(QString::fromUtf8(kNoDeepJulia));
     if (view.Deep) {
-        if (const QString refusal = DeepMemoryRefusal(view.MaxIter); !refusal.isEmpty()) throw EUsageError(refusal);
+        if (const QString refusal = DeepMemoryRefusal(view.MaxIter, IsJuliaKind(view.Kind)); !refusal.isEmpty())
+            throw EUsageError(refusal);
         ToUsage([&] { return DeepViewOf(view); });  // its centre and width readable
     }
     std::string error;

@@ -8,6 +8,7 @@
 #include "deep/OrbitCache.h"
 #include "image/FractalImage.h"
 #include "image/ImageSaving.h"
+#include "image/KindThreads.h"
 #include "image/TypedView.h"
 #include "image/ViewSize.h"
 #include "image/ZoomFrames.h"
@@ -88,7 +89,7 @@ TSharedOrbit SharedOrbit(const TZoom& zoom)
     const int32_t limit = ZoomDeepestLimit(zoom);
     TSharedOrbit shared;
     if (limit == 0) return shared;
-    const uint64_t bytes = (uint64_t(limit) + 2) * sizeof(TComplex);
+    const uint64_t bytes = SharedOrbitBytes(limit, IsJuliaKind(zoom.Target.Kind));
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(bytes);
     if (!memory)
         throw EFractalError(QStringLiteral("メモリが足りません。上限 %1 の共有の参照軌道には %2 MB が要ります")

@@ -8,6 +8,7 @@
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
 #include "image/ComputeHere.h"
+#include "image/KindThreads.h"
 #include "image/ViewSize.h"
 #include "sequence/ZoomVideoDialog.h"
 #include "widgets/Errors.h"
@@ -94,7 +95,7 @@ TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QSt
     // large buffer.
     const int32_t deepest = ZoomDeepestLimit(zoom);
     const uint64_t need = EncoderMemory(format, zoom.Target.Width, zoom.Target.Height) +
-                          (deepest ? (uint64_t(deepest) + 2) * sizeof(TComplex) : 0);
+                          (deepest ? SharedOrbitBytes(deepest, IsJuliaKind(zoom.Target.Kind)) : 0);
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(need);
     if (!memory)
         throw EFractalError(QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg(need >> 20));

@@ -335,7 +335,7 @@ TEST(DeepNumbers, AStopIsHeardWithinASecondAtAnyPrecision)
         SCOPED_TRACE(stopAt);
         int calls = 0;
         bool inTable = false;
-        const auto job = PrepareDeepJob(view, 4, 4, 2000000, 2, [&](int64_t done) {
+        const auto job = PrepareDeepJob(view, 4, 4, 2000000, TDeepFormula{}, [&](int64_t done) {
             ++calls;
             inTable = done == 2000001;
             return done < stopAt;
@@ -367,7 +367,7 @@ TEST(DeepNumbers, TheTipOfTheSetIsExact)
         mpfr_add(view.CentreRe.Get(), view.CentreRe.Get(), TMpfr(64, shift[v] * s).Get(), MPFR_RNDN);
         const long double half = kSide / 2 * s;
         view.Offsets = TView{TComplex{-half, -half}, TComplex{half, -half}, TComplex{-half, half}};
-        const auto job = PrepareDeepJob(view, kSide, kSide, kLimit, 2);
+        const auto job = PrepareDeepJob(view, kSide, kSide, kLimit, TDeepFormula{});
         ASSERT_NE(job, nullptr);
         const TViewDelta delta = ViewDelta(view.Offsets);
         int wrong = 0;

@@ -269,7 +269,7 @@ TEST_F(AppTest, SmoothPartsThatDoNotFitEndTheCalculationWithAMessage)
     struct TRestore {
         ~TRestore() { SetImageMemoryBudget(0); }
     } restore;
-    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000) + 1000);
+    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000, false) + 1000);
     TfrmManderu* tight = OpenSavedView(view);
     ASSERT_TRUE(WaitIdle(tight));
     EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。200 × 200 の画像を確保できません")});
@@ -315,7 +315,7 @@ TEST_F(AppTest, TheSmoothPartsBoxAnsweredLateFindsTheWindowGone)
     struct TRestore {
         ~TRestore() { SetImageMemoryBudget(0); }
     } restore;
-    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000) + 1000);
+    SetImageMemoryBudget(MemoryInUse() + 200 * 200 * 8 + DeepJobBytes(2000, false) + 1000);
     TfrmManderu* w = OpenSavedView(view);
     QPointer<TfrmManderu> alive(w);
     bool idleWhenShown = false;

@@ -61,15 +61,15 @@ TEST(DeepRounds, CarryingOnEqualsStartingOver)
     constexpr int kSide = 24;
     const TDeepView view = ViewAt(kNucleusRe, kNucleusIm, 1e-31L);
     int32_t limit = 8192;
-    auto first = PrepareDeepJob(view, kSide, kSide, limit, 2);
+    auto first = PrepareDeepJob(view, kSide, kSide, limit, TDeepFormula{});
     ASSERT_NE(first, nullptr);
     TRun carried = RunAll(*first, kSide);
     const size_t atFirst = carried.Left.size();
     for (int round = 0; round < 3; ++round) {
         limit *= 2;
         SCOPED_TRACE(limit);
-        auto fresh = PrepareDeepJob(view, kSide, kSide, limit, 2);
-        auto going = PrepareDeepJob(view, kSide, kSide, limit, 2, {}, &first->ReferenceOffset);
+        auto fresh = PrepareDeepJob(view, kSide, kSide, limit, TDeepFormula{});
+        auto going = PrepareDeepJob(view, kSide, kSide, limit, TDeepFormula{}, {}, &first->ReferenceOffset);
         ASSERT_NE(fresh, nullptr);
         ASSERT_NE(going, nullptr);
         carried = RunAll(*going, kSide, &carried);
@@ -130,7 +130,7 @@ TEST(DeepRounds, TheSmoothPartIsTheDirectIterations)
     constexpr int kSide = 8;
     constexpr int32_t kLimit = 20000;
     const TDeepView view = ViewAt(kSeahorseRe, kSeahorseIm, 1e-50L);
-    const auto job = PrepareDeepJob(view, kSide, kSide, kLimit, 2);
+    const auto job = PrepareDeepJob(view, kSide, kSide, kLimit, TDeepFormula{});
     ASSERT_NE(job, nullptr);
     const TViewDelta delta = ViewDelta(view.Offsets);
     int checked = 0;

@@ -326,11 +326,6 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
     const QString hugeLimit = dir->filePath(QStringLiteral("hugelimit.png"));
     SavePng(QImage(40, 40, QImage::Format_RGB32), hugeLimit,
             {{QString::fromLatin1(kSavedViewKey), SavedViewText(huge)}});
-    TSavedView julia = deepImage->Saved(1);
-    julia.Kind = TViewKind::Julia;
-    const QString deepJulia = dir->filePath(QStringLiteral("deepjulia.png"));
-    SavePng(QImage(40, 40, QImage::Format_RGB32), deepJulia,
-            {{QString::fromLatin1(kSavedViewKey), SavedViewText(julia)}});
     const QString out = dir->filePath(QStringLiteral("out"));
 
     struct Case {
@@ -341,7 +336,6 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
         {{"sequence", tooDeep, "--frames", "5", "-o", out}, "連続拡大の最後のコマが細かすぎます"},
         {{"image", hugeLimit, "-o", out + ".png"}, "メモリが足りません。上限 2147483646 の参照軌道には"},
         {{"sequence", hugeLimit, "--frames", "5", "-o", out}, "選択範囲がありません"},
-        {{"image", deepJulia, "-o", out + ".png"}, "ジュリア集合の深いビューはまだ計算できません"},
         {{"image", noSelection, "-o", out + ".png", "--max-iter", "100000"},
          "--max-iter 100000 は 1 から 65535 までの整数にしてください（80 ビットのビュー）"},
         {{"image", "--kind", "mandelbrot", "--centre", "-0.1,0.1", "--width", "1e-30", "--max-iter", "2000000000", "-o",
@@ -356,8 +350,6 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
         {{"image", noSelection, "-o", dir->filePath("nowhere/x.png")}, "フォルダー"},
         {{"image", "--kind", "mandelbrot", "--centre", "1,0", "--width", "1e-4920", "-o", out + ".png"}, "1e-4900"},
         {{"image", "--kind", "newton", "--centre", "0,0", "--width", "1", "-o", out + ".png"}, "newton"},
-        {{"image", "--kind", "julia", "--julia", "0,1", "--centre", "0.3,0", "--width", "1e-20", "-o", out + ".png"},
-         "ジュリア集合の深いビューはまだ計算できません"},
         {{"image", noSelection, "-o", out + ".png", "--threads", "0"}, "--threads"},
         {{"video", empty, "-o", out + ".mp4"}, "コマ"},
         {{"video", dir->filePath("none"), "-o", out + ".mp4"}, "ありません"},
@@ -637,7 +629,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
 
     // A doubled limit whose orbit and table do not fit is refused before any
     // work: the window keeps its limit and its image.
-    const TBudget budget(MemoryInUse() + DeepJobBytes(6000));
+    const TBudget budget(MemoryInUse() + DeepJobBytes(6000, false));
     const QImage at6000 = Picture(w);
     errors.clear();
     QTest::qWait(10);  // the first menu, closed, is gone
@@ -676,7 +668,7 @@ TEST_F(RenderTest, MemoryBoxesAnsweredLateFindTheWindowAsItIs)
     QPointer<TfrmManderu> alive(w);
     ASSERT_TRUE(WaitIdle(w));
     const QImage before = Picture(w);
-    const TBudget budget(MemoryInUse() + DeepJobBytes(3000));
+    const TBudget budget(MemoryInUse() + DeepJobBytes(3000, false));
 
     w->RaiseLimit();
     EXPECT_TRUE(boxes.Shown.isEmpty());  // not from inside the handler
@@ -738,8 +730,8 @@ TEST_F(RenderTest, AHugeLimitIsRefusedOrKeptWithinItsShare)
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     const uint64_t peak = uint64_t(usage.ru_maxrss) * 1024;
     std::printf("peak %.0f MB for a share of %.0f MB\n", double(peak) / 1048576.0,
-                double(DeepJobBytes(4000000)) / 1048576.0);
-    EXPECT_LT(peak, DeepJobBytes(4000000) + (uint64_t(96) << 20));
+                double(DeepJobBytes(4000000, false)) / 1048576.0);
+    EXPECT_LT(peak, DeepJobBytes(4000000, false) + (uint64_t(96) << 20));
 #endif
 }
 

@@ -194,11 +194,6 @@ TEST_F(ViewTest, FilesWithoutAUsableViewAreRefused)
     big.Width = big.Height = 4000;
     TSavedView bad = SavedViewOf(w);
     bad.Threads = 1000;
-    TSavedView deep = SavedViewOf(w);
-    deep.Kind = TViewKind::Julia;
-    deep.Deep = true;
-    deep.CentreRe = "-0.75";
-    deep.CentreIm = "0.1";
     struct Case {
         QString file;
         QString message;
@@ -220,7 +215,6 @@ TEST_F(ViewTest, FilesWithoutAUsableViewAreRefused)
         {withView("threads.png", WriteSavedView(bad)),
          QStringLiteral("'") + dir->filePath(QStringLiteral("threads.png")) + cantOpen +
              QStringLiteral("'threads' の値 1000 は 1 から 64 の範囲にありません")},
-        {withView("deep.png", WriteSavedView(deep)), QStringLiteral("ジュリア集合の深いビューはまだ開けません")},
         {withView("garbage.png", "Spirelle view 1\nkind"), QStringLiteral("'") +
                                                                dir->filePath(QStringLiteral("garbage.png")) + cantOpen +
                                                                QStringLiteral("'kind' の行が改行で終わっていません")},

@@ -159,15 +159,12 @@ TEST_F(ZoomRenderTest, ImpossibleZoomsAreRefusedAndNothingIsWritten)
         {typed + QStringList{"--width", "1e-6", "--max-iter", "1000", "-o", out},
          QStringLiteral(
              "--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限はビューで決まります）")},
-        {{"--kind", "julia", "--julia", "-0.1,0.65", "--centre", "0.3,0.1", "--width", "1e-30", "--frames", "5", "-o",
-          out},
-         QStringLiteral("ジュリア集合の深いビューはまだ計算できません")},
         {{plain, "--frames", "5", "-o", out},
          QStringLiteral("'%1' からビューを開けません: この PNG にはビューの情報がありません").arg(plain)},
         // A limit whose shared orbit and tables the memory cannot hold.
         {typed + QStringList{"--width", "1e-30", "--max-iter", "2000000000", "-o", out},
          QStringLiteral("メモリが足りません。上限 2000000000 の参照軌道には %1 MB が要ります")
-             .arg((DeepJobBytes(2000000000) + (uint64_t(1) << 20) - 1) >> 20)},
+             .arg((DeepJobBytes(2000000000, false) + (uint64_t(1) << 20) - 1) >> 20)},
         {typed + QStringList{"--width", "1e-6", "-o", blocker},
          QStringLiteral("出力先 '%1' はフォルダーではありません").arg(blocker)},
         {typed + QStringList{"--width", "1e-6", "-o", dir->filePath(QStringLiteral("none/z.mp4"))},
