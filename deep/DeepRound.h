@@ -92,11 +92,18 @@ struct TAutoLimitRule {
     double Escaping = 0.1;
 };
 
+// Whether a doubling that ran `ran` pixels and left `left` of them at its
+// limit let enough of them escape to be worth another.
+inline bool DoublingPaid(const TAutoLimitRule& rule, int64_t ran, int64_t left)
+{
+    return double(ran - left) >= rule.Escaping * double(ran);
+}
+
 inline int32_t NextAutoLimit(const TAutoLimitRule& rule, int32_t limit, int32_t cap, bool firstRound, int64_t pixels,
                              int64_t ran, int64_t left)
 {
     if (pixels <= 0 || limit <= 0 || limit >= cap) return 0;
     if (double(left) <= rule.AtLimit * double(pixels)) return 0;
-    if (!firstRound && double(ran - left) < rule.Escaping * double(ran)) return 0;
+    if (!firstRound && !DoublingPaid(rule, ran, left)) return 0;
     return int32_t(std::min<int64_t>(int64_t(limit) * 2, cap));
 }

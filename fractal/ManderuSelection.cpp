@@ -114,11 +114,12 @@ void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;
     // Past the 80-bit wall (or already beyond it) the new window is deep;
-    // it starts with this window's limit (a Julia window keeps its constant).
+    // it starts with this window's limit, or the one before a doubling that
+    // did not pay (a Julia window keeps its constant).
     TAnyView next;
     std::string error;
-    if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), FMaxIter, FCalcWidth, FCalcHeight, Selection(), next,
-                    error))
+    if (!ZoomedView(Image().Kind(), View(), Image().DeepView(), Image().LimitForDeeper(), FCalcWidth, FCalcHeight,
+                    Selection(), next, error))
         throw EFractalError(QString::fromStdString(error));  // nothing opened
     TfrmManderu* w = NewSameKind(this);
     if (next.Deep) {

@@ -173,6 +173,7 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
         }
     }
     FFirstRound = !FRound || FRound->Fresh();
+    FLimitBefore = FFirstRound ? 0 : FPendingLimit;
     ForgetPending();  // moved into the round, or forgotten above
     FRoundReference = deep->ReferenceOffset;
     job.Round = FRound;
@@ -232,6 +233,13 @@ int32_t TFractalImage::NextAutoLimit() const
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;
     return next;
+}
+
+int32_t TFractalImage::LimitForDeeper() const
+{
+    if (!FAutoLimit || !FDeep || !FPendingValid || FPendingLimit != FMaxIter || FFirstRound || FLimitBefore <= 0)
+        return FMaxIter;
+    return DoublingPaid(TAutoLimitRule{}, FLastRan, int64_t(FPending.size())) ? FMaxIter : FLimitBefore;
 }
 
 void TFractalImage::SetColoring(const TColoring& coloring)

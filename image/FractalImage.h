@@ -133,6 +133,12 @@ public:
     bool AutoLimit() const { return FAutoLimit; }
     static constexpr int32_t kAutoLimitCap = 1 << 24;
     int32_t NextAutoLimit() const;
+    // The limit a deeper view of this one starts from: this image's, unless
+    // its last doubling let too few pixels escape (the rest lie inside the
+    // set), then the one before it. Starting from the doubled limit would
+    // double again at every zoom of a view with interior, as the views of a
+    // Julia set near its boundary have everywhere.
+    int32_t LimitForDeeper() const;
     // Pixels the last complete deep run left at its limit, and whether the
     // next run carries on with them.
     int64_t PixelsAtLimit() const { return FPendingValid ? int64_t(FPending.size()) : -1; }
@@ -195,4 +201,5 @@ private:
     TComplex FPendingReference{0.0L, 0.0L};
     int64_t FLastRan = 0;
     bool FFirstRound = true;
+    int32_t FLimitBefore = 0;  // the limit of the round the running one carries on from
 };

@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <set>
 
 #include "app/CalcSpec.h"
 #include "app/GoTo.h"
 #include "app/Main.h"
+#include "fractal/Julia.h"
 #include "fractal/Manderu2.h"
 #include "fractal/Manderu3.h"
 #include "fractal/WindowView.h"
@@ -283,5 +285,106 @@ TEST_F(GoToTest, TheOpenedWindowStaysInFrontWhenTheFocusWasInAnother)
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(MdiHost()->currentSubWindow(), opened->parentWidget());
         ASSERT_TRUE(WaitIdle(opened));
+    }
+}
+
+// The Julia kinds take the constant's two fields (only they: the fields are
+// off for the Mandelbrot kinds), shallow and past the wall; the dialog
+// started from such a window offers its kind and constant again, bit for bit.
+TEST_F(GoToTest, JuliaKindsOpenWithTheirConstant)
+{
+    const TComplex rabbit{-0.12256116687665361L, 0.74486176661974424L};
+    auto typeConstant = [](QWidget* d, const QString& re, const QString& im) {
+        Child<QLineEdit>(d, QStringLiteral("edtJuliaRe"))->setText(re);
+        Child<QLineEdit>(d, QStringLiteral("edtJuliaIm"))->setText(im);
+    };
+    struct Case {
+        TEntry entry;
+        const std::type_info& type;
+        bool deep;
+    } cases[] = {
+        {{"RadioButton4", "0", "0", "3", "40", "2"}, typeid(TfrmJulia), false},
+        // Beside a repelling fixed point of z^3 + c: detail at every depth.
+        {{"RadioButton5", "1.14462489368107219", "-0.26018631049923069", "1e-15", "24", "2"}, typeid(TfrmJulia2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.kind);
+        WhenDialogShows(QStringLiteral("frmGoTo"), [&](QWidget* d) {
+            Fill(d, c.entry);
+            EXPECT_TRUE(Child<QLineEdit>(d, QStringLiteral("edtJuliaRe"))->isEnabled());
+            typeConstant(d, QStringLiteral("-0.12256116687665361"), QStringLiteral(" 0.74486176661974424"));
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
+        PressCtrlG();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+        TfrmManderu* w = Newest();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(typeid(*w), c.type);
+        EXPECT_EQ(w->Deep(), c.deep);
+        EXPECT_EQ(w->Image().JuliaC().Re, rabbit.Re);
+        EXPECT_EQ(w->Image().JuliaC().Im, rabbit.Im);
+        ASSERT_TRUE(WaitIdle(w));
+        // The tip breaks long lines anywhere.
+        EXPECT_TRUE(w->StatusBar1->PanelTip(2)
+                        .remove(QLatin1Char('\n'))
+                        .endsWith(QStringLiteral("定数 -0.12256116687665361+0.74486176661974424i")))
+            << w->StatusBar1->PanelTip(2).toStdString();
+        if (!c.deep) EXPECT_EQ(WindowValues(w), ReferenceValues(Kind::Julia2, w->View(), 40, 40, rabbit));
+        // Again from the window: the same kind, constant and pixels.
+        WhenDialogShows(QStringLiteral("frmGoTo"), [&](QWidget* d) {
+            EXPECT_TRUE(Child<QRadioButton>(d, QString::fromLatin1(c.entry.kind))->isChecked());
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtJuliaRe"))->text(),
+                      QStringLiteral("-0.12256116687665361"));
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtJuliaIm"))->text(), QStringLiteral("0.74486176661974424"));
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
+        PressCtrlG();
+        TfrmManderu* again = Newest();
+        ASSERT_NE(again, w);
+        ASSERT_TRUE(WaitIdle(again));
+        EXPECT_EQ(typeid(*again), c.type);
+        EXPECT_EQ(again->Deep(), c.deep);
+        EXPECT_EQ(WindowValues(again), WindowValues(w));
+        const std::vector<uint32_t> values = WindowValues(w);
+        const std::set<uint32_t> counts(values.begin(), values.end());
+        EXPECT_GE(counts.size(), 5u) << "a view with detail";
+        CloseAllChildren();
+    }
+
+    // Bad constants are refused in the open dialog; a Mandelbrot kind
+    // ignores the fields, which are off.
+    SetErrorSink([&](const QString& text, const QString&) { errors << text; });
+    const struct {
+        const char* kind;
+        QString re, im, message;
+    } refusals[] = {
+        {"RadioButton6", "abc", "0", QStringLiteral("定数の実部：'abc' は有限の十進数ではありません")},
+        {"RadioButton4", "0", "nan", QStringLiteral("定数の虚部：'nan' は有限の十進数ではありません")},
+        {"RadioButton5", "-3e6", "0",
+         QStringLiteral("定数の実部は -1000000 から 1000000 までの数で指定してください（-3e6 は扱えません）")},
+        {"RadioButton1", "abc", "nan", QString()},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.kind);
+        errors.clear();
+        WhenDialogShows(QStringLiteral("frmGoTo"), [&](QWidget* d) {
+            Fill(d, TEntry{r.kind, "0.3", "0.1", "0.5", "20", "1"});
+            typeConstant(d, r.re, r.im);
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edtJuliaRe"))->isEnabled(), !r.message.isEmpty());
+            QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+            if (!r.message.isEmpty())
+                QTimer::singleShot(300, d, [&, d] {
+                    EXPECT_TRUE(d->isVisible());
+                    EXPECT_TRUE(ChildForms().isEmpty());
+                    typeConstant(d, QStringLiteral("0"), QStringLiteral("1"));
+                    QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+                });
+        });
+        PressCtrlG();
+        EXPECT_FALSE(frmGoTo->isVisible());
+        EXPECT_EQ(errors, r.message.isEmpty() ? QStringList{} : QStringList{r.message});
+        ASSERT_EQ(ChildForms().size(), 1);
+        ASSERT_TRUE(WaitIdle(Newest()));
+        CloseAllChildren();
     }
 }

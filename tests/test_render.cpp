@@ -589,6 +589,78 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
             << k;
 }
 
+// A Julia window zoomed with the zoom button past the 80-bit wall: the new
+// windows are deep Julia windows of the same class and constant, with
+// detail at every step (80-bit ones went flat there); the deepest, saved and
+// opened again, rendered, and its sequence's frames are the renderer's.
+TEST_F(RenderTest, TheZoomButtonTakesAJuliaWindowPastTheWall)
+{
+    // The rabbit's repelling fixed point: alike at every depth.
+    const char* re = "1.276337623593117412880823658747421339234640789911460120662767481488222009804476570293287749";
+    const char* im = "-0.479727984309395113592897154203225691048521855072288622164477050757721163909786115119964183";
+    TSavedView start;
+    start.Kind = TViewKind::Julia;
+    start.Width = start.Height = 40;
+    start.Threads = 2;
+    start.JuliaC = MakeComplex(-0.12256116687665361L, 0.74486176661974424L);
+    start.View = CentredView(MakeComplex(1.2763376235931174129L, -0.47972798430939511359L), 1e-12L);
+    start.MaxIter = ComputeMaxIter(start.View, 40, 40);
+    TfrmManderu* w = OpenSavedView(start);
+    ASSERT_TRUE(WaitIdle(w));
+    int steps = 0, deep = 0;
+    while (ViewWidth(w->View()) > 1e-40L) {
+        ASSERT_LT(++steps, 30);
+        const QPointF at = PixelOf(w, re, im);
+        w->RestoreSelection(TSelection{at.x(), at.y(), 0.15L, 0.0L});
+        const QList<QWidget*> before = ChildForms();
+        QTest::mouseClick(w->btnKakudai, Qt::LeftButton);
+        TfrmManderu* next = dynamic_cast<TfrmManderu*>(ChildForms().value(0));
+        ASSERT_TRUE(next && !before.contains(next)) << steps;
+        ASSERT_TRUE(WaitUntil([next] { return !next->Calculating(); })) << steps;
+        EXPECT_EQ(typeid(*next), typeid(TfrmJulia));
+        EXPECT_EQ(next->Image().JuliaC().Re, start.JuliaC.Re);
+        EXPECT_EQ(next->Image().JuliaC().Im, start.JuliaC.Im);
+        EXPECT_TRUE(next->Deep() || !PastTheWall(next->View(), next->FCalcWidth)) << steps;
+        deep += next->Deep() ? 1 : 0;
+        // The interior stays inside at any limit: a doubling that let too
+        // few escape is not carried into the next window, where it would
+        // double again at every step.
+        EXPECT_LE(next->FMaxIter, 2 * 65535) << steps;
+        EXPECT_GE(Colours(Picture(next)), 6) << "step " << steps << (next->Deep() ? " (deep)" : " (80-bit)");
+        w->Close();
+        w = next;
+    }
+    EXPECT_GE(deep, 3);
+    ASSERT_TRUE(w->Deep());
+
+    const QImage picture = Picture(w);
+    w->RestoreSelection(TSelection{20.0L, 20.0L, 6.0L, 0.3L});
+    const QString file = dir->filePath(QStringLiteral("julia.png"));
+    w->SaveImage(file, true);
+    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
+    ASSERT_TRUE(WaitIdle(back));
+    EXPECT_TRUE(back->Deep());
+    EXPECT_EQ(typeid(*back), typeid(TfrmJulia));
+    EXPECT_EQ(Picture(back), picture);
+    const QString rendered = dir->filePath(QStringLiteral("rendered.png"));
+    TRun r = Render({"image", file, "-o", rendered, "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(rendered), picture);
+
+    auto* sequence = new TfrmSequenceProgress();
+    sequence->StartSequence(w, 4);
+    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
+    const QString frames = dir->filePath(QStringLiteral("frames"));
+    r = Render({"sequence", file, "--frames", "4", "-o", frames});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const int columns = SheetLayout(4).Columns;
+    for (int k = 0; k < 4; ++k) {
+        const QString frame = QDir(frames).filePath(FrameFileName(k));
+        EXPECT_TRUE(ReadSavedView(frame).Deep);
+        EXPECT_EQ(Rgb32(frame), sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40)) << k;
+    }
+}
+
 // A deep window's limit is raised from its image's context menu: doubled,
 // the image computed again, the status bar says so.
 TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
