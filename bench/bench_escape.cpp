@@ -701,6 +701,82 @@ int main(int argc, char** argv)
                         on / off, plain == smoothed ? "counts identical" : "COUNTS DIFFER");
         }
     }
+    if (wanted("S18")) {
+        // Deep Julia sets: merged steps against plain perturbation, 200 x 200
+        // at 1e-100 beside the most repelling fixed point of the rabbit of
+        // each power (detail at every depth, interior everywhere near),
+        // limit 65535 as a window past the wall starts with; one thread.
+        struct TJuliaView {
+            const char* name;
+            int power;
+            TComplex c;
+            const char* re;
+            const char* im;
+        };
+        const TJuliaView views[] = {
+            // The fixed points to 115 digits: a view 1e-100 wide holds them.
+            {"z^2 rabbit", 2, MakeComplex(-0.12256116687665361L, 0.74486176661974424L),
+             "1."
+             "276337623593117412880823658747421339234640789911460120662767481488222009804476570293287749302860520086989"
+             "216953748",
+             "-0."
+             "479727984309395113592897154203225691048521855072288622164477050757721163909786115119964183738000305226242"
+             "11700805"},
+            {"z^3 rabbit", 3, MakeComplex(0.5575728429596319L, 0.5403468153148777L),
+             "-1."
+             "233611615899556113146384810616747889913951391630716496116453996175665908240827266023861688802729537781797"
+             "556546179",
+             "-0."
+             "152548913696298879559533792998023237535745293702978069309339322829146859013695646799195116342978214147705"
+             "0909232283"},
+            {"z^4 rabbit", 4, MakeComplex(-0.0414587272960743L, 0.7942479007852051L),
+             "-0."
+             "517318981709284488316326643170596040028152095716652924030969018472547111750617045946946907533831430609408"
+             "9042166408",
+             "-1."
+             "055681632419186744510089255252526899596033654338016689405230882318885751931540527867534046483119002024162"
+             "901752352"},
+        };
+        const int side = g_quick ? 80 : 200;
+        const int32_t limit = 65535;
+        for (const TJuliaView& v : views) {
+            TDeepView view;
+            std::string error;
+            if (!DeepFromText(v.re, v.im, 1e-100L, view, error)) {
+                std::printf("S18  %s: %s\n", v.name, error.c_str());
+                continue;
+            }
+            const TDeepFormula formula{v.power, true, v.c};
+            const auto t0 = Clock::now();
+            const auto job = std::const_pointer_cast<TDeepJob>(PrepareDeepJob(view, side, side, limit, formula));
+            const double prepare = std::chrono::duration<double>(Clock::now() - t0).count();
+            auto run = [&](int64_t& passes, int64_t& inside) {
+                std::vector<uint32_t> out;
+                const TViewDelta d = ViewDelta(job->Offsets);
+                const auto t = Clock::now();
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        TPerturbedState s;
+                        const TPerturbedEnd end =
+                            DeepPixelRun(*job, MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y), s);
+                        passes += s.passes;
+                        inside += end.Escaped ? 0 : 1;
+                        out.push_back(end.Count);
+                    }
+                return std::make_pair(std::chrono::duration<double>(Clock::now() - t).count(), out);
+            };
+            int64_t blaSteps = 0, plainSteps = 0, inside = 0, ignored = 0;
+            const auto [bla, blaValues] = run(blaSteps, inside);
+            std::unique_ptr<TBlaTable> table = std::move(job->Table), critical = std::move(job->CriticalTable);
+            const auto [plain, plainValues] = run(plainSteps, ignored);
+            std::printf(
+                "S18  deep Julia %s 1e-100 %dx%d, limit %d (%.1f %% inside): orbits + tables %.3f s, plain %.3f s "
+                "(%lld steps), merged %.3f s (%lld steps): %.1fx faster, %.1fx fewer steps  %s\n",
+                v.name, side, side, limit, 100.0 * double(inside) / (side * side), prepare, plain,
+                (long long)plainSteps, bla, (long long)blaSteps, plain / bla, double(plainSteps) / double(blaSteps),
+                plainValues == blaValues ? "values identical" : "VALUES DIFFER");
+        }
+    }
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         TApplication app(argc, argv);
