@@ -32,6 +32,45 @@ bool Serves(const TReferenceOrbit& ref, const TDeepFormula& formula, long double
     return false;
 }
 
+// The bits a Julia set's orbits need for a view whose pixels lie within
+// `radius` of the reference, `pixel` apart. Along the orbit the view's
+// region and the pixels' separation grow alike until the region first
+// comes near 0 (it covers 0, or lies closer than kNear): there the pixels
+// nearest 0 (at least half a separation away) move apart by only
+// P d^(P-1) times their separation, and go on along the critical orbit
+// with that finer separation; a view around the critical point itself
+// shows detail as fine as a pixel to the power P. The bits are those of
+// that separation beside the values around c, with the guard bits of every
+// reference. Past a region of a quarter, or after that first passage,
+// pixels pass near 0 one by one, no longer together.
+mpfr_prec_t JuliaPrecision(const TReferenceOrbit& ref, const TReferenceOrbit& critical, int power, long double radius,
+                           long double pixel)
+{
+    constexpr long double kLargeRegion = 0.25L;
+    constexpr long double kNear = 0x1p-8L;
+    auto powerOf = [power](long double x) {
+        long double y = 1.0L;
+        for (int i = 0; i < power; ++i) y *= x;
+        return y;
+    };
+    long double r = radius, s = pixel;
+    for (int64_t m = 0; m < ref.M() && r < kLargeRegion; ++m) {
+        const long double a = CHypot(ref.Z[size_t(m)]);
+        if (a <= std::max(2.0L * r, kNear)) {
+            const long double d = std::max(a - r, s / 2.0L);
+            const long double folded = power * powerOf(d) / d * s;
+            const long double scale = std::max(1.0L, critical.Z.size() > 1 ? CHypot(critical.Z[1]) : 0.0L);
+            if (!(folded > 0.0L)) return CentrePrecision(kDeepMinWidth);
+            const long double bits = std::ceil(std::log2(scale / folded)) + 64;
+            return mpfr_prec_t(std::min(bits, static_cast<long double>(CentrePrecision(kDeepMinWidth))));
+        }
+        const long double grow = power * powerOf(a) / a;
+        s *= grow;
+        r *= grow;
+    }
+    return 0;  // what the view's width gives
+}
+
 // Where a reference is looked for when the centre's does not serve: points
 // of a 7 x 7 grid over the view, nearest to the centre first.
 std::vector<TComplex> ReferenceCandidates(const TView& offsets)
@@ -70,7 +109,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     // Set by the view alone (not by how the centre was made), so that
     // every program computes the same orbit for the same view.
     const mpfr_prec_t bits = ViewPrecision(view);
-    const mpfr_prec_t sum = std::max({bits, view.CentreRe.Precision(), view.CentreIm.Precision()});
+    mpfr_prec_t sum = std::max({bits, view.CentreRe.Precision(), view.CentreIm.Precision()});
     start.Power = power;
     start.Steps = int64_t(maxIter) + 1;
     start.ReserveAll = true;  // counted in DeepJobBytes
@@ -143,11 +182,29 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         // The critical orbit at the reference's precision: a pixel that
         // passes near 0 carries on from it with a difference as small as
         // its distance from 0 was.
-        TOrbitStart critical = start;
-        critical.StartRe = TMpfr(start.StartRe.Precision());
-        critical.StartIm = TMpfr(start.StartIm.Precision());
-        job->Critical = compute(critical);
+        auto criticalOrbit = [&] {
+            TOrbitStart critical = start;
+            critical.StartRe = TMpfr(start.StartRe.Precision());
+            critical.StartIm = TMpfr(start.StartIm.Precision());
+            return compute(critical);
+        };
+        job->Critical = criticalOrbit();
         if (stopped) return nullptr;
+        // A view whose pixels pass near 0 together folds: their separation
+        // becomes about a pixel to the power P, and both orbits need the
+        // bits of that finer detail.
+        const mpfr_prec_t need = JuliaPrecision(job->Reference, job->Critical, power, dcMax, pixel);
+        if (need > sum) {
+            sum = need;
+            job->Reference = {};
+            job->Critical = {};
+            job->Reference = orbitAt(job->ReferenceOffset);
+            if (stopped) return nullptr;
+            job->Critical = criticalOrbit();
+            if (stopped) return nullptr;
+            job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, true);
+            if (!job->Table->Complete()) return nullptr;
+        }
         job->CriticalTable =
             std::make_unique<TBlaTable>(job->Critical, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
         if (!job->CriticalTable->Complete()) return nullptr;

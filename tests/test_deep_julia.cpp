@@ -158,11 +158,36 @@ struct TJuliaResult {
 // A side x side view `width` across, centred `shift` widths beside the
 // most repelling fixed point (and a third of a pixel off, so that no pixel
 // sits on the fixed point, whose orbit is unstable in any rounding).
-TJuliaResult CheckJulia(const TJuliaCase& jc, long double width, int side, int32_t maxIter, TLd shift = {0.0L, 0.0L})
+// sqrt(-c) for z^2 + c: a point that goes to the critical point in one step.
+TCx PreimageOfCritical(TLd c, mpfr_prec_t p)
+{
+    // sqrt(x + iy) = sqrt((|w| + x) / 2) + i sign(y) sqrt((|w| - x) / 2)
+    TMpfr x(p, -c.real()), y(p, -c.imag()), w(p), t(p);
+    mpfr_hypot(w.Get(), x.Get(), y.Get(), MPFR_RNDN);
+    TCx z(p);
+    mpfr_add(t.Get(), w.Get(), x.Get(), MPFR_RNDN);
+    mpfr_div_2ui(t.Get(), t.Get(), 1, MPFR_RNDN);
+    mpfr_sqrt(z.Re.Get(), t.Get(), MPFR_RNDN);
+    mpfr_sub(t.Get(), w.Get(), x.Get(), MPFR_RNDN);
+    mpfr_div_2ui(t.Get(), t.Get(), 1, MPFR_RNDN);
+    mpfr_sqrt(z.Im.Get(), t.Get(), MPFR_RNDN);
+    if (c.imag() > 0.0L) mpfr_neg(z.Im.Get(), z.Im.Get(), MPFR_RNDN);
+    return z;
+}
+
+enum class TCentre { FixedPoint, Critical, PreimageOfCritical };
+
+TJuliaResult CheckJulia(const TJuliaCase& jc, long double width, int side, int32_t maxIter, TLd shift = {0.0L, 0.0L},
+                        TCentre at = TCentre::FixedPoint)
 {
     const long double h = width / side;
-    const mpfr_prec_t truth = mpfr_prec_t(std::ceil(std::log2(1.0L / h))) + 160;
-    const TCx fixed = RepellingFixedPoint(jc.Power, jc.C, truth);
+    // Where the pixels pass near 0 together the detail is as fine as a
+    // pixel to the power P.
+    const mpfr_prec_t truth =
+        mpfr_prec_t(std::ceil(std::log2(1.0L / h)) * (at == TCentre::FixedPoint ? 1 : jc.Power)) + 160;
+    const TCx fixed = at == TCentre::FixedPoint ? RepellingFixedPoint(jc.Power, jc.C, truth)
+                      : at == TCentre::Critical ? TCx(truth)
+                                                : PreimageOfCritical(jc.C, truth);
     TDeepView view;
     const mpfr_prec_t bits = CentrePrecision(width);
     view.CentreRe = TMpfr(bits);
@@ -267,4 +292,31 @@ TEST(DeepJulia, PixelsGoOnAlongTheCriticalOrbit)
     EXPECT_EQ(r.WrongBla, 0);
     EXPECT_GT(r.Critical, r.Pixels / 4);
     EXPECT_GT(r.WrongUnrebased, r.Pixels / 20);
+}
+
+// Views whose pixels all pass near 0 together: around the critical point
+// (the dendrite's 0 lies in the set) and around a point that maps onto it.
+// The detail there is as fine as a pixel squared, and the orbits are
+// computed with the bits of that detail.
+TEST(DeepJulia, ViewsThatFoldAtTheCriticalPointAreExact)
+{
+    const TJuliaCase dendrite = Cases()[2];
+    const struct {
+        const char* name;
+        long double width;
+        TCentre at;
+        TLd shift;
+    } views[] = {
+        {"at 0, 1e-30", 1e-30L, TCentre::Critical, {0.0L, 0.0L}},
+        {"at 0, 1e-100", 1e-100L, TCentre::Critical, {0.0L, 0.0L}},
+        {"a width beside 0, 1e-30", 1e-30L, TCentre::Critical, {1.0L, 0.0L}},
+        {"at sqrt(-c), 1e-40", 1e-40L, TCentre::PreimageOfCritical, {0.0L, 0.0L}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const TJuliaResult r = CheckJulia(dendrite, v.width, 12, 4000, v.shift, v.at);
+        EXPECT_GE(r.Counts.size(), 6u) << "a view without detail shows nothing";
+        EXPECT_EQ(r.Wrong, 0) << r.Pixels << " pixels";
+        EXPECT_EQ(r.WrongBla, 0) << r.Pixels << " pixels";
+    }
 }
