@@ -99,6 +99,40 @@ TEST_F(ZoomRenderTest, FramesEqualTheImagesOfTheirViewsAndResume)
     }
 }
 
+// A Julia set's zoom from its home width past the wall: its deep frames
+// share the centre's orbit and the critical one, and each equals the
+// renderer's image of the view it carries, constant included.
+TEST_F(ZoomRenderTest, AJuliaZoomTurnsDeepWithTwoOrbits)
+{
+    constexpr int kFrames = 8;
+    // Beside the rabbit's repelling fixed point: detail at every depth.
+    const QString centre = QStringLiteral(
+        "1.276337623593117412880823658747421339234640789911460120662767481488222009804476570293287749,"
+        "-0.479727984309395113592897154203225691048521855072288622164477050757721163909786115119964183");
+    const QString out = dir->filePath(QStringLiteral("julia"));
+    const TRun r = Render({"zoom", "--kind", "julia", "--julia", "-0.12256116687665361,0.74486176661974424", "--centre",
+                           centre, "--width", "1e-40", "--frames", QString::number(kFrames), "--size", "40x30",
+                           "--threads", "2", "-o", out});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（参照軌道 2 本）"))) << r.Err.toStdString();
+    int deep = 0;
+    for (int k = 0; k < kFrames; ++k) {
+        const QString frame = QDir(out).filePath(FrameFileName(k));
+        const TSavedView v = ReadSavedView(frame);
+        EXPECT_EQ(v.Kind, TViewKind::Julia);
+        EXPECT_EQ(v.JuliaC.Re, -0.12256116687665361L);
+        EXPECT_EQ(v.JuliaC.Im, 0.74486176661974424L);
+        deep += v.Deep ? 1 : 0;
+        if (k >= kFrames - 3) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(v.Deep);
+            EXPECT_EQ(ImageOfItsView(frame, dir->filePath(QStringLiteral("j%1.png").arg(k))), Rgb32(frame));
+        }
+    }
+    EXPECT_GE(deep, 3);
+    EXPECT_LT(deep, kFrames);
+}
+
 // Frames straight into a video: the frames of the folder, in order, and a
 // stop in the middle leaves neither the video nor its temporary file.
 TEST_F(ZoomRenderTest, AZoomStreamsIntoAVideoAndAStopLeavesNothing)
