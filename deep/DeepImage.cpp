@@ -174,8 +174,9 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     for (const TComplex& c : {view.Offsets.BottomLeft, view.Offsets.BottomRight, view.Offsets.TopLeft,
                               CSub(CAdd(view.Offsets.BottomRight, view.Offsets.TopLeft), view.Offsets.BottomLeft)})
         dcMax = std::max(dcMax, CHypot(CSub(c, job->ReferenceOffset)));
-    before = start.Steps;
-    const auto keepGoing = [&] { return !progress || progress(formula.Julia ? before / 2 : job->Reference.M()); };
+    // A table's progress is where its orbit's ended.
+    int64_t tableAt = formula.Julia ? start.Steps / 2 : job->Reference.M();
+    const auto keepGoing = [&] { return !progress || progress(tableAt); };
     job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
     if (!job->Table->Complete()) return nullptr;
     if (formula.Julia) {
@@ -183,6 +184,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         // passes near 0 carries on from it with a difference as small as
         // its distance from 0 was.
         auto criticalOrbit = [&] {
+            before = start.Steps;
             TOrbitStart critical = start;
             critical.StartRe = TMpfr(start.StartRe.Precision());
             critical.StartIm = TMpfr(start.StartIm.Precision());
@@ -198,6 +200,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
             sum = need;
             job->Reference = {};
             job->Critical = {};
+            before = 0;
             job->Reference = orbitAt(job->ReferenceOffset);
             if (stopped) return nullptr;
             job->Critical = criticalOrbit();
@@ -205,6 +208,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
             job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, true);
             if (!job->Table->Complete()) return nullptr;
         }
+        tableAt = start.Steps;
         job->CriticalTable =
             std::make_unique<TBlaTable>(job->Critical, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
         if (!job->CriticalTable->Complete()) return nullptr;

@@ -4,6 +4,7 @@
 // the same starting point in MPFR with ample precision.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -319,4 +320,30 @@ TEST(DeepJulia, ViewsThatFoldAtTheCriticalPointAreExact)
         EXPECT_EQ(r.Wrong, 0) << r.Pixels << " pixels";
         EXPECT_EQ(r.WrongBla, 0) << r.Pixels << " pixels";
     }
+}
+
+// The job's progress rises through both orbits and their tables (the
+// centre's half, the critical one's the other), and a stop in the second
+// orbit ends the job.
+TEST(DeepJulia, TheJobsProgressRisesThroughBothOrbitsAndHearsAStop)
+{
+    TDeepView view;
+    std::string error;
+    ASSERT_TRUE(DeepFromText("1.2763376235931174128808236587474213392346",
+                             "-0.4797279843093951135928971542032256910485", 1e-30L, view, error))
+        << error;
+    const TDeepFormula rabbit{2, true, TComplex{-0.12256116687665361L, 0.74486176661974424L}};
+    constexpr int32_t kLimit = 400000;  // the rabbit's critical orbit never escapes
+    std::vector<int64_t> heard;
+    ASSERT_NE(PrepareDeepJob(view, 8, 8, kLimit, rabbit,
+                             [&](int64_t done) {
+                                 heard.push_back(done);
+                                 return true;
+                             }),
+              nullptr);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), int64_t(kLimit) + 1);
+    const auto stopped = PrepareDeepJob(view, 8, 8, kLimit, rabbit, [](int64_t done) { return done < kLimit * 3 / 4; });
+    EXPECT_EQ(stopped, nullptr);
 }
