@@ -18,6 +18,9 @@
 #include "app/Main.h"
 #include "base/Memory.h"
 #include "fractal/Manderu.h"
+#include "fractal/WindowView.h"
+#include "image/ImageSaving.h"
+#include "image/TypedView.h"
 #include "render/FrameFolder.h"
 #include "sequence/ZoomVideo.h"
 #include "sequence/ZoomVideoDialog.h"
@@ -133,6 +136,38 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
                   Rgb32(QDir(QStringLiteral("frames")).filePath(FrameFileName(k))))
             << k;
     }
+}
+
+// A deep Julia window's video: from its home width to its view, frame for
+// frame the renderer's zoom of the view it saves, constant included.
+TEST_F(ZoomVideoTest, ADeepJuliaWindowsVideoIsTheRenderersZoom)
+{
+    TSavedView v;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Julia, "1.2763376235931174128808236587474213392346",
+                          "-0.4797279843093951135928971542032256910485",
+                          MakeComplex(1.2763376235931174L, -0.4797279843L), 1e-25L, 40, v, error))
+        << error;
+    v.Threads = 2;
+    v.JuliaC = MakeComplex(-0.12256116687665361L, 0.74486176661974424L);
+    TfrmManderu* w = OpenSavedView(v);
+    ASSERT_TRUE(WaitIdle(w));
+    ASSERT_TRUE(w->Deep());
+    StartZoomVideo(w, 0.6, 10, 3, QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("julia"));
+    ASSERT_TRUE(WaitUntil([w] { return !w->TaskRunning(); }, 60000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    w->SaveImage(QStringLiteral("julia.png"), true);
+    const TRun r = Render({"zoom", "julia.png", "--frames", "6", "-o", "juliaframes"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const TDecoded video = Decode("julia.apng");
+    ASSERT_EQ(int(video.Frames.size()), 6);
+    for (int k = 0; k < 6; ++k) {
+        const QImage decoded(video.Frames[size_t(k)].data(), 40, 40, 40 * 3, QImage::Format_RGB888);
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
+                  Rgb32(QDir(QStringLiteral("juliaframes")).filePath(FrameFileName(k))))
+            << k;
+    }
+    EXPECT_TRUE(ReadSavedView(QDir(QStringLiteral("juliaframes")).filePath(FrameFileName(5))).Deep);
 }
 
 // The window closes while the settings dialog is open, and the dialog is
