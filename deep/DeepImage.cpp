@@ -48,9 +48,10 @@ mpfr_prec_t JuliaPrecision(const TReferenceOrbit& ref, const TReferenceOrbit& cr
 {
     constexpr long double kLargeRegion = 0.25L;
     constexpr long double kNear = 0x1p-8L;
-    auto powerOf = [power](long double x) {
-        long double y = 1.0L;
-        for (int i = 0; i < power; ++i) y *= x;
+    // The size of the step's derivative P z^(P-1) at |z| = x.
+    auto derivative = [power](long double x) {
+        long double y = power;
+        for (int i = 1; i < power; ++i) y *= x;
         return y;
     };
     long double r = radius, s = pixel;
@@ -58,13 +59,13 @@ mpfr_prec_t JuliaPrecision(const TReferenceOrbit& ref, const TReferenceOrbit& cr
         const long double a = CHypot(ref.Z[size_t(m)]);
         if (a <= std::max(2.0L * r, kNear)) {
             const long double d = std::max(a - r, s / 2.0L);
-            const long double folded = power * powerOf(d) / d * s;
+            const long double folded = derivative(d) * s;
             const long double scale = std::max(1.0L, critical.Z.size() > 1 ? CHypot(critical.Z[1]) : 0.0L);
             if (!(folded > 0.0L)) return CentrePrecision(kDeepMinWidth);
             const long double bits = std::ceil(std::log2(scale / folded)) + 64;
             return mpfr_prec_t(std::min(bits, static_cast<long double>(CentrePrecision(kDeepMinWidth))));
         }
-        const long double grow = power * powerOf(a) / a;
+        const long double grow = derivative(a);
         s *= grow;
         r *= grow;
     }
@@ -101,9 +102,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
     job->Width = w;
     job->Height = h;
     job->MaxIter = maxIter;
-    job->Power = power;
-    job->Julia = formula.Julia;
-    job->JuliaC = formula.JuliaC;
+    job->Formula = formula;
     job->Centre = TComplex{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
     TOrbitStart start;
     // Set by the view alone (not by how the centre was made), so that
@@ -176,9 +175,13 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         dcMax = std::max(dcMax, CHypot(CSub(c, job->ReferenceOffset)));
     // A table's progress is where its orbit's ended.
     int64_t tableAt = formula.Julia ? start.Steps / 2 : job->Reference.M();
-    const auto keepGoing = [&] { return !progress || progress(tableAt); };
-    job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
-    if (!job->Table->Complete()) return nullptr;
+    auto tableOf = [&](const TReferenceOrbit& orbit) {
+        auto table = std::make_unique<TBlaTable>(
+            orbit, power, kBlaEpsilon, dcMax, [&] { return !progress || progress(tableAt); }, formula.Julia);
+        return table->Complete() ? std::move(table) : nullptr;
+    };
+    job->Table = tableOf(job->Reference);
+    if (!job->Table) return nullptr;
     if (formula.Julia) {
         // The critical orbit at the reference's precision: a pixel that
         // passes near 0 carries on from it with a difference as small as
@@ -205,13 +208,12 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
             if (stopped) return nullptr;
             job->Critical = criticalOrbit();
             if (stopped) return nullptr;
-            job->Table = std::make_unique<TBlaTable>(job->Reference, power, kBlaEpsilon, dcMax, keepGoing, true);
-            if (!job->Table->Complete()) return nullptr;
+            job->Table = tableOf(job->Reference);
+            if (!job->Table) return nullptr;
         }
         tableAt = start.Steps;
-        job->CriticalTable =
-            std::make_unique<TBlaTable>(job->Critical, power, kBlaEpsilon, dcMax, keepGoing, formula.Julia);
-        if (!job->CriticalTable->Complete()) return nullptr;
+        job->CriticalTable = tableOf(job->Critical);
+        if (!job->CriticalTable) return nullptr;
     }
     return job;
 }

@@ -39,9 +39,7 @@ struct TDeepJob {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t MaxIter = 0;
-    int Power = 2;
-    bool Julia = false;
-    TComplex JuliaC{0.0L, 0.0L};
+    TDeepFormula Formula;
     // Julia sets: the critical orbit (from 0, at the reference's precision)
     // that pixels go over to, and its table.
     TReferenceOrbit Critical;
@@ -74,16 +72,16 @@ inline TPerturbedEnd DeepPixelRun(const TDeepJob& job, const TComplex& centreOff
 {
     const TComplex dc = CSub(centreOffset, job.ReferenceOffset);
     const int64_t last = int64_t(job.MaxIter) + 1;
-    if (job.Julia) {
+    if (job.Formula.Julia) {
         if (state.n == 0) state.d = dc;
         const TJuliaOrbits orbits{&job.Reference, job.Table.get(), &job.Critical, job.CriticalTable.get()};
-        switch (job.Power) {
+        switch (job.Formula.Power) {
         case 3: return ContinuePerturbedJulia<3>(orbits, last, state);
         case 4: return ContinuePerturbedJulia<4>(orbits, last, state);
         default: return ContinuePerturbedJulia<2>(orbits, last, state);
         }
     }
-    switch (job.Power) {
+    switch (job.Formula.Power) {
     case 3: return ContinuePerturbed<3>(job.Reference, dc, last, job.Table.get(), state);
     case 4: return ContinuePerturbed<4>(job.Reference, dc, last, job.Table.get(), state);
     default: return ContinuePerturbed<2>(job.Reference, dc, last, job.Table.get(), state);
@@ -101,8 +99,8 @@ inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset
 // from the centre, from its first iterate past radius 2.
 inline long double DeepSmoothExtra(const TDeepJob& job, const TComplex& centreOffset, TComplex z)
 {
-    const TComplex c = job.Julia ? job.JuliaC : CAdd(job.Centre, centreOffset);
-    switch (job.Power) {
+    const TComplex c = job.Formula.Julia ? job.Formula.JuliaC : CAdd(job.Centre, centreOffset);
+    switch (job.Formula.Power) {
     case 3: return SmoothExtra<3>(z, c);
     case 4: return SmoothExtra<4>(z, c);
     default: return SmoothExtra<2>(z, c);

@@ -513,6 +513,39 @@ int Colours(const QImage& picture)
         for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
     return int(colours.size());
 }
+
+// A deep 40 x 40 window saved to `file`, opened again and rendered gives the
+// same pixels, and its 4-frame sequence equals the renderer's frames in
+// `frames`. The window opened again, or nullptr when a step failed.
+const TfrmManderu* ExpectSavedOpenedRenderedAndSequenced(TfrmManderu* w, const QString& file, const QString& frames)
+{
+    const QImage picture = Picture(w);
+    w->RestoreSelection(TSelection{20.0L, 20.0L, 6.0L, 0.3L});
+    w->SaveImage(file, true);
+    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
+    EXPECT_TRUE(WaitIdle(back));
+    EXPECT_TRUE(back->Deep());
+    EXPECT_EQ(Picture(back), picture);
+    const QString rendered = QFileInfo(file).dir().filePath(QStringLiteral("rendered.png"));
+    TRun r = Render({"image", file, "-o", rendered, "--threads", "1"});
+    EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+    if (r.Status != 0) return nullptr;
+    EXPECT_EQ(Rgb32(rendered), picture);
+
+    // Its sequence: deep frames, equal to the renderer's.
+    auto* sequence = new TfrmSequenceProgress();
+    sequence->StartSequence(w, 4);
+    EXPECT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
+    r = Render({"sequence", file, "--frames", "4", "-o", frames});
+    EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+    if (r.Status != 0) return nullptr;
+    const int columns = SheetLayout(4).Columns;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Rgb32(QDir(frames).filePath(FrameFileName(k))),
+                  sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40))
+            << k;
+    return back;
+}
 }  // namespace
 
 // Zooming with the zoom button from the default view towards a point of the
@@ -561,32 +594,8 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
     EXPECT_TRUE(w->StatusBar1->PanelText(2).startsWith(QStringLiteral("倍率 10^10")))
         << w->StatusBar1->PanelText(2).toStdString();
 
-    // Saved, opened again and rendered: the same pixels.
-    const QImage picture = Picture(w);
-    w->RestoreSelection(TSelection{20.0L, 20.0L, 6.0L, 0.3L});
-    const QString file = dir->filePath(QStringLiteral("deep.png"));
-    w->SaveImage(file, true);
-    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
-    ASSERT_TRUE(WaitIdle(back));
-    EXPECT_TRUE(back->Deep());
-    EXPECT_EQ(Picture(back), picture);
-    const QString rendered = dir->filePath(QStringLiteral("rendered.png"));
-    TRun r = Render({"image", file, "-o", rendered, "--threads", "1"});
-    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-    EXPECT_EQ(Rgb32(rendered), picture);
-
-    // Its sequence: deep frames, equal to the renderer's.
-    auto* sequence = new TfrmSequenceProgress();
-    sequence->StartSequence(w, 4);
-    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
-    const QString frames = dir->filePath(QStringLiteral("frames"));
-    r = Render({"sequence", file, "--frames", "4", "-o", frames});
-    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-    const int columns = SheetLayout(4).Columns;
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(Rgb32(QDir(frames).filePath(FrameFileName(k))),
-                  sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40))
-            << k;
+    ExpectSavedOpenedRenderedAndSequenced(w, dir->filePath(QStringLiteral("deep.png")),
+                                          dir->filePath(QStringLiteral("frames")));
 }
 
 // A Julia window zoomed with the zoom button past the 80-bit wall: the new
@@ -633,32 +642,12 @@ TEST_F(RenderTest, TheZoomButtonTakesAJuliaWindowPastTheWall)
     EXPECT_GE(deep, 3);
     ASSERT_TRUE(w->Deep());
 
-    const QImage picture = Picture(w);
-    w->RestoreSelection(TSelection{20.0L, 20.0L, 6.0L, 0.3L});
-    const QString file = dir->filePath(QStringLiteral("julia.png"));
-    w->SaveImage(file, true);
-    TfrmManderu* back = OpenSavedView(ReadSavedView(file));
-    ASSERT_TRUE(WaitIdle(back));
-    EXPECT_TRUE(back->Deep());
-    EXPECT_EQ(typeid(*back), typeid(TfrmJulia));
-    EXPECT_EQ(Picture(back), picture);
-    const QString rendered = dir->filePath(QStringLiteral("rendered.png"));
-    TRun r = Render({"image", file, "-o", rendered, "--threads", "1"});
-    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-    EXPECT_EQ(Rgb32(rendered), picture);
-
-    auto* sequence = new TfrmSequenceProgress();
-    sequence->StartSequence(w, 4);
-    ASSERT_TRUE(WaitUntil([&] { return sequence->Complete(); }));
     const QString frames = dir->filePath(QStringLiteral("frames"));
-    r = Render({"sequence", file, "--frames", "4", "-o", frames});
-    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-    const int columns = SheetLayout(4).Columns;
-    for (int k = 0; k < 4; ++k) {
-        const QString frame = QDir(frames).filePath(FrameFileName(k));
-        EXPECT_TRUE(ReadSavedView(frame).Deep);
-        EXPECT_EQ(Rgb32(frame), sequence->Image1->Image().copy((k % columns) * 40, (k / columns) * 40, 40, 40)) << k;
-    }
+    const TfrmManderu* back =
+        ExpectSavedOpenedRenderedAndSequenced(w, dir->filePath(QStringLiteral("julia.png")), frames);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(typeid(*back), typeid(TfrmJulia));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(ReadSavedView(QDir(frames).filePath(FrameFileName(k))).Deep) << k;
 }
 
 // A deep window's limit is raised from its image's context menu: doubled,
