@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Startup.h"
@@ -419,11 +421,39 @@ int main(int argc, char** argv)
                 PerturbedMandelbrotValue<2>(job->Reference, MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y),
                                             m, nullptr, &passes);
         const double perturbed = std::chrono::duration<double>(Clock::now() - t1).count();
+        // The same plain steps in lanes of doubles, on each instruction set.
+        const TLaneOrbit lane = MakeLaneOrbit(job->Reference, nullptr);
+        const TLaneOrbits orbits{&job->Reference, nullptr, &lane, nullptr, nullptr, nullptr, 2, false};
+        auto lanes = [&](TLaneSet set, int64_t& steps, int64_t& differ) {
+            std::vector<TLanePixel> pixels;
+            for (int x = 0; x < side; ++x)
+                for (int y = 0; y < side; ++y)
+                    pixels.push_back(
+                        TLanePixel{MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y), {}, {}, false});
+            const auto t = Clock::now();
+            RunLanes(orbits, int64_t(m) + 1, pixels, {}, set);
+            const double seconds = std::chrono::duration<double>(Clock::now() - t).count();
+            size_t i = 0;
+            for (int x = 0; x < side; ++x)
+                for (int y = 0; y < side; ++y, ++i) {
+                    steps += pixels[i].State.passes;
+                    differ += pixels[i].End.Count != direct[size_t(y) * side + x] ? 1 : 0;
+                }
+            return seconds;
+        };
+        int64_t baseSteps = 0, baseDiffer = 0, avxSteps = 0, avxDiffer = 0;
+        const double base = lanes(TLaneSet::Base, baseSteps, baseDiffer);
+        const double avx = HasAvxLanes() ? lanes(TLaneSet::Avx, avxSteps, avxDiffer) : 0.0;
         std::printf(
             "S12  per iteration, seahorse 1e-6 200x200: 80-bit loop %.2f ns, plain perturbation %.2f ns, "
-            "ratio %.2f\n",
+            "ratio %.2f; in lanes of doubles: base %.2f ns (%.2f of plain perturbation), AVX %.2f ns (%.2f); "
+            "lanes against the 80-bit loop: %lld / %lld counts differ\n",
             eighty * 1e9 / double(iterations), perturbed * 1e9 / double(passes),
-            (perturbed / double(passes)) / (eighty / double(iterations)));
+            (perturbed / double(passes)) / (eighty / double(iterations)), base * 1e9 / double(baseSteps),
+            (base / double(baseSteps)) / (perturbed / double(passes)),
+            avx * 1e9 / double(std::max<int64_t>(avxSteps, 1)),
+            (avx / double(std::max<int64_t>(avxSteps, 1))) / (perturbed / double(passes)), (long long)baseDiffer,
+            (long long)avxDiffer);
     }
     if (wanted("S13")) {
         // Where 80 bits stop being faithful: the share of pixels whose
@@ -775,6 +805,131 @@ int main(int argc, char** argv)
                 v.name, side, side, limit, 100.0 * double(inside) / (side * side), prepare, plain,
                 (long long)plainSteps, bla, (long long)blaSteps, plain / bla, double(plainSteps) / double(blaSteps),
                 plainValues == blaValues ? "values identical" : "VALUES DIFFER");
+        }
+    }
+    if (wanted("S19")) {
+        // Whole deep images in lanes of doubles against the 80-bit loop,
+        // 400 x 400, limit 100 000, 1 and 2 threads (columns dealt out in
+        // turn), the reference orbit and table apart; and the share of each
+        // side's pixels on a grid of every tenth pixel that equal the direct
+        // MPFR iteration of their point.
+        const struct {
+            const char* name;
+            const char* re;
+            const char* im;
+            long double width;
+        } views[] = {
+            {"period-16014 minibrot 1e-30",
+             "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589",
+             "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341",
+             1e-30L},
+            {"Misiurewicz point i 1e-100", "0", "1", 1e-100L},
+            {"Misiurewicz point i 1e-300", "0", "1", 1e-300L},
+        };
+        const int side = g_quick ? 100 : 400;
+        const int stride = 10;
+        const int32_t limit = 100000;
+        for (const auto& v : views) {
+            TDeepView view;
+            std::string error;
+            DeepFromText(v.re, v.im, v.width, view, error);
+            const auto t0 = Clock::now();
+            const std::shared_ptr<const TDeepJob> job = PrepareDeepJob(view, side, side, limit, TDeepFormula{});
+            const double prepare = std::chrono::duration<double>(Clock::now() - t0).count();
+            const TViewDelta d = ViewDelta(job->Offsets);
+            std::atomic<int64_t> handed{0};
+            auto image = [&](TDeepPath path, int threads, std::vector<uint32_t>& out) {
+                out.assign(size_t(side) * side, 0);
+                const auto t = Clock::now();
+                std::vector<std::thread> workers;
+                for (int k = 0; k < threads; ++k)
+                    workers.emplace_back([&, k] {
+                        std::vector<TLanePixel> column;
+                        for (int x = k; x < side; x += threads) {
+                            column.clear();
+                            for (int y = 0; y < side; ++y)
+                                column.push_back(
+                                    TLanePixel{CSub(MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y),
+                                                    job->ReferenceOffset),
+                                               {},
+                                               {},
+                                               false});
+                            if (getenv("ROUND_DC"))
+                                for (TLanePixel& p : column) p.Dc = TComplex{double(p.Dc.Re), double(p.Dc.Im)};
+                            DeepPixelsRun(*job, column, {}, path);
+                            for (int y = 0; y < side; ++y) {
+                                out[size_t(y) * side + x] = column[size_t(y)].End.Count;
+                                if (std::isinf(column[size_t(y)].State.LaneError)) handed.fetch_add(1);
+                            }
+                        }
+                    });
+                for (std::thread& w : workers) w.join();
+                return std::chrono::duration<double>(Clock::now() - t).count();
+            };
+            std::vector<uint32_t> eighty, lanes, ignored;
+            const double e1 = image(TDeepPath::Extended, 1, eighty);
+            handed = 0;
+            const double l1 = image(TDeepPath::Lanes, 1, lanes);
+            const int64_t handedOver = handed.load();
+            const double e2 = image(TDeepPath::Extended, 2, ignored);
+            const double l2 = image(TDeepPath::Lanes, 2, ignored);
+            int64_t same = 0, inside = 0;
+            for (size_t i = 0; i < eighty.size(); ++i) {
+                same += eighty[i] == lanes[i] ? 1 : 0;
+                inside += eighty[i] == 0 ? 1 : 0;
+            }
+            // The truth: c = the reference's point + dc, iterated in MPFR.
+            const long double h = v.width / side;
+            const mpfr_prec_t bits = mpfr_prec_t(std::ceil(std::log2(1.0L / h))) + 160;
+            auto truthAt = [&](int x, int y) {
+                const TComplex offset = MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y);
+                TOrbitStart start;
+                start.Power = 2;
+                start.StartRe = TMpfr(bits);
+                start.StartIm = TMpfr(bits);
+                start.AddRe = TMpfr(bits);
+                start.AddIm = TMpfr(bits);
+                const TComplex dc = CSub(offset, job->ReferenceOffset);
+                mpfr_add(start.AddRe.Get(), view.CentreRe.Get(), TMpfr(64, job->ReferenceOffset.Re).Get(), MPFR_RNDN);
+                mpfr_add(start.AddIm.Get(), view.CentreIm.Get(), TMpfr(64, job->ReferenceOffset.Im).Get(), MPFR_RNDN);
+                mpfr_add(start.AddRe.Get(), start.AddRe.Get(), TMpfr(64, dc.Re).Get(), MPFR_RNDN);
+                mpfr_add(start.AddIm.Get(), start.AddIm.Get(), TMpfr(64, dc.Im).Get(), MPFR_RNDN);
+                start.Steps = int64_t(limit) + 1;
+                const TReferenceOrbit orbit = ComputeOrbit(start);
+                return orbit.Escaped ? uint32_t(orbit.M() - 1) : 0;
+            };
+            int checked = 0, wrongEighty = 0, wrongLanes = 0;
+            for (int y = stride / 2; y < side; y += stride)
+                for (int x = stride / 2; x < side; x += stride) {
+                    const uint32_t truth = truthAt(x, y);
+                    const size_t at = size_t(y) * side + x;
+                    ++checked;
+                    wrongEighty += eighty[at] != truth ? 1 : 0;
+                    wrongLanes += lanes[at] != truth ? 1 : 0;
+                }
+            // Where the two differ (at most 100 such pixels): which is true.
+            int differ = 0, eightyRight = 0, lanesRight = 0;
+            for (size_t i = 0; i < eighty.size() && differ < 100; ++i) {
+                if (eighty[i] == lanes[i]) continue;
+                const uint32_t truth = truthAt(int(i % side), int(i / side));
+                ++differ;
+                if (getenv("SHOW_DIFF"))
+                    std::printf("   px %zu: 80-bit %u lanes %u truth %u\n", i, eighty[i], lanes[i], truth);
+                eightyRight += eighty[i] == truth ? 1 : 0;
+                lanesRight += lanes[i] == truth ? 1 : 0;
+            }
+            std::printf("S19  %-28s where lanes and 80-bit differ, %d pixels checked: 80-bit true on %d, lanes on %d\n",
+                        v.name, differ, eightyRight, lanesRight);
+            std::printf(
+                "S19  %-28s %dx%d limit %d (%.1f %% inside): orbit + table %.3f s; 80-bit 1 thread %.3f s, 2 threads "
+                "%.3f s; lanes 1 thread %.3f s (%.2f of 80-bit), 2 threads %.3f s (%.2f); lanes = 80-bit on %.3f %% "
+                "(%.2f %% handed to 80 bits); "
+                "exact against MPFR on %d pixels: 80-bit %.2f %%, lanes %.2f %%\n",
+                v.name, side, side, limit, 100.0 * double(inside) / double(eighty.size()), prepare, e1, e2, l1, l1 / e1,
+                l2, l2 / e2, 100.0 * double(same) / double(eighty.size()),
+                100.0 * double(handedOver) / double(eighty.size()), checked, 100.0 * (checked - wrongEighty) / checked,
+                100.0 * (checked - wrongLanes) / checked);
+            std::fflush(stdout);
         }
     }
     if (wanted("S7")) {

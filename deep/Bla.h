@@ -59,6 +59,8 @@ public:
     }
 
     size_t Levels() const { return FLevels.size(); }
+    // The power of two that ScaledNorm scales a difference by.
+    long double Scale() const { return FScale; }
     const std::vector<TBlaStep>& Level(size_t j) const { return FLevels[j]; }
     // |d|^2 in the units of Radius2: d is scaled first by a fixed power of
     // two, so that the squares neither underflow nor overflow at any depth.

@@ -6,7 +6,10 @@
 uint64_t DeepJobBytes(int32_t maxIter, bool julia)
 {
     const uint64_t points = uint64_t(std::max<int32_t>(maxIter, 0)) + 2;
-    return (julia ? 2 : 1) * points * (sizeof(TComplex) + 2 * sizeof(TBlaStep)) + (uint64_t(1) << 16);
+    // The orbit, its table and its copy in doubles for the lanes (the
+    // point and the radius where a merged step may start).
+    const uint64_t perPoint = sizeof(TComplex) + 2 * sizeof(TBlaStep) + 3 * sizeof(double);
+    return (julia ? 2 : 1) * points * perPoint + (uint64_t(1) << 16);
 }
 
 namespace {
@@ -71,6 +74,10 @@ mpfr_prec_t JuliaPrecision(const TReferenceOrbit& ref, const TReferenceOrbit& cr
     }
     return 0;  // what the view's width gives
 }
+
+// Whether a view's pixels can run in doubles: their differences from the
+// reference stay far inside the doubles' normal range.
+bool LanesServe(const TDeepView& view, long double pixel) { return pixel >= kLanesMinPixel; }
 
 // Where a reference is looked for when the centre's does not serve: points
 // of a 7 x 7 grid over the view, nearest to the centre first.
@@ -215,5 +222,34 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         job->CriticalTable = tableOf(job->Critical);
         if (!job->CriticalTable) return nullptr;
     }
+    job->Lanes = LanesServe(view, pixel);
+    if (job->Lanes) {
+        job->ReferenceLane = MakeLaneOrbit(job->Reference, job->Table.get());
+        if (formula.Julia) job->CriticalLane = MakeLaneOrbit(job->Critical, job->CriticalTable.get());
+    }
     return job;
+}
+
+void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing,
+                   TDeepPath path, TLaneSet set)
+{
+    const bool lanes = path == TDeepPath::Lanes || (path == TDeepPath::Job && job.Lanes);
+    if (!lanes) {
+        for (TLanePixel& p : pixels) {
+            if (keepGoing && !keepGoing()) return;
+            p.End = DeepPixelRun(job, CAdd(p.Dc, job.ReferenceOffset), p.State);
+            p.Ended = true;
+        }
+        return;
+    }
+    TLaneOrbit reference, critical;  // only for a job that was not made for lanes
+    const bool made = job.Lanes;
+    if (!made) {
+        reference = MakeLaneOrbit(job.Reference, job.Table.get());
+        if (job.Formula.Julia) critical = MakeLaneOrbit(job.Critical, job.CriticalTable.get());
+    }
+    const TLaneOrbits orbits{&job.Reference,    job.Table.get(),         made ? &job.ReferenceLane : &reference,
+                             &job.Critical,     job.CriticalTable.get(), made ? &job.CriticalLane : &critical,
+                             job.Formula.Power, job.Formula.Julia};
+    RunLanes(orbits, int64_t(job.MaxIter) + 1, pixels, keepGoing, set);
 }

@@ -12,6 +12,7 @@
 
 #include "deep/Bla.h"
 #include "deep/DeepView.h"
+#include "deep/Lanes.h"
 #include "deep/OrbitCache.h"
 #include "deep/Perturbation.h"
 #include "core/SmoothCount.h"
@@ -44,6 +45,11 @@ struct TDeepJob {
     // that pixels go over to, and its table.
     TReferenceOrbit Critical;
     std::unique_ptr<TBlaTable> CriticalTable;
+    // Whether the pixels run in lanes of doubles (decided from the view
+    // alone), and the orbits rounded to doubles for them.
+    bool Lanes = false;
+    TLaneOrbit ReferenceLane;
+    TLaneOrbit CriticalLane;
 };
 
 // The allowed relative error of a merged step: counts equal to plain
@@ -51,8 +57,8 @@ struct TDeepJob {
 inline constexpr long double kBlaEpsilon = 0x1p-64L;
 
 // The most memory a job of this limit holds: per iteration one point of the
-// orbit and fewer than two merged steps of the table (about 260 bytes),
-// twice that for a Julia set's two orbits.
+// orbit, fewer than two merged steps of the table and the orbit's copy in
+// doubles (280 bytes), twice that for a Julia set's two orbits.
 uint64_t DeepJobBytes(int32_t maxIter, bool julia);
 
 // The reference orbit and the table for a w x h image of the view. `progress`
@@ -66,11 +72,11 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
                                                const std::function<bool(int64_t)>& progress = {},
                                                const TComplex* reference = nullptr, TOrbitCache* orbits = nullptr);
 
-// The pixel at offset dc from the centre, followed from `state` up to the
-// job's limit. A state that has taken no step yet starts at the pixel.
-inline TPerturbedEnd DeepPixelRun(const TDeepJob& job, const TComplex& centreOffset, TPerturbedState& state)
+// The pixel at dc from the job's reference, followed from `state` up to the
+// job's limit in 80 bits. A state that has taken no step yet starts at the
+// pixel.
+inline TPerturbedEnd DeepPixelRunFromReference(const TDeepJob& job, const TComplex& dc, TPerturbedState& state)
 {
-    const TComplex dc = CSub(centreOffset, job.ReferenceOffset);
     const int64_t last = int64_t(job.MaxIter) + 1;
     if (job.Formula.Julia) {
         if (state.n == 0) state.d = dc;
@@ -87,6 +93,27 @@ inline TPerturbedEnd DeepPixelRun(const TDeepJob& job, const TComplex& centreOff
     default: return ContinuePerturbed<2>(job.Reference, dc, last, job.Table.get(), state);
     }
 }
+
+// The same for the pixel at offset `centreOffset` from the centre.
+inline TPerturbedEnd DeepPixelRun(const TDeepJob& job, const TComplex& centreOffset, TPerturbedState& state)
+{
+    return DeepPixelRunFromReference(job, CSub(centreOffset, job.ReferenceOffset), state);
+}
+
+// The smallest pixel whose views run in lanes of doubles: the differences
+// from the reference, and their products with the orbit's values, stay in
+// the doubles' normal range (down to 2^-1022).
+inline constexpr long double kLanesMinPixel = 0x1p-1010L;
+
+// How a job's pixels are followed: as the job says, or (for comparisons)
+// one way or the other.
+enum class TDeepPath { Job, Extended, Lanes };
+
+// The pixels, each with its offset from the job's reference in Dc and its
+// state, followed up to the job's limit; those still unended when
+// `keepGoing` says no stay so.
+void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing = {},
+                   TDeepPath path = TDeepPath::Job, TLaneSet set = TLaneSet::Best);
 
 // The count of the pixel at offset dc from the centre.
 inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset)

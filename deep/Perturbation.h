@@ -65,6 +65,9 @@ struct TPerturbedState {
     int64_t n = 0;
     int64_t passes = 0;
     bool OnCritical = false;  // a Julia pixel that has gone over to V
+    // How far a pixel in lanes of doubles may be off, as a share of its
+    // difference; infinite once it has been handed to the 80-bit loop.
+    float LaneError = 0.0f;
 };
 
 // The orbits of a Julia set's pixels: the reference from the view's centre
@@ -146,7 +149,7 @@ template <int P, bool Julia>
             if constexpr (Julia) toCritical();
         }
     }
-    s = TPerturbedState{d, m, n, passes, onCritical};
+    s = TPerturbedState{d, m, n, passes, onCritical, s.LaneError};
     return stop;
 }
 

@@ -15,32 +15,43 @@ void TDeepThread::Execute()
     TDeepRound* round = FJob.Round.get();
     const TViewDelta delta = ViewDelta(job.Offsets);
     std::vector<TPendingPixel> left;
-    // Follows the pixel on from `state` and stores what it comes to; one
-    // still inside at the limit is kept for the next round, if any.
-    auto follow = [&](int32_t x, int32_t y, TPerturbedState& state) {
-        const TComplex dc = MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
-        const TPerturbedEnd end = DeepPixelRun(job, dc, state);
-        const int64_t at = int64_t(y) * FJob.Width + x;
-        if (FJob.Smooth && end.Count > 0)
-            std::atomic_ref<float>(FJob.Smooth[at])
-                .store(static_cast<float>(DeepSmoothExtra(job, dc, end.Z)), std::memory_order_relaxed);
-        std::atomic_ref<uint32_t>(FJob.Cells[at]).store(end.Count, std::memory_order_relaxed);
-        return end.Escaped;
+    std::vector<TLanePixel> pixels;
+    std::vector<int32_t> rowsOf;
+    std::vector<TComplex> offsets;
+    const std::function<bool()> keepGoing = [this] { return !Terminated(); };
+    // A column's pixels are followed together (in lanes where the job
+    // runs them); each stores what it comes to, and one still inside at
+    // the limit is kept for the next round, if any.
+    auto add = [&](int32_t x, int32_t y, const TPerturbedState& state) {
+        const TComplex offset = MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
+        pixels.push_back(TLanePixel{CSub(offset, job.ReferenceOffset), state, {}, false});
+        rowsOf.push_back(y);
+        offsets.push_back(offset);
     };
     ForEachColumn([&](int32_t, const TBand& rows, int32_t x) {
-        int64_t finished = 0;
+        pixels.clear();
+        rowsOf.clear();
+        offsets.clear();
         if (!round || round->Fresh()) {
-            for (int32_t y = rows.first; y <= rows.last && !Terminated(); ++y, ++finished) {
-                TPerturbedState state;
-                if (!follow(x, y, state) && round) left.push_back(TPendingPixel{x, y, state});
-            }
+            for (int32_t y = rows.first; y <= rows.last; ++y) add(x, y, TPerturbedState{});
         } else {
-            for (TPendingPixel& p : round->Column(x)) {
-                if (p.Y < rows.first || p.Y > rows.last) continue;
-                if (Terminated()) break;
-                if (!follow(x, p.Y, p.State)) left.push_back(p);
-                ++finished;
+            for (const TPendingPixel& p : round->Column(x))
+                if (p.Y >= rows.first && p.Y <= rows.last) add(x, p.Y, p.State);
+        }
+        DeepPixelsRun(job, pixels, keepGoing);
+        int64_t finished = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const TLanePixel& p = pixels[i];
+            if (!p.Ended) continue;
+            ++finished;
+            const int32_t y = rowsOf[i];
+            const int64_t at = int64_t(y) * FJob.Width + x;
+            if (FJob.Smooth && p.End.Count > 0) {
+                std::atomic_ref<float>(FJob.Smooth[at])
+                    .store(static_cast<float>(DeepSmoothExtra(job, offsets[i], p.End.Z)), std::memory_order_relaxed);
             }
+            std::atomic_ref<uint32_t>(FJob.Cells[at]).store(p.End.Count, std::memory_order_relaxed);
+            if (!p.End.Escaped && round) left.push_back(TPendingPixel{x, y, p.State});
         }
         if (round) round->Add(left, finished);
     });

@@ -18,22 +18,13 @@
 #include "deep/Mpfr.h"
 #include "deep/Perturbation.h"
 #include "deep/ReferenceOrbit.h"
+#include "tests/DeepPoints.h"
 
 namespace {
 // Found by Newton's method in MPFR: the nucleus of a period-998 minibrot
-// near the seahorse valley, and Misiurewicz points of z^3 + c and z^4 + c
-// (z_3 = z_2, a fixed point after two steps).
+// near the seahorse valley.
 constexpr const char* kNucleus998Re = "-0.7436438870371588707780645434936425750476099623212550602138";
 constexpr const char* kNucleus998Im = "0.13182590420531229282109735487476726526298859967904297493747";
-constexpr const char* kMisiurewicz3Re =
-    "0.340625019316606640194394244037830888977210102549125303119702632614517377348795234363098894929139975";
-constexpr const char* kMisiurewicz3Im =
-    "1.27122987841870623913561299102106497672841432822677767821367914369348079134474419691467671602826319";
-constexpr const char* kMisiurewicz4Re =
-    "0.290514555507251444503813188624929073684246284838211464918686218881014484535282145658469244756953221";
-constexpr const char* kMisiurewicz4Im =
-    "1.08421508149135118187966600826108320387999294878813796982282909979362273734739173229524135138806370";
-
 // Nuclei of minibrots near the Misiurewicz point i, of periods 31, 79,
 // 399 and 1339 (sizes about 8e-23, 6e-59, 9e-300 and 3e-1007).
 constexpr const char* kNucleus31Re = "0.000000000006525741376844194634920183183682243408574789521859806198";

@@ -340,7 +340,7 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
          "--max-iter 100000 は 1 から 65535 までの整数にしてください（80 ビットのビュー）"},
         {{"image", "--kind", "mandelbrot", "--centre", "-0.1,0.1", "--width", "1e-30", "--max-iter", "2000000000", "-o",
           out + ".png"},
-         "メモリが足りません。上限 2000000000 の参照軌道には 488282 MB が要ります"},
+         "メモリが足りません。上限 2000000000 の参照軌道には 534058 MB が要ります"},
         {{"image", text, "-o", out + ".png"}, "PNG"},
         {{"image", plain, "-o", out + ".png"}, "ビューの情報がありません"},
         {{"image", dir->filePath("missing.png"), "-o", out + ".png"}, "ファイルがありません"},
@@ -699,7 +699,7 @@ TEST_F(RenderTest, ADeepWindowsLimitIsRaisedFromItsImage)
     ASSERT_NE(again, nullptr);
     again->findChild<QAction*>(QStringLiteral("actRaiseLimit"))->trigger();
     again->close();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。上限 12000 の参照軌道には 3 MB が要ります")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。上限 12000 の参照軌道には 4 MB が要ります")});
     EXPECT_FALSE(w->Calculating());
     EXPECT_EQ(w->FMaxIter, 6000);
     EXPECT_EQ(Picture(w), at6000);
@@ -762,7 +762,8 @@ TEST_F(RenderTest, ASavedViewWithAHugeLimitOpensNoWindow)
     view.MaxIter = 2000000000;
     const QList<QWidget*> before = ChildForms();
     const QString message = ErrorOf([&] { OpenSavedView(view); });
-    EXPECT_EQ(message, QStringLiteral("メモリが足りません。上限 2000000000 の参照軌道には 488282 MB が要ります"));
+    EXPECT_EQ(message, QStringLiteral("メモリが足りません。上限 2000000000 の参照軌道には %1 MB が要ります")
+                           .arg((DeepJobBytes(2000000000, false) + (uint64_t(1) << 20) - 1) >> 20));
     EXPECT_EQ(ChildForms(), before);
 }
 
