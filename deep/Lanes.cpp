@@ -6,6 +6,12 @@
 
 #include "deep/LaneSteps.h"
 
+// The shortest merged step a lane leaves its vector for: 2^5 steps. Leaving
+// it costs as much as some twenty plain steps; near a minibrot, where the
+// merged steps are short, shorter ones cost more than they save
+// (spirelle_bench S19).
+constexpr size_t kLaneMergeLevel = 5;
+
 TLaneOrbit MakeLaneOrbit(const TReferenceOrbit& ref, const TBlaTable* table)
 {
     TLaneOrbit lane;
@@ -19,11 +25,13 @@ TLaneOrbit MakeLaneOrbit(const TReferenceOrbit& ref, const TBlaTable* table)
     }
     // The table's scale, within what doubles square without overflow.
     if (table) lane.Scale = static_cast<double>(std::min(table->Scale(), 0x1p500L));
-    if (table && table->Levels() > 1 && lane.Scale == table->Scale()) {
-        // Level 1 holds the merges of two steps starting at 1 + 2k.
-        const std::vector<TBlaStep>& pairs = table->Level(1);
-        for (size_t k = 0; k < pairs.size() && 1 + 2 * k < n; ++k)
-            if (pairs[k].Length >= 2) lane.Merge[1 + 2 * k] = static_cast<double>(pairs[k].Radius2);
+    if (table && table->Levels() > kLaneMergeLevel && lane.Scale == table->Scale()) {
+        // Level j holds the merges of 2^j steps starting at 1 + k 2^j.
+        const size_t level = kLaneMergeLevel;
+        const std::vector<TBlaStep>& steps = table->Level(level);
+        const size_t length = size_t(1) << level;
+        for (size_t k = 0; k < steps.size() && 1 + length * k < n; ++k)
+            if (steps[k].Length >= int64_t(length)) lane.Merge[1 + length * k] = static_cast<double>(steps[k].Radius2);
     }
     return lane;
 }

@@ -19,8 +19,9 @@
 struct TLaneOrbit {
     std::vector<double> Re;
     std::vector<double> Im;
-    // The table's scaled |d|^2 below which a two-step merge is valid at
-    // index m (its longer merges never have larger radii), else -1.
+    // The table's scaled |d|^2 below which a merge of 32 steps is valid at
+    // index m (its longer merges never have larger radii), else -1: only
+    // there do the lanes look for merged steps.
     std::vector<double> Merge;
     double Scale = 1.0;
 };
