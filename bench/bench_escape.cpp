@@ -810,7 +810,8 @@ int main(int argc, char** argv)
     if (wanted("S19")) {
         // Whole deep images in lanes of doubles against the 80-bit loop,
         // 400 x 400, limit 100 000, 1 and 2 threads (columns dealt out in
-        // turn), the reference orbit and table apart; and the share of each
+        // turn), the reference orbit and table apart, on a minibrot's
+        // surroundings, the minibrot itself and a Misiurewicz point; and the share of each
         // side's pixels on a grid of every tenth pixel that equal the direct
         // MPFR iteration of their point.
         const struct {
@@ -823,6 +824,10 @@ int main(int argc, char** argv)
              "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589",
              "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341",
              1e-30L},
+            {"period-16014 minibrot 3e-32",
+             "-0.743643887037158704752191506114772344329958295459075070903963412976188886274868680363924746698589",
+             "0.1318259042053119704931320563851357020465533657480713907208822575711703887491689632697090204341",
+             3e-32L},
             {"Misiurewicz point i 1e-100", "0", "1", 1e-100L},
             {"Misiurewicz point i 1e-300", "0", "1", 1e-300L},
         };
