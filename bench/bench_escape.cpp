@@ -859,8 +859,6 @@ int main(int argc, char** argv)
                                                {},
                                                {},
                                                false});
-                            if (getenv("ROUND_DC"))
-                                for (TLanePixel& p : column) p.Dc = TComplex{double(p.Dc.Re), double(p.Dc.Im)};
                             DeepPixelsRun(*job, column, {}, path);
                             for (int y = 0; y < side; ++y) {
                                 out[size_t(y) * side + x] = column[size_t(y)].End.Count;
@@ -918,8 +916,6 @@ int main(int argc, char** argv)
                 if (eighty[i] == lanes[i]) continue;
                 const uint32_t truth = truthAt(int(i % side), int(i / side));
                 ++differ;
-                if (getenv("SHOW_DIFF"))
-                    std::printf("   px %zu: 80-bit %u lanes %u truth %u\n", i, eighty[i], lanes[i], truth);
                 eightyRight += eighty[i] == truth ? 1 : 0;
                 lanesRight += lanes[i] == truth ? 1 : 0;
             }
