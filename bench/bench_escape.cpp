@@ -811,9 +811,9 @@ int main(int argc, char** argv)
         // Whole deep images in lanes of doubles against the 80-bit loop,
         // 400 x 400, limit 100 000, 1 and 2 threads (columns dealt out in
         // turn), the reference orbit and table apart, on a minibrot's
-        // surroundings, the minibrot itself and a Misiurewicz point; and the share of each
-        // side's pixels on a grid of every tenth pixel that equal the direct
-        // MPFR iteration of their point.
+        // surroundings, the minibrot itself and a Misiurewicz point; and
+        // the share of each side's pixels on a grid of every tenth pixel
+        // that equal the direct MPFR iteration of their point.
         const struct {
             const char* name;
             const char* re;
