@@ -75,10 +75,6 @@ mpfr_prec_t JuliaPrecision(const TReferenceOrbit& ref, const TReferenceOrbit& cr
     return 0;  // what the view's width gives
 }
 
-// Whether a view's pixels can run in doubles: their differences from the
-// reference stay far inside the doubles' normal range.
-bool LanesServe(const TDeepView& view, long double pixel) { return pixel >= kLanesMinPixel; }
-
 // Where a reference is looked for when the centre's does not serve: points
 // of a 7 x 7 grid over the view, nearest to the centre first.
 std::vector<TComplex> ReferenceCandidates(const TView& offsets)
@@ -222,7 +218,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
         job->CriticalTable = tableOf(job->Critical);
         if (!job->CriticalTable) return nullptr;
     }
-    job->Lanes = LanesServe(view, pixel);
+    job->Lanes = pixel >= kLanesMinPixel;
     if (job->Lanes) {
         job->ReferenceLane = MakeLaneOrbit(job->Reference, job->Table.get());
         if (formula.Julia) job->CriticalLane = MakeLaneOrbit(job->Critical, job->CriticalTable.get());
@@ -237,7 +233,7 @@ void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std:
     if (!lanes) {
         for (TLanePixel& p : pixels) {
             if (keepGoing && !keepGoing()) return;
-            p.End = DeepPixelRun(job, CAdd(p.Dc, job.ReferenceOffset), p.State);
+            p.End = DeepPixelRunFromReference(job, p.Dc, p.State);
             p.Ended = true;
         }
         return;

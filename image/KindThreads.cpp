@@ -17,21 +17,20 @@ void TDeepThread::Execute()
     std::vector<TPendingPixel> left;
     std::vector<TLanePixel> pixels;
     std::vector<int32_t> rowsOf;
-    std::vector<TComplex> offsets;
     const std::function<bool()> keepGoing = [this] { return !Terminated(); };
     // A column's pixels are followed together (in lanes where the job
     // runs them); each stores what it comes to, and one still inside at
     // the limit is kept for the next round, if any.
+    auto offsetOf = [&](int32_t x, int32_t y) {
+        return MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
+    };
     auto add = [&](int32_t x, int32_t y, const TPerturbedState& state) {
-        const TComplex offset = MapPixelInt(delta, job.Offsets.BottomLeft, FJob.Width, FJob.Height, x, y);
-        pixels.push_back(TLanePixel{CSub(offset, job.ReferenceOffset), state, {}, false});
+        pixels.push_back(TLanePixel{CSub(offsetOf(x, y), job.ReferenceOffset), state, {}, false});
         rowsOf.push_back(y);
-        offsets.push_back(offset);
     };
     ForEachColumn([&](int32_t, const TBand& rows, int32_t x) {
         pixels.clear();
         rowsOf.clear();
-        offsets.clear();
         if (!round || round->Fresh()) {
             for (int32_t y = rows.first; y <= rows.last; ++y) add(x, y, TPerturbedState{});
         } else {
@@ -48,7 +47,8 @@ void TDeepThread::Execute()
             const int64_t at = int64_t(y) * FJob.Width + x;
             if (FJob.Smooth && p.End.Count > 0) {
                 std::atomic_ref<float>(FJob.Smooth[at])
-                    .store(static_cast<float>(DeepSmoothExtra(job, offsets[i], p.End.Z)), std::memory_order_relaxed);
+                    .store(static_cast<float>(DeepSmoothExtra(job, offsetOf(x, y), p.End.Z)),
+                           std::memory_order_relaxed);
             }
             std::atomic_ref<uint32_t>(FJob.Cells[at]).store(p.End.Count, std::memory_order_relaxed);
             if (!p.End.Escaped && round) left.push_back(TPendingPixel{x, y, p.State});
