@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "deep/DeepView.h"
 #include "image/SavedView.h"
 
 class QGroupBox;
@@ -20,8 +21,8 @@ public:
     explicit TfrmGoTo(QWidget* parent = nullptr);
 
     // The typed place's bounds: beyond them nothing of the set is seen.
-    static constexpr long double kMaxCoordinate = 1e6L;
-    static constexpr long double kMaxSpan = 1e6L;
+    static constexpr long double kMaxCoordinate = kMaxCentreMagnitude;
+    static constexpr long double kMaxSpan = kMaxViewWidth;
 
     QGroupBox* GroupBox1;
     QRadioButton* RadioButton1;

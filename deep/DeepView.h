@@ -32,8 +32,12 @@ inline constexpr size_t kMaxCentreDigits = 6000;
 // The distance from the bottom-left to the bottom-right corner.
 long double ViewWidth(const TView& view);
 
-// The largest magnitude of a centre's real or imaginary part.
+// The largest magnitude of a centre's real or imaginary part, the widest
+// view and the largest part of a Julia constant: one range for every way
+// a view comes in (the dialogs, the renderer's options, a view text).
 inline constexpr long double kMaxCentreMagnitude = 1e6L;
+inline constexpr long double kMaxViewWidth = 1e6L;
+inline constexpr long double kMaxJuliaMagnitude = 1e6L;
 
 // The bits a deep view's centre is kept with. They follow from the view's
 // width alone (never from how long a text was or what a sum needed), so

@@ -1,9 +1,11 @@
 #include "image/DeepJobBudget.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/Error.h"
 #include "base/Memory.h"
+#include "deep/DeepRound.h"
 
 namespace {
 QString RefusalText(int32_t maxIter, bool julia)
@@ -22,6 +24,29 @@ struct TBudgetedJob {
 QString DeepMemoryRefusal(int32_t maxIter, bool julia)
 {
     return FitsInMemory(DeepJobBytes(maxIter, julia)) ? QString() : RefusalText(maxIter, julia);
+}
+
+uint64_t FrameBytes(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth)
+{
+    const uint64_t pixels = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0));
+    // Values and their painted image, 4 bytes each; the saved picture.
+    uint64_t bytes = pixels * (8 + 4 + (smooth ? sizeof(float) : 0));
+    if (maxIter > 0) bytes += DeepJobBytes(maxIter, julia) + pixels * sizeof(TPendingPixel);
+    return bytes;
+}
+
+QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth)
+{
+    const uint64_t bytes = FrameBytes(w, h, maxIter, julia, smooth);
+    if (FitsInMemory(bytes)) return QString();
+    const uint64_t megabytes = (bytes + (uint64_t(1) << 20) - 1) >> 20;
+    if (maxIter > 0)
+        return QStringLiteral("メモリが足りません。上限 %1 の深いコマ（%2 × %3）には %4 MB が要ります")
+            .arg(maxIter)
+            .arg(w)
+            .arg(h)
+            .arg(megabytes);
+    return QStringLiteral("メモリが足りません。%1 × %2 のコマには %3 MB が要ります").arg(w).arg(h).arg(megabytes);
 }
 
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,

@@ -7,6 +7,8 @@
 // its own. Qt Core and Gui only.
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -109,8 +111,10 @@ public:
     // The view text of this image (threads and selection as given).
     TSavedView Saved(int32_t threads, const TSelection* selection = nullptr) const;
     // Writes the coloured image as PNG through a temporary file, carrying
-    // the view text; throws EFractalError with a Japanese message.
-    void SavePng(const QString& fileName, const TSavedView& view) const;
+    // the view text and any more texts; throws EFractalError with a
+    // Japanese message.
+    void SavePng(const QString& fileName, const TSavedView& view,
+                 const QList<QPair<QString, QString>>& moreTexts = {}) const;
 
     // An image of the saved kind, size, view, constant and channels (a
     // deep one for a deep view, with its limit). Throws EFractalError.

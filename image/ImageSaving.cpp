@@ -36,11 +36,14 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
     return v;
 }
 
-void TFractalImage::SavePng(const QString& fileName, const TSavedView& view) const
+void TFractalImage::SavePng(const QString& fileName, const TSavedView& view,
+                            const QList<QPair<QString, QString>>& moreTexts) const
 {
     TMemoryReservation memory;
     const QImage picture = Picture(&memory);
-    ::SavePng(picture, fileName, {{QString::fromLatin1(kSavedViewKey), SavedViewText(view)}});
+    QList<QPair<QString, QString>> texts{{QString::fromLatin1(kSavedViewKey), SavedViewText(view)}};
+    texts += moreTexts;
+    ::SavePng(picture, fileName, texts);
 }
 
 std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QObject* parent)

@@ -307,6 +307,17 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         if (!std::isfinite(dx.Re) || !std::isfinite(dx.Im) || !std::isfinite(dy.Re) || !std::isfinite(dy.Im) ||
             !SpanArea(dx, dy))
             return r.Fail("ビューの三つの角が一直線上にあるか、大きすぎます");
+        // The ranges every other way in takes.
+        if (!(CHypot(CSub(v.View.BottomRight, v.View.BottomLeft)) <= kMaxViewWidth))
+            return r.Fail("ビューの幅は 1e6 までのはずです");
+        if (!v.Deep) {
+            const TComplex sum = CAdd(v.View.BottomRight, v.View.TopLeft);
+            const TComplex centre{sum.Re * 0.5L, sum.Im * 0.5L};
+            if (!(std::fabs(centre.Re) <= kMaxCentreMagnitude && std::fabs(centre.Im) <= kMaxCentreMagnitude))
+                return r.Fail("ビューの中心の実部と虚部は -1e6 から 1e6 までのはずです");
+        }
+        if (!(std::fabs(v.JuliaC.Re) <= kMaxJuliaMagnitude && std::fabs(v.JuliaC.Im) <= kMaxJuliaMagnitude))
+            return r.Fail("'julia' の値は -1e6 から 1e6 までのはずです");
         return true;
     }();
     if (!ok) {

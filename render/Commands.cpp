@@ -15,6 +15,7 @@ int RunRenderCommand(const TRenderArgs& a)
         case TRenderCommand::Zoom: return RenderZoom(a);
         case TRenderCommand::Video: return AssembleVideo(a);
         case TRenderCommand::Sheet: return BuildSheet(a);
+        case TRenderCommand::Resume: return ResumeFrames(a);
         case TRenderCommand::Help: std::fputs(RenderUsage(), stdout); return 0;
         }
     } catch (const EUsageError& e) {

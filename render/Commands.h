@@ -4,6 +4,7 @@
 // signal after SIGINT or SIGTERM. Messages go to standard error.
 
 #include "base/Memory.h"
+#include "image/FolderDefinition.h"
 #include "render/RenderArgs.h"
 #include "video/VideoEncoder.h"
 
@@ -17,6 +18,13 @@ int RenderSequence(const TRenderArgs& args);  // SequenceCommand.cpp
 int RenderZoom(const TRenderArgs& args);      // ZoomCommand.cpp
 int AssembleVideo(const TRenderArgs& args);   // VideoCommand.cpp
 int BuildSheet(const TRenderArgs& args);      // SheetCommand.cpp
+int ResumeFrames(const TRenderArgs& args);    // ResumeCommand.cpp
+
+// The frames of a folder's definition into a.Output, the shard a.ShardIndex
+// of a.ShardCount: what sequence and zoom do once they know their frames,
+// and what resume does with the definition a folder holds.
+int RenderSequenceFrames(const TRenderArgs& args, const TFolderDefinition& definition);  // SequenceCommand.cpp
+int RenderZoomFrames(const TRenderArgs& args, const TFolderDefinition& definition);      // ZoomCommand.cpp
 
 // A video's format from its file name's suffix (.mp4, .webm, else APNG),
 // and the encoder's memory for frames of w x h, or a failure that says so.

@@ -21,13 +21,23 @@ QString FrameFolderOf(const std::string& output)
     return folder;
 }
 
-int RenderFrames(const TRenderArgs& a, int threads, int w, int h, const TFrameMaker& frame,
+int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& definition, const TFrameMaker& frame,
                  const std::function<QString()>& summary)
 {
-    const QDir dir(FrameFolderOf(a.Output));
+    const int frames = definition.Frames;
+    if (a.ShardCount > frames)
+        throw EUsageError(QStringLiteral("--shard %1/%2 は 0 ≤ I < S ≤ コマ数 (%3) の「I/S」ではありません")
+                              .arg(a.ShardIndex)
+                              .arg(a.ShardCount)
+                              .arg(frames));
+    const int w = definition.View.Width, h = definition.View.Height;
+    const QString folder = FrameFolderOf(a.Output);
+    const QString digest = ClaimFrameFolder(folder, definition);
+    const QList<QPair<QString, QString>> belongs{{QString::fromLatin1(kFrameDefinitionKey), digest}};
+    const QDir dir(folder);
     int rendered = 0, skipped = 0;
-    TFrameProgress progress((a.Frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, a.Frames);
-    for (int k = a.ShardIndex; k < a.Frames; k += a.ShardCount) {
+    TFrameProgress progress((frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, frames);
+    for (int k = a.ShardIndex; k < frames; k += a.ShardCount) {
         if (StopSignal()) return Stopped();
         TSavedView saved;
         const std::unique_ptr<TFractalImage> image = frame(k, saved);
@@ -35,7 +45,7 @@ int RenderFrames(const TRenderArgs& a, int threads, int w, int h, const TFrameMa
         QElapsedTimer clock;
         clock.start();
         TMemoryReservation doneMemory;
-        if (const std::optional<QImage> done = FinishedFrame(path, SavedViewText(saved), w, h, &doneMemory)) {
+        if (const std::optional<QImage> done = FinishedFrame(path, SavedViewText(saved), digest, w, h, &doneMemory)) {
             progress.Done(k, false,
                           QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
                               .arg(k, 5, 10, QLatin1Char('0'))
@@ -46,7 +56,7 @@ int RenderFrames(const TRenderArgs& a, int threads, int w, int h, const TFrameMa
         if (!Compute(*image, threads, progress.Label(k))) return Stopped();
         TMemoryReservation memory;
         const QImage picture = image->Picture(&memory);
-        image->SavePng(path, saved);
+        image->SavePng(path, saved, belongs);
         progress.Done(k, true,
                       QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
                           .arg(k, 5, 10, QLatin1Char('0'))

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "image/FolderDefinition.h"
 #include "image/FractalImage.h"
 #include "render/RenderArgs.h"
 
@@ -17,7 +18,9 @@ using TFrameMaker = std::function<std::unique_ptr<TFractalImage>(int k, TSavedVi
 // The output folder, made when missing; bad usage when it cannot be.
 QString FrameFolderOf(const std::string& output);
 
-// The frames of the shard a.ShardIndex / a.ShardCount of a.Frames, each
-// w x h. `summary` follows the closing line's counts. The exit status.
-int RenderFrames(const TRenderArgs& a, int threads, int w, int h, const TFrameMaker& frame,
+// The frames of the shard a.ShardIndex / a.ShardCount of the definition's
+// into the folder a.Output, which is claimed for the definition first (a
+// folder holding other frames is refused before anything is written).
+// `summary` follows the closing line's counts. The exit status.
+int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& definition, const TFrameMaker& frame,
                  const std::function<QString()>& summary = {});

@@ -71,7 +71,7 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         return false;
     };
     TRenderArgs a;
-    if (args.empty()) return fail("コマンドがありません（image, sequence, zoom, video, sheet のどれか）");
+    if (args.empty()) return fail("コマンドがありません（image, sequence, zoom, resume, video, sheet のどれか）");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out = a;
@@ -80,9 +80,12 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     if (command == "image") a.Command = TRenderCommand::Image;
     else if (command == "sequence") a.Command = TRenderCommand::Sequence;
     else if (command == "zoom") a.Command = TRenderCommand::Zoom;
+    else if (command == "resume") a.Command = TRenderCommand::Resume;
     else if (command == "video") a.Command = TRenderCommand::Video;
     else if (command == "sheet") a.Command = TRenderCommand::Sheet;
-    else return fail("知らないコマンド " + Quote(command) + " です（image, sequence, zoom, video, sheet のどれか）");
+    else
+        return fail("知らないコマンド " + Quote(command) +
+                    " です（image, sequence, zoom, resume, video, sheet のどれか）");
 
     // The options each command takes.
     std::vector<std::string> allowed{"-o"};
@@ -100,13 +103,15 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                        {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames", "--seconds", "--fps",
                         "--size", "--max-iter", "--threads", "--shard", "--level", "--period", "--smooth"});
         break;
+    case TRenderCommand::Resume: allowed = {"--shard", "--threads"}; break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
     default: break;
     }
     std::map<std::string, std::string> options;
     std::vector<std::string> positional;
     for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        // The US spelling is the same option.
+        const std::string arg = args[i] == "--center" ? std::string("--centre") : args[i];
         if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.') {
             if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
                 return fail(command + " に " + Quote(arg) + " というオプションはありません");
@@ -122,9 +127,14 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (it == options.end()) return std::nullopt;
         return it->second;
     };
-    if (!option("-o")) return fail("出力先 -o がありません");
-    a.Output = *option("-o");
-    if (a.Output.empty()) return fail("出力先 -o が空です");
+    if (a.Command == TRenderCommand::Resume) {
+        if (positional.size() != 1) return fail("コマのフォルダーを一つ指定してください");
+        a.Output = a.Input = positional[0];
+    } else {
+        if (!option("-o")) return fail("出力先 -o がありません");
+        a.Output = *option("-o");
+        if (a.Output.empty()) return fail("出力先 -o が空です");
+    }
 
     if (auto v = option("--size"); v && !ParseSize(*v, a.SizeW, a.SizeH))
         return fail("--size " + Quote(*v) + " は 1 から " + std::to_string(kMaxRenderSide) +
@@ -157,6 +167,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     auto location = [&]() -> bool {
         a.Typed = option("--kind") || option("--centre") || option("--width") || option("--julia");
         if (a.Typed) {
+            // "--centre 0 1" leaves a stray "1": say what the option takes first.
+            if (auto v = option("--centre"); v && v->find(',') == std::string::npos)
+                return fail("--centre " + Quote(v->substr(0, 80)) +
+                            " は「実部,虚部」ではありません（二つの十進数を空白なしのコンマでつなぎます。例: "
+                            "--centre -0.75,0.1）");
             if (!positional.empty()) return fail("入力の PNG と --kind/--centre/--width は一緒に使えません");
             if (!option("--kind")) return fail("--kind がありません");
             const std::string kind = *option("--kind");
@@ -176,6 +191,8 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                 if (!julia) return fail("--julia はジュリア集合（julia, julia3, julia4）にだけ指定できます");
                 if (!ParsePair(*v, a.JuliaC))
                     return fail("--julia " + Quote(*v) + " は「実部,虚部」の有限の十進数ではありません");
+                if (!(std::fabs(a.JuliaC.Re) <= kMaxJuliaMagnitude && std::fabs(a.JuliaC.Im) <= kMaxJuliaMagnitude))
+                    return fail("--julia の実部と虚部は -1e6 から 1e6 までにしてください");
             } else if (julia) {
                 return fail("ジュリア集合には定数 --julia RE,IM が要ります");
             }
@@ -189,21 +206,22 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             const std::string width = *option("--width");
             if (!IsDecimalText(width)) return fail("--width " + Quote(width) + " は十進数ではありません");
             // Below the range a decimal may not even have a long double.
-            if (!ParseDecimal(width, a.Width) || !(a.Width >= kDeepMinWidth))
-                return fail("--width " + Quote(width) + " は 1e-4900 以上の有限の数にしてください");
+            if (!ParseDecimal(width, a.Width) || !(a.Width >= kDeepMinWidth && a.Width <= kMaxViewWidth))
+                return fail("--width " + Quote(width) + " は 1e-4900 から 1e6 までの数にしてください");
         } else {
             if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
             a.Input = positional[0];
         }
         return true;
     };
-    auto shard = [&]() -> bool {
+    // The shards of `frames` (resume: checked again once the folder says how many).
+    auto shard = [&](int32_t frames) -> bool {
         if (auto v = option("--shard")) {
             const size_t slash = v->find('/');
             if (slash == std::string::npos ||
-                !ParseInt(std::string_view(*v).substr(slash + 1), 1, a.Frames, a.ShardCount) ||
+                !ParseInt(std::string_view(*v).substr(slash + 1), 1, frames, a.ShardCount) ||
                 !ParseInt(std::string_view(*v).substr(0, slash), 0, int64_t(a.ShardCount) - 1, a.ShardIndex))
-                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S ≤ コマ数 (" + std::to_string(a.Frames) +
+                return fail("--shard " + Quote(*v) + " は 0 ≤ I < S ≤ コマ数 (" + std::to_string(frames) +
                             ") の「I/S」ではありません");
         }
         return true;
@@ -219,6 +237,7 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     auto fps = [&]() -> bool {
         if (auto v = option("--fps"); v && !ParseInt(*v, 1, kMaxFps, a.Fps))
             return fail("--fps " + Quote(*v) + " は 1 から " + std::to_string(kMaxFps) + " までの整数ではありません");
+        a.FpsGiven = option("--fps").has_value();
         return true;
     };
     switch (a.Command) {
@@ -239,11 +258,15 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     case TRenderCommand::Sequence: {
         if (positional.size() != 1) return fail("入力の PNG を一つ指定してください");
         a.Input = positional[0];
-        if (!frames() || !shard()) return false;
+        if (!frames() || !shard(a.Frames)) return false;
         break;
     }
     case TRenderCommand::Zoom: {
         if (!location()) return false;
+        if (a.Level == TLevelMode::Fit)
+            return fail(
+                "zoom に --level fit は使えません（コマごとに合わせた色はコマからコマへ跳ぶので、zoom は "
+                "--level cycle を使います）");
         a.Fps = kDefaultZoomFps;
         if (!fps()) return false;
         if (option("--frames") && option("--seconds")) return fail("--frames と --seconds は一緒に使えません");
@@ -276,7 +299,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (otherFile)
             return fail("出力 " + Quote(a.Output) + " はフォルダーか .mp4, .webm, .apng のファイル名にしてください");
         if (a.ToVideo && option("--shard")) return fail("--shard はコマのフォルダーへの出力にだけ指定できます");
-        if (!shard()) return false;
+        if (!shard(a.Frames)) return false;
+        break;
+    }
+    case TRenderCommand::Resume: {
+        if (!shard(kMaxRenderFrames)) return false;
         break;
     }
     case TRenderCommand::Video: {

@@ -10,6 +10,7 @@
 //        (--frames N | --seconds S) [--fps F] [--size N|WxH] [--max-iter M] [--threads T]
 //        [--shard I/S] -o DIR|OUT.mp4|OUT.webm|OUT.apng
 //   (image, sequence and zoom take --level standard|fit|cycle, --period P, --smooth yes|no)
+//   resume DIR [--shard I/S] [--threads T]
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
 
@@ -24,7 +25,7 @@
 #include "core/DecimalText.h"
 #include "image/SavedView.h"
 
-enum class TRenderCommand { Help, Image, Sequence, Zoom, Video, Sheet };
+enum class TRenderCommand { Help, Image, Sequence, Zoom, Resume, Video, Sheet };
 
 struct TRenderArgs {
     TRenderCommand Command = TRenderCommand::Help;
@@ -58,8 +59,9 @@ struct TRenderArgs {
     // whether the frames go straight into a video file
     long double FromWidth = 0.0L;
     bool ToVideo = false;
-    // video and zoom
+    // video and zoom; video takes a folder's own rate unless given
     int32_t Fps = 10;
+    bool FpsGiven = false;
 };
 
 inline constexpr int32_t kMaxRenderSide = kMaxSavedSide;
@@ -67,7 +69,8 @@ inline constexpr int32_t kMaxRenderThreads = kMaxSavedThreads;
 inline constexpr int32_t kMaxRenderFrames = 99999;  // five digits in the frame names
 inline constexpr int32_t kDefaultTypedSize = 200;   // the new image dialog's default width
 inline constexpr int32_t kMaxFps = 120;
-inline constexpr int32_t kDefaultZoomFps = 30;  // the frame rate of video players
+inline constexpr int32_t kDefaultZoomFps = 30;   // the frame rate of video players
+inline constexpr int32_t kDefaultVideoFps = 10;  // a sequence's frames, and a folder that says none
 
 // False with a Japanese message (UTF-8) naming the problem.
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);

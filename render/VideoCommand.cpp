@@ -30,6 +30,9 @@ TMemoryReservation EncoderReservation(TVideoFormat format, int w, int h)
 int AssembleVideo(const TRenderArgs& a)
 {
     const TFrameList frames = ListFrames(Native(a.Input));
+    // The rate the frames were made for, unless one is given.
+    const std::optional<TFolderDefinition> definition = FolderDefinitionOf(Native(a.Input));
+    const int fps = a.FpsGiven || !definition ? a.Fps : definition->Fps;
     CheckOutputFile(a.Output);
     const TVideoFormat format = VideoFormatOf(a.Output);
     const int w = frames.Size.width(), h = frames.Size.height();
@@ -42,7 +45,7 @@ int AssembleVideo(const TRenderArgs& a)
     job.Width = w;
     job.Height = h;
     job.FrameCount = int(frames.Files.size());
-    job.FramesPerSecond = a.Fps;
+    job.FramesPerSecond = fps;
     job.Frame = [&](int index) {
         current = QImage();
         currentMemory.Release();
@@ -66,9 +69,10 @@ int AssembleVideo(const TRenderArgs& a)
         throw EFractalError(QString::fromUtf8(e.what()));
     }
     if (!finished) return Stopped();
-    SayLine(QStringLiteral("動画 %1: %2 コマ、%3 秒")
+    SayLine(QStringLiteral("動画 %1: %2 コマ（%3 コマ/秒）、%4 秒")
                 .arg(Native(a.Output))
                 .arg(job.FrameCount)
+                .arg(fps)
                 .arg(Seconds(clock.elapsed())));
     return 0;
 }

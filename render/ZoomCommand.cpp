@@ -6,6 +6,8 @@
 
 #include "base/Memory.h"
 #include "deep/OrbitCache.h"
+#include "image/DeepJobBudget.h"
+#include "image/FolderDefinition.h"
 #include "image/FractalImage.h"
 #include "image/ImageSaving.h"
 #include "image/KindThreads.h"
@@ -28,6 +30,17 @@ constexpr int32_t kZoomViewThreads = 4;
 
 // Thrown out of the encoder's frame callback when a signal stops the work.
 struct TStopped {};
+
+// The zoom's frames can all be made and the deepest's job is one the
+// memory could hold by itself.
+void CheckZoomFrames(const TZoom& zoom)
+{
+    std::string error;
+    if (!CheckZoom(zoom, error)) throw EUsageError(Native(error));
+    TSavedView last;
+    if (!ZoomFrameView(zoom, zoom.Frames - 1, last, error)) throw EUsageError(Native(error));
+    CheckView(last);
+}
 
 TZoom ZoomOf(const TRenderArgs& a)
 {
@@ -56,12 +69,20 @@ TZoom ZoomOf(const TRenderArgs& a)
     zoom.FromWidth = a.FromWidth > 0.0L ? a.FromWidth : ViewWidth(TFractalImage::DefaultView(target.Kind));
     zoom.Frames = a.Frames;
     zoom.DeepMaxIter = a.MaxIter;
-    std::string error;
-    if (!CheckZoom(zoom, error)) throw EUsageError(Native(error));
-    TSavedView last;
-    if (!ZoomFrameView(zoom, zoom.Frames - 1, last, error)) throw EUsageError(Native(error));
-    CheckView(last);
+    CheckZoomFrames(zoom);
     return zoom;
+}
+
+TFolderDefinition DefinitionOf(const TZoom& zoom, int fps)
+{
+    TFolderDefinition d;
+    d.Command = TFolderCommand::Zoom;
+    d.Frames = zoom.Frames;
+    d.Fps = fps;
+    d.FromWidth = zoom.FromWidth;
+    d.DeepMaxIter = zoom.DeepMaxIter;
+    d.View = zoom.Target;
+    return d;
 }
 
 // Frame k's image, its deep orbits from `orbits`, and the view it saves.
@@ -84,29 +105,51 @@ struct TSharedOrbit {
     TMemoryReservation Memory;
 };
 
-TSharedOrbit SharedOrbit(const TZoom& zoom)
+// The shared orbit, held, and the deepest frame checked beside it and
+// whatever is held already (the encoder): a zoom that could not hold its
+// deepest frame is refused before its first.
+TSharedOrbit ReserveZoom(const TZoom& zoom)
 {
     const int32_t limit = ZoomDeepestLimit(zoom);
+    const bool julia = IsJuliaKind(zoom.Target.Kind);
+    const TSavedView& t = zoom.Target;
+    const uint64_t orbitBytes = limit ? SharedOrbitBytes(limit, julia) : 0;
+    const uint64_t frameBytes = FrameBytes(t.Width, t.Height, limit, julia, t.Coloring.Smooth);
+    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(orbitBytes);
+    if (!memory || !FitsInMemory(frameBytes)) {
+        auto mb = [](uint64_t bytes) { return (bytes + (uint64_t(1) << 20) - 1) >> 20; };
+        if (!limit) throw EUsageError(FrameMemoryRefusal(t.Width, t.Height, 0, julia, t.Coloring.Smooth));
+        throw EUsageError(QStringLiteral("メモリが足りません。上限 %1 のいちばん深いコマには共有の参照軌道 %2 MB と"
+                                         "コマの %3 MB、合わせて %4 MB が要ります")
+                              .arg(limit)
+                              .arg(mb(orbitBytes))
+                              .arg(mb(frameBytes))
+                              .arg(mb(orbitBytes + frameBytes)));
+    }
     TSharedOrbit shared;
-    if (limit == 0) return shared;
-    const uint64_t bytes = SharedOrbitBytes(limit, IsJuliaKind(zoom.Target.Kind));
-    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(bytes);
-    if (!memory)
-        throw EFractalError(QStringLiteral("メモリが足りません。上限 %1 の共有の参照軌道には %2 MB が要ります")
-                                .arg(limit)
-                                .arg((bytes + (uint64_t(1) << 20) - 1) >> 20));
     shared.Memory = std::move(*memory);
-    shared.Cache = std::make_shared<TOrbitCache>(int64_t(limit) + 1);
+    if (limit) shared.Cache = std::make_shared<TOrbitCache>(int64_t(limit) + 1);
     return shared;
 }
 
-int ZoomToFolder(const TRenderArgs& a, const TZoom& zoom, int threads)
+TZoom ZoomOfDefinition(const TFolderDefinition& d)
 {
-    FrameFolderOf(a.Output);  // refused before the orbit is computed
-    const TSharedOrbit orbit = SharedOrbit(zoom);
+    TZoom zoom;
+    zoom.Target = d.View;
+    zoom.FromWidth = d.FromWidth;
+    zoom.Frames = d.Frames;
+    zoom.DeepMaxIter = d.DeepMaxIter;
+    return zoom;
+}
+
+int ZoomToFolder(const TRenderArgs& a, const TFolderDefinition& definition)
+{
+    const TZoom zoom = ZoomOfDefinition(definition);
+    CheckZoomFrames(zoom);
+    const int threads = a.Threads ? a.Threads : DefaultThreads();
+    const TSharedOrbit orbit = ReserveZoom(zoom);  // refused before anything is written
     return RenderFrames(
-        a, threads, zoom.Target.Width, zoom.Target.Height,
-        [&](int k, TSavedView& saved) { return FrameImage(zoom, k, orbit.Cache, saved); },
+        a, threads, definition, [&](int k, TSavedView& saved) { return FrameImage(zoom, k, orbit.Cache, saved); },
         [&] { return QStringLiteral("（参照軌道 %1 本）").arg(orbit.Cache ? orbit.Cache->Computed() : 0); });
 }
 
@@ -116,7 +159,7 @@ int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
     const TVideoFormat format = VideoFormatOf(a.Output);
     const int w = zoom.Target.Width, h = zoom.Target.Height;
     const TMemoryReservation encoder = EncoderReservation(format, w, h);
-    const TSharedOrbit orbit = SharedOrbit(zoom);
+    const TSharedOrbit orbit = ReserveZoom(zoom);
 
     QImage current;  // the one frame held at a time besides the encoder's
     TMemoryReservation currentMemory;
@@ -166,7 +209,9 @@ int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
 
 int RenderZoom(const TRenderArgs& a)
 {
-    const int threads = a.Threads ? a.Threads : DefaultThreads();
     const TZoom zoom = ZoomOf(a);
-    return a.ToVideo ? ZoomToVideo(a, zoom, threads) : ZoomToFolder(a, zoom, threads);
+    if (a.ToVideo) return ZoomToVideo(a, zoom, a.Threads ? a.Threads : DefaultThreads());
+    return ZoomToFolder(a, DefinitionOf(zoom, a.Fps));
 }
+
+int RenderZoomFrames(const TRenderArgs& a, const TFolderDefinition& definition) { return ZoomToFolder(a, definition); }

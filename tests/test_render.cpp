@@ -174,7 +174,9 @@ TEST_F(RenderTest, SequenceFramesEqualTheDesktopSheetAndResume)
         EXPECT_EQ(Rgb32(QDir(shards).filePath(FrameFileName(k))), frame);
         EXPECT_FALSE(ReadSavedView(QDir(all).filePath(FrameFileName(k))).HasSelection);
     }
-    EXPECT_EQ(Files(all).size(), kFrames);  // nothing else left in the folder
+    // Nothing else left in the folder but what it holds.
+    EXPECT_EQ(Files(all).size(), kFrames + 1);
+    EXPECT_TRUE(Files(all).contains(QString::fromLatin1(kFolderDefinitionName)));
 
     // Resume: two frames gone, the others untouched.
     std::vector<TStamp> before;
@@ -262,8 +264,9 @@ TEST_F(RenderTest, AStopSignalInTheMiddleOfAFrameLeavesNoPartialFile)
         EXPECT_LT(written, 6) << "the signal came after the last frame";
         QStringList expected;
         for (int k = 0; k < written; ++k) expected << FrameFileName(k);
-        EXPECT_EQ(Files(out), expected) << err.toStdString();
         for (const QString& f : expected) EXPECT_FALSE(Rgb32(QDir(out).filePath(f)).isNull());
+        expected << QString::fromLatin1(kFolderDefinitionName);
+        EXPECT_EQ(Files(out), expected) << err.toStdString();
     }
 }
 

@@ -156,6 +156,24 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
     EXPECT_EQ(a.Frames, 24);
     ASSERT_TRUE(ParseRenderArgs(Words("--help"), a, error)) << error;
     EXPECT_EQ(a.Command, TRenderCommand::Help);
+
+    // The US spelling, and the widest view there is.
+    ASSERT_TRUE(ParseRenderArgs(Words("image --kind mandelbrot --center -0.5,0.25 --width 1e6 -o c.png"), a, error))
+        << error;
+    EXPECT_EQ(a.CentreRe, "-0.5");
+    EXPECT_EQ(a.CentreIm, "0.25");
+    EXPECT_EQ(a.Width, 1e6L);
+    // A video takes its folder's rate unless one is given.
+    ASSERT_TRUE(ParseRenderArgs(Words("video dir -o z.mp4"), a, error)) << error;
+    EXPECT_FALSE(a.FpsGiven);
+    ASSERT_TRUE(ParseRenderArgs(Words("video dir -o z.mp4 --fps 10"), a, error)) << error;
+    EXPECT_TRUE(a.FpsGiven);
+    ASSERT_TRUE(ParseRenderArgs(Words("resume frames --shard 3/8 --threads 2"), a, error)) << error;
+    EXPECT_EQ(a.Command, TRenderCommand::Resume);
+    EXPECT_EQ(a.Output, "frames");
+    EXPECT_EQ(a.ShardIndex, 3);
+    EXPECT_EQ(a.ShardCount, 8);
+    EXPECT_EQ(a.Threads, 2);
 }
 
 TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
@@ -165,8 +183,9 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         const char* message;
     };
     const Case cases[] = {
-        {"", "コマンドがありません（image, sequence, zoom, video, sheet のどれか）"},
-        {"draw in.png -o x.png", "知らないコマンド 'draw' です（image, sequence, zoom, video, sheet のどれか）"},
+        {"", "コマンドがありません（image, sequence, zoom, resume, video, sheet のどれか）"},
+        {"draw in.png -o x.png",
+         "知らないコマンド 'draw' です（image, sequence, zoom, resume, video, sheet のどれか）"},
         {"image in.png", "出力先 -o がありません"},
         {"image in.png -o", "'-o' の値がありません"},
         {"image in.png -o a.png -o b.png", "'-o' が二度指定されています"},
@@ -195,16 +214,16 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"image --kind mandelbrot --centre 0x1p0,0 --width 1 -o a.png",
          "--centre '0x1p0,0' は「実部,虚部」の有限の十進数ではありません"},
         {"image --kind mandelbrot --centre 0,0 --width 0 -o a.png",
-         "--width '0' は 1e-4900 以上の有限の数にしてください"},
+         "--width '0' は 1e-4900 から 1e6 までの数にしてください"},
         {"image --kind mandelbrot --centre 0,0 --width -1 -o a.png",
-         "--width '-1' は 1e-4900 以上の有限の数にしてください"},
+         "--width '-1' は 1e-4900 から 1e6 までの数にしてください"},
         {"image --kind mandelbrot --centre 0,0 --width 1e5000 -o a.png",
-         "--width '1e5000' は 1e-4900 以上の有限の数にしてください"},
+         "--width '1e5000' は 1e-4900 から 1e6 までの数にしてください"},
         // Below the range, however far: the same range, not another reason.
         {"image --kind mandelbrot --centre 0,0 --width 1e-5000 -o a.png",
-         "--width '1e-5000' は 1e-4900 以上の有限の数にしてください"},
+         "--width '1e-5000' は 1e-4900 から 1e6 までの数にしてください"},
         {"image --kind mandelbrot --centre 0,0 --width 1e-4901 -o a.png",
-         "--width '1e-4901' は 1e-4900 以上の有限の数にしてください"},
+         "--width '1e-4901' は 1e-4900 から 1e6 までの数にしてください"},
         {"image --kind mandelbrot --centre 0,0 --width abc -o a.png", "--width 'abc' は十進数ではありません"},
         // The go-to dialog's bound on a centre, and beyond the long double range.
         {"image --kind mandelbrot --centre 1e7,0 --width 1 -o a.png",
@@ -287,6 +306,31 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"zoom -o d --frames 10", "入力の PNG を一つ指定してください"},
         {"zoom --kind mandelbrot --centre 0,0 -o d --frames 10", "--width がありません"},
         {"zoom in.png -o d --frames 10 --raw a.exr", "zoom に '--raw' というオプションはありません"},
+        // The desktop's ranges for the width and the constant.
+        {"image --kind mandelbrot --centre 0,0 --width 1e4000 -o a.png",
+         "--width '1e4000' は 1e-4900 から 1e6 までの数にしてください"},
+        {"zoom --kind mandelbrot --centre 0,0 --width 1000001 -o d --frames 10",
+         "--width '1000001' は 1e-4900 から 1e6 までの数にしてください"},
+        {"image --kind julia --julia 1e7,0 --centre 0,0 --width 1 -o a.png",
+         "--julia の実部と虚部は -1e6 から 1e6 までにしてください"},
+        {"image --kind julia --julia 0,-1000000.5 --centre 0,0 --width 1 -o a.png",
+         "--julia の実部と虚部は -1e6 から 1e6 までにしてください"},
+        // A centre typed as two words says what the option takes.
+        {"image --kind mandelbrot --centre 0 1 --width 1 -o a.png",
+         "--centre '0' は「実部,虚部」ではありません（二つの十進数を空白なしのコンマでつなぎます。例: "
+         "--centre -0.75,0.1）"},
+        {"zoom --kind mandelbrot --center -0.75 0.1 --width 1e-9 --frames 10 -o d",
+         "--centre '-0.75' は「実部,虚部」ではありません（二つの十進数を空白なしのコンマでつなぎます。例: "
+         "--centre -0.75,0.1）"},
+        {"image --kind mandelbrot --centre 0,0 --center 0,0 --width 1 -o a.png", "'--centre' が二度指定されています"},
+        // Fitted levels would jump from frame to frame.
+        {"zoom in.png -o d --frames 10 --level fit",
+         "zoom に --level fit は使えません（コマごとに合わせた色はコマからコマへ跳ぶので、zoom は --level cycle "
+         "を使います）"},
+        {"resume", "コマのフォルダーを一つ指定してください"},
+        {"resume d -o e", "resume に '-o' というオプションはありません"},
+        {"resume d --frames 3", "resume に '--frames' というオプションはありません"},
+        {"resume d --shard 2/2", "--shard '2/2' は 0 ≤ I < S ≤ コマ数 (99999) の「I/S」ではありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,10 +2,12 @@
 // it carries, 80-bit and deep, square or not, whatever the threads and
 // shards; one reference orbit serves the deep frames; a folder resumes; a
 // video gets the frames in order, and a stop leaves no file behind.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <map>
 
 #include "deep/DeepImage.h"
 #include "image/ImageSaving.h"
@@ -36,7 +38,7 @@ TEST_F(ZoomRenderTest, FramesEqualTheImagesOfTheirViewsAndResume)
     TRun r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-24", "--frames",
                      QString::number(kFrames), "--size", "48x27", "--threads", "1", "-o", all});
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-    EXPECT_EQ(Files(all).size(), kFrames);
+    EXPECT_EQ(Files(all).size(), kFrames + 1);  // and the folder's definition
     // Every deep frame from one orbit.
     EXPECT_TRUE(r.Err.contains(QStringLiteral("完了: 新たに 10 コマ、既にあった 0 コマ（参照軌道 1 本）")))
         << r.Err.toStdString();
@@ -213,4 +215,144 @@ TEST_F(ZoomRenderTest, ImpossibleZoomsAreRefusedAndNothingIsWritten)
         EXPECT_FALSE(QFileInfo::exists(out));
     }
     EXPECT_EQ(Files(dir->path()), (QStringList{"file", "plain.png"}));
+}
+
+namespace {
+struct TFileState {
+    QByteArray Bytes;
+    QDateTime Modified;
+    bool operator==(const TFileState&) const = default;
+};
+
+// Every file of a folder with its bytes and time: what "nothing changed" means.
+std::map<QString, TFileState> FolderState(const QString& folder)
+{
+    std::map<QString, TFileState> state;
+    for (const QString& name : Files(folder)) {
+        QFile f(QDir(folder).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        state[name] = TFileState{f.readAll(), QFileInfo(f).fileTime(QFileDevice::FileModificationTime)};
+    }
+    return state;
+}
+}  // namespace
+
+// A folder knows the zoom it holds: another zoom or a sequence into it is
+// refused with the first difference and changes no file; resume carries on
+// from the folder alone; a frame of another definition is never replaced
+// and never put into a video; the video plays at the zoom's own rate.
+TEST_F(ZoomRenderTest, AFolderKnowsItsZoomAndRefusesAnother)
+{
+    const QStringList zoom{"zoom", "--kind",   "mandelbrot", "--centre", "-0.7453,0.1127", "--width",   "1e-4", "--fps",
+                           "12",   "--frames", "6",          "--size",   "32x18",          "--threads", "2"};
+    const QString folder = dir->filePath(QStringLiteral("frames"));
+    TRun r = Render(zoom + QStringList{"-o", folder});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const std::map<QString, TFileState> done = FolderState(folder);
+    ASSERT_EQ(done.size(), 7u);
+    ASSERT_TRUE(done.count(QString::fromLatin1(kFolderDefinitionName)));
+
+    struct Case {
+        QStringList args;
+        QString firstDifference;
+    };
+    const Case others[] = {
+        // What the walk did: the script's default zoom into the same folder.
+        {{"zoom", "--kind", "mandelbrot", "--centre", "-0.75,0.1", "--width", "1e-4", "--fps", "12", "--frames", "6",
+          "--size", "32x18"},
+         "（最初の違い: フォルダーは 'bottom-left -b.ec"},
+        {zoom.mid(0, 10) + QStringList{"7", "--size", "32x18"},
+         "（最初の違い: フォルダーは 'frames 6'、この実行は 'frames 7'）"},
+        {{"zoom", "--kind", "mandelbrot", "--centre", "-0.7453,0.1127", "--width", "1e-4", "--seconds", "0.2", "--size",
+          "32x18"},
+         "（最初の違い: フォルダーは 'fps 12'、この実行は 'fps 30'）"},
+        {{"zoom", "--kind", "mandelbrot", "--centre", "-0.7453,0.1127", "--width", "1e-4", "--fps", "12", "--frames",
+          "6", "--size", "32x19"},
+         "（最初の違い: フォルダーは 'size 32 18'、この実行は 'size 32 19'）"},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        r = Render(c.args + QStringList{"-o", folder, "--shard", "1/3"});
+        EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(
+            QStringLiteral("spirelle-render: フォルダー '%1' には別のコマがあります").arg(folder) + c.firstDifference))
+            << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("spirelle-render resume %1").arg(folder))) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains(QStringLiteral(" 描画 ")));
+        EXPECT_TRUE(FolderState(folder) == done);
+    }
+
+    // The folder alone says what to compute: two frames lost, one shard.
+    const QImage second = Rgb32(QDir(folder).filePath(FrameFileName(2)));
+    QFile::remove(QDir(folder).filePath(FrameFileName(2)));
+    QFile::remove(QDir(folder).filePath(FrameFileName(3)));
+    r = Render({"resume", folder, "--shard", "0/2", "--threads", "1"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("完了: 新たに 1 コマ、既にあった 2 コマ"))) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(QDir(folder).filePath(FrameFileName(2))), second);
+    r = Render({"resume", folder});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("完了: 新たに 1 コマ、既にあった 5 コマ"))) << r.Err.toStdString();
+    EXPECT_EQ(FolderState(folder).size(), 7u);
+
+    // The video plays at the zoom's rate unless told otherwise.
+    const QString mp4 = dir->filePath(QStringLiteral("zoom.mp4"));
+    r = Render({"video", folder, "-o", mp4});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Decode(mp4.toStdString()).Rate.num, 12);
+    EXPECT_EQ(Decode(mp4.toStdString()).Rate.den, 1);
+    r = Render({"video", folder, "-o", mp4, "--fps", "25"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(Decode(mp4.toStdString()).Rate.num, 25);
+
+    // A frame of another zoom copied in: never replaced, never in a video.
+    const QString other = dir->filePath(QStringLiteral("other"));
+    r = Render({"zoom", "--kind", "mandelbrot", "--centre", "-0.7453,0.1127", "--width", "1e-5", "--frames", "6",
+                "--size", "32x18", "-o", other});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QString foreign = QDir(folder).filePath(FrameFileName(4));
+    QFile::remove(foreign);
+    ASSERT_TRUE(QFile::copy(QDir(other).filePath(FrameFileName(4)), foreign));
+    const std::map<QString, TFileState> mixed = FolderState(folder);
+    for (const QStringList& args : {QStringList{"resume", folder}, zoom + QStringList{"-o", folder}}) {
+        r = Render(args);
+        EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(
+            QStringLiteral(
+                "spirelle-render: フォルダー '%1' のコマ '%2' はこの定義のコマではありません（上書きしません）")
+                .arg(folder, foreign)))
+            << r.Err.toStdString();
+        EXPECT_TRUE(FolderState(folder) == mixed);
+    }
+    r = Render({"video", folder, "-o", dir->filePath(QStringLiteral("mixed.mp4"))});
+    EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.startsWith(
+        QStringLiteral("spirelle-render: フォルダー '%1' のコマ '%2' はこのフォルダーの定義のコマではありません")
+            .arg(folder, foreign)))
+        << r.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir->filePath(QStringLiteral("mixed.mp4"))));
+
+    // A frame the folder's definition misses is named as such.
+    QFile::remove(foreign);
+    r = Render({"video", folder, "-o", dir->filePath(QStringLiteral("short.mp4"))});
+    EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("にコマ frame-00004.png がありません（定義では 6 コマ）")))
+        << r.Err.toStdString();
+
+    // A folder of frames that name no definition (made elsewhere) is not
+    // taken over: nothing written, not even the definition.
+    const QString legacy = dir->filePath(QStringLiteral("legacy"));
+    QDir().mkpath(legacy);
+    QImage(32, 18, QImage::Format_RGB32).save(QDir(legacy).filePath(FrameFileName(1)));
+    r = Render(zoom + QStringList{"-o", legacy});
+    EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+    EXPECT_EQ(Files(legacy), QStringList{FrameFileName(1)});
+    // Nor is a folder whose definition file is damaged.
+    QFile damaged(QDir(other).filePath(QString::fromLatin1(kFolderDefinitionName)));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("Spirelle frames 1\ncommand zoom\n");
+    damaged.close();
+    r = Render({"resume", other});
+    EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("が壊れています: 'frames' の行がありません"))) << r.Err.toStdString();
 }
