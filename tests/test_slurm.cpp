@@ -6,12 +6,17 @@
 // behind it makes an MP4 that libavformat reads back.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstring>
+#include <map>
+#include <sstream>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -70,6 +75,13 @@ std::string ShortHostName()
     return host.substr(0, host.find('.'));
 }
 
+std::string ReadAll(const std::string& file)
+{
+    QFile f(QString::fromStdString(file));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
 // The daemons, each started in the foreground as a child of the test and
 // stopped by its process id when the cluster goes out of scope.
 class TCluster {
@@ -94,24 +106,31 @@ public:
         if (!WaitFor([&] { return QFile::exists(QString::fromStdString(d + "/munge.sock")); }, 20s))
             return Fail(why, "munged made no socket");
 
+        // The README's one-machine configuration, as a user installs it,
+        // with this test's folder, ports and user in place of the system's.
         const std::string host = ShortHostName();
-        const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-        FILE* conf = fopen((d + "/slurm.conf").c_str(), "w");
-        fprintf(conf,
-                "ClusterName=spirelle\nSlurmctldHost=%s(127.0.0.1)\nSlurmctldPort=%d\nSlurmdPort=%d\n"
-                "SlurmUser=root\nSlurmdUser=root\nStateSaveLocation=%s/state\nSlurmdSpoolDir=%s/spool\n"
-                "SlurmctldPidFile=%s/slurmctld.pid\nSlurmdPidFile=%s/slurmd.pid\n"
-                "SlurmctldLogFile=%s/slurmctld.log\nSlurmdLogFile=%s/slurmd.log\n"
-                "AuthType=auth/munge\nAuthInfo=socket=%s/munge.sock\nCredType=cred/munge\n"
-                "ProctrackType=proctrack/linuxproc\nTaskPlugin=task/none\nJobAcctGatherType=jobacct_gather/none\n"
-                "AccountingStorageType=accounting_storage/none\nJobCompType=jobcomp/none\nMpiDefault=none\n"
-                "SchedulerType=sched/backfill\nSelectType=select/cons_tres\nSelectTypeParameters=CR_CPU\n"
-                "ReturnToService=2\nMailProg=/bin/true\n"
-                "NodeName=%s NodeAddr=127.0.0.1 CPUs=%ld State=UNKNOWN\n"
-                "PartitionName=render Nodes=%s Default=YES MaxTime=INFINITE State=UP\n",
-                host.c_str(), FreePort(), FreePort(), d.c_str(), d.c_str(), d.c_str(), d.c_str(), d.c_str(), d.c_str(),
-                d.c_str(), host.c_str(), cpus, host.c_str());
-        fclose(conf);
+        const std::string cpus = std::to_string(sysconf(_SC_NPROCESSORS_ONLN));
+        const std::map<std::string, std::string> here{
+            {"SlurmctldHost", host + "(127.0.0.1)"},    {"SlurmUser", "root"},
+            {"StateSaveLocation", d + "/state"},        {"SlurmdSpoolDir", d + "/spool"},
+            {"SlurmctldPidFile", d + "/slurmctld.pid"}, {"SlurmdPidFile", d + "/slurmd.pid"}};
+        std::string conf;
+        std::istringstream shipped(ReadAll(SPIRELLE_SLURM_CONF));
+        for (std::string line; std::getline(shipped, line);) {
+            for (const auto& [from, to] : {std::pair{"@HOST@", host}, std::pair{"@CPUS@", cpus}})
+                for (size_t at; (at = line.find(from)) != std::string::npos;) line.replace(at, strlen(from), to);
+            const std::string key = line.substr(0, line.find('='));
+            if (here.count(key)) line = key + "=" + here.at(key);
+            if (key == "NodeName") line += " NodeAddr=127.0.0.1";
+            conf += line + "\n";
+        }
+        conf += "SlurmctldPort=" + std::to_string(FreePort()) + "\nSlurmdPort=" + std::to_string(FreePort()) +
+                "\nSlurmctldLogFile=" + d + "/slurmctld.log\nSlurmdLogFile=" + d + "/slurmd.log\nSlurmdUser=root\n" +
+                "AuthInfo=socket=" + d + "/munge.sock\nCredType=cred/munge\nMpiDefault=none\nMailProg=/bin/true\n";
+        QFile file(QString::fromStdString(d + "/slurm.conf"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(conf)) != qint64(conf.size()))
+            return Fail(why, "cannot write slurm.conf");
+        file.close();
         setenv("SLURM_CONF", (d + "/slurm.conf").c_str(), 1);
         if (!Spawn({"slurmctld", "-D", "-i"})) return Fail(why, "slurmctld did not start");
         if (!Spawn({"slurmd", "-D", "-N", host})) return Fail(why, "slurmd did not start");
@@ -184,13 +203,6 @@ QImage Frame(const QString& folder, int k)
     return QImage(QDir(folder).filePath(FrameFileName(k))).convertToFormat(QImage::Format_RGB32);
 }
 
-std::string ReadAll(const std::string& file)
-{
-    QFile f(QString::fromStdString(file));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll().toStdString();
-}
-
 // The job id sbatch --parsable printed.
 std::string JobId(const TOutput& submitted) { return submitted.Text.substr(0, submitted.Text.find_first_of(";\n")); }
 
@@ -200,10 +212,13 @@ bool Finished(const std::string& job)
 }
 }  // namespace
 
-// The job script the package ships, as the README shows it: four shards of
-// a zoom that crosses the wall, one task submitted again after two of its
-// frames were lost, and the video queued behind it with afterok.
-TEST(SlurmCluster, TheShippedJobScriptRendersTheSameFramesAsOneLocalRun)
+// The README's commands as written, each in a shell of its own: the zoom
+// submitted with ZOOM only in the submit's environment, one task submitted
+// again from a clean environment after two of its frames were lost, a
+// re-submit with another zoom refused, and the video queued behind them.
+// No finished frame changes, every frame equals one local run, and the
+// video plays at the zoom's rate.
+TEST(SlurmCluster, TheReadmeRecipeKeepsEveryFinishedFrame)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "Starting slurmd and slurmctld needs root; run the suite as root to include "
@@ -211,53 +226,81 @@ TEST(SlurmCluster, TheShippedJobScriptRendersTheSameFramesAsOneLocalRun)
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const std::string d = temp.path().toStdString();
-    const std::string render = SPIRELLE_RENDER;
-    const std::string zoom =
-        "--kind mandelbrot --centre -0.7756837680090537974694835,0.1364673682946901247332744 --width 1e-22 "
-        "--frames 16 --size 64x36";
-
     TCluster cluster(d + "/cluster");
     std::string why;
     ASSERT_TRUE(cluster.Start(why)) << why;
 
-    const std::string frames = d + "/frames";
-    // What the user sets, passed on by sbatch; the array as the script
-    // says for four shards.
-    const std::string env = "SPIRELLE_RENDER='" + render + "' SHARDS=4 FRAMES='" + frames + "' ZOOM='" + zoom + "' ";
-    const std::string sbatch = env + "sbatch --parsable --chdir=" + d + " ";
-    const TOutput submitted = Shell(sbatch + "--array=0-3 " + SPIRELLE_ZOOM_SCRIPT);
+    // The user's folder with the shipped script, and the renderer on the PATH.
+    const std::string work = d + "/work";
+    QDir().mkpath(QString::fromStdString(work));
+    QDir().mkpath(QString::fromStdString(d + "/bin"));
+    ASSERT_TRUE(QFile::copy(SPIRELLE_ZOOM_SCRIPT, QString::fromStdString(work + "/zoom.sbatch")));
+    ASSERT_TRUE(QFile::link(SPIRELLE_RENDER, QString::fromStdString(d + "/bin/spirelle-render")));
+    // A new shell: nothing of the test's environment but where the cluster is.
+    auto shell = [&](const std::string& line) {
+        return Shell("env -i HOME='" + d + "' PATH='" + d + "/bin:/usr/bin:/bin' SLURM_CONF='" + d +
+                     "/cluster/slurm.conf' sh -c \"cd '" + work + "' && " + line + "\"");
+    };
+    const std::string zoom =
+        "--kind mandelbrot --centre -0.7756837680090537974694835,0.1364673682946901247332744 --width 1e-22 "
+        "--frames 16 --fps 12 --size 64x36";
+
+    const TOutput submitted = shell("ZOOM='" + zoom + "' sbatch --parsable zoom.sbatch");
     ASSERT_EQ(submitted.Status, 0) << submitted.Text;
     ASSERT_TRUE(Finished(JobId(submitted))) << "the array did not finish within five minutes:\n"
                                             << Shell("squeue").Text << cluster.Log("slurmctld.log");
-    for (int task = 0; task < 4; ++task)
-        EXPECT_NE(ReadAll(d + "/zoom-" + std::to_string(task) + ".log").find("完了: 新たに 4 コマ"), std::string::npos)
-            << task << ReadAll(d + "/zoom-" + std::to_string(task) + ".log");
+    for (int task = 0; task < 8; ++task)
+        EXPECT_NE(ReadAll(work + "/zoom-" + std::to_string(task) + ".log").find("完了: 新たに 2 コマ"),
+                  std::string::npos)
+            << task << ReadAll(work + "/zoom-" + std::to_string(task) + ".log");
+    const QString frames = QString::fromStdString(work + "/frames");
+    std::map<int, std::pair<QByteArray, QDateTime>> before;
+    for (int k = 0; k < 16; ++k) {
+        QFile f(QDir(frames).filePath(FrameFileName(k)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k;
+        before[k] = {f.readAll(), QFileInfo(f).fileTime(QFileDevice::FileModificationTime)};
+    }
 
-    // Frames 5 and 9 lost: task 1 owns both and is submitted again alone.
-    QFile::remove(QDir(QString::fromStdString(frames)).filePath(FrameFileName(5)));
-    QFile::remove(QDir(QString::fromStdString(frames)).filePath(FrameFileName(9)));
-    const TOutput again = Shell(sbatch + "--array=1 " + SPIRELLE_ZOOM_SCRIPT);
+    // Frames 3 and 11 lost: task 3 owns both and is submitted again, in a
+    // new shell without ZOOM; then a re-submit that names another zoom.
+    QFile::remove(QDir(frames).filePath(FrameFileName(3)));
+    QFile::remove(QDir(frames).filePath(FrameFileName(11)));
+    const TOutput again = shell("sbatch --parsable --array=3 zoom.sbatch");
     ASSERT_EQ(again.Status, 0) << again.Text;
-    const std::string mp4 = d + "/zoom.mp4";
-    const TOutput video =
-        Shell("sbatch --parsable --chdir=" + d + " --dependency=afterok:" + JobId(again) + " -o " + d +
-              "/video.log --wrap \"'" + render + "' video " + frames + " -o " + mp4 + " --fps 30\"");
+    const TOutput other = shell(
+        "ZOOM='--kind mandelbrot --centre -0.75,0.1 --width 1e-5 --frames 16 --size 64x36' "
+        "sbatch --parsable --array=5 zoom.sbatch");
+    ASSERT_EQ(other.Status, 0) << other.Text;
+    const TOutput video = shell("sbatch --parsable --dependency=afterok:" + JobId(again) +
+                                " --wrap 'spirelle-render video frames -o zoom.mp4'");
     ASSERT_EQ(video.Status, 0) << video.Text;
-    ASSERT_TRUE(Finished(JobId(again)) && Finished(JobId(video))) << Shell("squeue").Text;
-    const std::string redo = ReadAll(d + "/zoom-1.log");
-    EXPECT_NE(redo.find("完了: 新たに 2 コマ、既にあった 2 コマ"), std::string::npos) << redo;
+    ASSERT_TRUE(Finished(JobId(again)) && Finished(JobId(other)) && Finished(JobId(video))) << Shell("squeue").Text;
+    const std::string redo = ReadAll(work + "/zoom-3.log");
+    EXPECT_NE(redo.find("完了: 新たに 2 コマ、既にあった 0 コマ"), std::string::npos) << redo;
+    const std::string refused = ReadAll(work + "/zoom-5.log");
+    EXPECT_NE(refused.find("には別のコマがあります（最初の違い: "), std::string::npos) << refused;
+    EXPECT_EQ(refused.find(" 描画 "), std::string::npos) << refused;
 
     const std::string local = d + "/local";
-    const TOutput single = Shell("'" + render + "' zoom " + zoom + " -o " + local + " --threads 2");
+    const TOutput single =
+        Shell("'" + std::string(SPIRELLE_RENDER) + "' zoom " + zoom + " -o " + local + " --threads 2");
     ASSERT_EQ(single.Status, 0) << single.Text;
     for (int k = 0; k < 16; ++k) {
-        const QImage a = Frame(QString::fromStdString(frames), k);
-        ASSERT_FALSE(a.isNull()) << k;
-        EXPECT_EQ(a, Frame(QString::fromStdString(local), k)) << k;
+        SCOPED_TRACE(k);
+        const QImage a = Frame(frames, k);
+        ASSERT_FALSE(a.isNull());
+        EXPECT_EQ(a, Frame(QString::fromStdString(local), k));
+        if (k == 3 || k == 11) continue;
+        QFile f(QDir(frames).filePath(FrameFileName(k)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before[k].first);
+        EXPECT_EQ(QFileInfo(f).fileTime(QFileDevice::FileModificationTime), before[k].second);
     }
-    const TDecoded decoded = Decode(mp4);
+    const TDecoded decoded = Decode(work + "/zoom.mp4");
     EXPECT_EQ(decoded.Codec, AV_CODEC_ID_H264);
-    EXPECT_EQ(int(decoded.Frames.size()), 16) << ReadAll(d + "/video.log");
+    EXPECT_EQ(int(decoded.Frames.size()), 16) << ReadAll(work + "/slurm-" + JobId(video) + ".out");
     EXPECT_EQ(decoded.Width, 64);
     EXPECT_EQ(decoded.Height, 36);
+    EXPECT_EQ(decoded.Rate.num, 12);
+    EXPECT_EQ(decoded.Rate.den, 1);
 }
