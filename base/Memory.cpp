@@ -1,6 +1,6 @@
 #include "base/Memory.h"
 
-#include <unistd.h>
+#include "base/MemoryLimits.h"
 
 #include <atomic>
 #include <utility>
@@ -12,19 +12,19 @@ std::atomic<uint64_t> g_inUse{0};
 // Whether bytes more fit beside what is used within the budget.
 bool Fits(uint64_t bytes, uint64_t used, uint64_t budget) { return used <= budget && bytes <= budget - used; }
 
-uint64_t HalfThePhysicalMemory()
+// Read once, when the first buffer asks: what the process holds then is
+// the program itself, which no reservation counts.
+uint64_t TheProcessBudget()
 {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return uint64_t(1) << 31;  // unknown: assume a small machine
-    return uint64_t(pages) * uint64_t(pageSize) / 2;
+    static const uint64_t budget = BudgetWithin(ProcessMemoryLimits());
+    return budget;
 }
 }  // namespace
 
 uint64_t ImageMemoryBudget()
 {
     const uint64_t set = g_budget.load();
-    return set ? set : HalfThePhysicalMemory();
+    return set ? set : TheProcessBudget();
 }
 
 void SetImageMemoryBudget(uint64_t bytes) { g_budget.store(bytes); }

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 
-// Half the physical memory, unless a test has set a budget of its own.
+// Half the physical memory, or less where the control group or the process's
+// address space or data limits leave less (see MemoryLimits.h), unless a
+// test has set a budget of its own.
 uint64_t ImageMemoryBudget();
 // 0 restores the default.
 void SetImageMemoryBudget(uint64_t bytes);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <clocale>
 
+#include "base/Memory.h"
 #include "render/Commands.h"
 #include "render/Console.h"
 #include "render/StopSignal.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     std::setlocale(LC_ALL, "");
     QCoreApplication app(argc, argv);
+    ImageMemoryBudget();  // read the process's limits before any buffer is taken
     InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     TRenderArgs parsed;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 struct TRun {
@@ -27,7 +28,9 @@ struct TRun {
 // survive while our threads run.
 class TChild {
 public:
-    explicit TChild(const QStringList& args)
+    // `inChild` runs in the child before the renderer starts (set a limit,
+    // join a control group): system calls only, nothing that allocates.
+    explicit TChild(const QStringList& args, const std::function<void()>& inChild = {})
     {
         std::vector<QByteArray> bytes{QByteArray(SPIRELLE_RENDER)};
         for (const QString& a : args) bytes.push_back(a.toUtf8());
@@ -41,6 +44,7 @@ public:
             dup2(fds[1], 2);
             close(fds[0]);
             close(fds[1]);
+            if (inChild) inChild();
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -88,9 +92,9 @@ private:
     QByteArray FText;
 };
 
-inline TRun Render(const QStringList& args, int timeoutMs = 180000)
+inline TRun Render(const QStringList& args, int timeoutMs = 180000, const std::function<void()>& inChild = {})
 {
-    TChild child(args);
+    TChild child(args, inChild);
     TRun r;
     r.Status = child.Wait(timeoutMs);
     EXPECT_NE(r.Status, -1) << args.join(' ').toStdString();
