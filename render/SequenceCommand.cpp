@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "core/SequenceMath.h"
+#include "image/DeepJobBudget.h"
 #include "image/FractalImage.h"
+#include "image/KindThreads.h"
 #include "image/ImageSaving.h"
 #include "image/ViewDepth.h"
 #include "image/ViewSize.h"
@@ -42,6 +44,14 @@ int RenderSequenceFrames(const TRenderArgs& a, const TFolderDefinition& definiti
                            source.Selection, frames, error))
         throw EUsageError(Native(error));
     CheckView(source);
+    // The deepest frame, the last, must fit before the first is computed.
+    TAnyView last;
+    SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.MaxIter, source.Width, source.Height,
+                      source.Selection, frames, frames - 1, last, error);
+    if (const QString refusal = FrameMemoryRefusal(source.Width, source.Height, last.Deep ? last.MaxIter : 0,
+                                                   IsJuliaKind(source.Kind), source.Coloring.Smooth);
+        !refusal.isEmpty())
+        throw EUsageError(refusal);
     return RenderFrames(a, threads, definition, [&](int k, TSavedView& saved) {
         TSavedView frame = source;
         frame.HasSelection = false;

@@ -8,6 +8,7 @@
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
 #include "image/ComputeHere.h"
+#include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
 #include "image/ViewSize.h"
 #include "sequence/ZoomVideoDialog.h"
@@ -92,13 +93,17 @@ TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QSt
     : TWindowTask(window), FWindow(window), FFrames(zoom.Frames)
 {
     // The encoder's buffers and the shared orbit count like every other
-    // large buffer.
+    // large buffer, held for the whole export; the deepest frame (its job,
+    // pending pixels and pictures) must fit beside them before the first.
     const int32_t deepest = ZoomDeepestLimit(zoom);
-    const uint64_t need = EncoderMemory(format, zoom.Target.Width, zoom.Target.Height) +
-                          (deepest ? SharedOrbitBytes(deepest, IsJuliaKind(zoom.Target.Kind)) : 0);
-    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(need);
-    if (!memory)
-        throw EFractalError(QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg(need >> 20));
+    const bool julia = IsJuliaKind(zoom.Target.Kind);
+    const TSavedView& t = zoom.Target;
+    const uint64_t held =
+        EncoderMemory(format, t.Width, t.Height) + (deepest ? SharedOrbitBytes(deepest, julia) : 0);
+    const uint64_t frame = FrameBytes(t.Width, t.Height, deepest, julia, t.Coloring.Smooth);
+    std::optional<TMemoryReservation> memory = TMemoryReservation::Take(held);
+    if (!memory || !FitsInMemory(frame))
+        throw EFractalError(QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20));
     auto* thread = new TZoomVideoThread(zoom, format, fileName, fps, threads);
     // The thread ends on its own even when this object is gone.
     connect(thread, &TWorkerThread::Ended, thread, &QObject::deleteLater);

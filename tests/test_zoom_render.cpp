@@ -9,9 +9,14 @@
 #include <csignal>
 #include <map>
 
+#include "base/ImageFile.h"
+#include "base/Memory.h"
 #include "deep/DeepImage.h"
+#include "deep/OrbitCache.h"
 #include "image/ImageSaving.h"
+#include "render/Commands.h"
 #include "render/FrameFolder.h"
+#include "render/RenderArgs.h"
 #include "tests/DeepPoints.h"
 #include "tests/RenderChild.h"
 #include "tests/TestSupport.h"
@@ -355,4 +360,63 @@ TEST_F(ZoomRenderTest, AFolderKnowsItsZoomAndRefusesAnother)
     r = Render({"resume", other});
     EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("が壊れています: 'frames' の行がありません"))) << r.Err.toStdString();
+}
+
+// The shared orbit and the deepest frame's own job, once counted apart, let
+// a zoom write its 80-bit frames and then fail at its first deep one. Now a
+// zoom (into a folder or a video) and a sequence whose deepest frame cannot
+// be held are refused before the first frame, status 2, nothing written.
+TEST_F(ZoomRenderTest, AZoomWhoseDeepestFrameCannotBeHeldIsRefusedBeforeTheFirst)
+{
+    constexpr int32_t kLimit = 3000000;
+    const QStringList zoom{"zoom",
+                           "--kind",
+                           "mandelbrot",
+                           "--centre",
+                           Centre(),
+                           "--width",
+                           "1e-30",
+                           "--frames",
+                           "12",
+                           "--size",
+                           "32x18",
+                           "--max-iter",
+                           QString::number(kLimit),
+                           "--threads",
+                           "1"};
+    const QString folder = dir->filePath(QStringLiteral("frames")), mp4 = dir->filePath(QStringLiteral("z.mp4"));
+    // The job alone fits; with the orbit shared beside it, it does not.
+    const uint64_t job = DeepJobBytes(kLimit, false);
+    for (const QString& out : {folder, mp4}) {
+        SCOPED_TRACE(out.toStdString());
+        std::vector<std::string> words;
+        for (const QString& a : zoom + QStringList{"-o", out}) words.push_back(a.toStdString());
+        TRenderArgs parsed;
+        std::string error;
+        ASSERT_TRUE(ParseRenderArgs(words, parsed, error)) << error;
+        SetImageMemoryBudget(MemoryInUse() + job + SharedOrbitBytes(kLimit, false) / 2);
+        EXPECT_EQ(RunRenderCommand(parsed), 2);
+        SetImageMemoryBudget(0);
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+
+    // A sequence from a deep view with a square: its frames' pictures and
+    // pending pixels beside the job.
+    const QString png = dir->filePath(QStringLiteral("deep.png"));
+    TRun r = Render({"image", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-30", "--size", "32x18",
+                     "--max-iter", QString::number(kLimit), "-o", png});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    TSavedView v = ReadSavedView(png);
+    v.HasSelection = true;
+    v.Selection = TSelection{16.0L, 9.0L, 8.0L, 0.3L};
+    ::SavePng(QImage(32, 18, QImage::Format_RGB32), png, {{QString::fromLatin1(kSavedViewKey), SavedViewText(v)}});
+    TRenderArgs parsed;
+    std::string error;
+    ASSERT_TRUE(
+        ParseRenderArgs({"sequence", png.toStdString(), "--frames", "4", "-o", folder.toStdString()}, parsed, error))
+        << error;
+    SetImageMemoryBudget(MemoryInUse() + job + 100);
+    EXPECT_EQ(RunRenderCommand(parsed), 2);
+    SetImageMemoryBudget(0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

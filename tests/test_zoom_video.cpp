@@ -19,6 +19,8 @@
 #include "base/Memory.h"
 #include "fractal/Manderu.h"
 #include "fractal/WindowView.h"
+#include "deep/OrbitCache.h"
+#include "image/DeepJobBudget.h"
 #include "image/ImageSaving.h"
 #include "image/TypedView.h"
 #include "render/FrameFolder.h"
@@ -213,8 +215,37 @@ TEST_F(ZoomVideoTest, AZoomVideoTheMemoryCannotHoldIsRefused)
     SetImageMemoryBudget(0);
     EXPECT_FALSE(w->TaskRunning());
     EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
-                                      .arg(EncoderMemory(TVideoFormat::Mp4, 640, 360) >> 20)});
+                                      .arg((EncoderMemory(TVideoFormat::Mp4, 640, 360) +
+                                            FrameBytes(640, 360, 0, false, false)) >>
+                                           20)});
     EXPECT_EQ(w->findChild<TProgressBox*>(QStringLiteral("ZoomVideoProgress")), nullptr);
+    EXPECT_TRUE(VideoFiles().isEmpty());
+}
+
+// A deep window's video whose deepest frame (its job, pending pixels and
+// pictures) cannot be held beside the shared orbit and the encoder:
+// refused before the first frame, nothing started, no file.
+TEST_F(ZoomVideoTest, AZoomWhoseDeepestFrameCannotBeHeldIsRefusedFirst)
+{
+    TSavedView v;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, "-0.743643887037158704752191506114774",
+                          "0.131825904205311970493132056385139", MakeComplex(-0.7436438870371587L, 0.1318259042053120L),
+                          1e-30L, 40, v, error))
+        << error;
+    v.Threads = 2;
+    TfrmManderu* w = OpenSavedView(v);
+    ASSERT_TRUE(WaitIdle(w));
+    ASSERT_TRUE(w->Deep());
+    const int32_t limit = w->FMaxIter;
+    const uint64_t held = EncoderMemory(TVideoFormat::Apng, 40, 40) + SharedOrbitBytes(limit, false);
+    const uint64_t frame = FrameBytes(40, 40, limit, false, w->Image().Coloring().Smooth);
+    SetImageMemoryBudget(MemoryInUse() + held + frame - 1);
+    StartZoomVideo(w, 0.6, 10, 3, QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("deep"));
+    SetImageMemoryBudget(0);
+    EXPECT_FALSE(w->TaskRunning());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
+                                      .arg((held + frame) >> 20)});
     EXPECT_TRUE(VideoFiles().isEmpty());
 }
 
