@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "base/FilePair.h"
 #include "exr/RawCounts.h"
 #include "image/FractalImage.h"
 #include "image/TypedView.h"
@@ -13,8 +14,8 @@
 #include "render/StopSignal.h"
 
 namespace {
-// The counts and smooth parts as OpenEXR, through a temporary name.
-void WriteRaw(const TFractalImage& image, const std::string& fileName)
+// The counts and smooth parts as OpenEXR, under the name given.
+void WriteRaw(const TFractalImage& image, const QString& fileName, const QString& target)
 {
     TRawCounts raw;
     raw.Width = image.Width();
@@ -22,18 +23,32 @@ void WriteRaw(const TFractalImage& image, const std::string& fileName)
     const int64_t pixels = int64_t(raw.Width) * raw.Height;
     raw.Counts.assign(image.Cells(), image.Cells() + pixels);
     if (image.HasSmooth()) raw.Smooth.assign(image.SmoothParts(), image.SmoothParts() + pixels);
-    const QString target = Native(fileName);
-    const QString temporary = target + QStringLiteral(".part");
     std::string error;
-    if (!WriteRawCounts(QFile::encodeName(temporary).toStdString(), raw, error)) {
-        QFile::remove(temporary);
+    if (!WriteRawCounts(QFile::encodeName(fileName).toStdString(), raw, error)) {
+        QFile::remove(fileName);
         throw EFractalError(QStringLiteral("'%1' を書けません: %2").arg(target, QString::fromStdString(error)));
     }
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        throw EFractalError(QStringLiteral("'%1' を書けません").arg(target));
+}
+
+// The PNG and its raw counts as a pair: both written under temporary names,
+// then renamed over their targets together, so a failure of either leaves
+// both old files.
+void SavePair(const TFractalImage& image, const TSavedView& saved, const QString& png, const QString& exr)
+{
+    const QString pngTemp = TemporaryBeside(png), exrTemp = TemporaryBeside(exr);
+    image.SavePng(pngTemp, saved);
+    try {
+        WriteRaw(image, exrTemp, exr);
+    } catch (...) {
+        QFile::remove(pngTemp);
+        throw;
     }
+    if (StopSignal()) {
+        QFile::remove(pngTemp);
+        QFile::remove(exrTemp);
+        return;
+    }
+    ReplaceTogether({{pngTemp, png}, {exrTemp, exr}});
 }
 }  // namespace
 
@@ -81,13 +96,11 @@ int RenderImage(const TRenderArgs& a)
     const QImage picture = image->Picture(&memory);
     const QString output = Native(a.Output);
     const TSelection* selection = view.HasSelection ? &view.Selection : nullptr;
-    image->SavePng(output, image->Saved(threads, selection));
-    if (!a.Raw.empty()) {
-        WriteRaw(*image, a.Raw);
-        if (StopSignal()) {
-            QFile::remove(Native(a.Raw));
-            return Stopped();
-        }
+    if (a.Raw.empty()) {
+        image->SavePng(output, image->Saved(threads, selection));
+    } else {
+        SavePair(*image, image->Saved(threads, selection), output, Native(a.Raw));
+        if (StopSignal()) return Stopped();
     }
     SayLine(QStringLiteral("画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
     if (image->AutoLimit())

@@ -1,13 +1,19 @@
 // File plumbing without windows: the type rule every file dialog follows,
 // the PNG text reader (which never decodes an image), and PNG saving that
-// does not copy the image.
+// does not copy the image, and an image and its raw counts replaced as a
+// pair.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "base/Error.h"
+#include "base/FilePair.h"
 #include "base/ImageFile.h"
 #include "base/PngText.h"
 #include "widgets/FileTypes.h"
@@ -189,4 +195,66 @@ TEST(PngText, SavingWithTextsCopiesNoPixels)
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 48 * 1024) << "KB more at the peak";
     EXPECT_EQ(ReadPngText(file, QStringLiteral("Key"), QString()), QStringLiteral("line 1\nline 2\n"));
+}
+
+namespace {
+QByteArray Contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+}  // namespace
+
+// Two files replaced as a pair: both or neither. A rename that fails (here
+// the second target is a folder that is not empty) puts the first target's
+// old file back, or removes the first where there was none, and leaves no
+// temporary or kept file behind.
+TEST(FilePair, APairIsReplacedWholeOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        bool firstExists;
+        bool secondBlocked;
+    };
+    for (const Case c :
+         {Case{"both replaced", true, false}, Case{"both new", false, false},
+          Case{"second fails, first put back", true, true}, Case{"second fails, first removed again", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("image.png")), exr = dir.filePath(QStringLiteral("image.exr"));
+        if (c.firstExists) Write(png, "old png");
+        if (c.secondBlocked) {
+            QDir().mkpath(exr + QStringLiteral("/inside"));
+        } else {
+            Write(exr, "old exr");
+        }
+        const QString pngTemp = TemporaryBeside(png), exrTemp = TemporaryBeside(exr);
+        EXPECT_NE(pngTemp, png);
+        Write(pngTemp, "new png");
+        Write(exrTemp, "new exr");
+        const QString error = ErrorOf([&] { ReplaceTogether({{pngTemp, png}, {exrTemp, exr}}); });
+        if (c.secondBlocked) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("'%1' を置き換えられません: ").arg(exr)))
+                << error.toStdString();
+            EXPECT_EQ(QFileInfo::exists(png), c.firstExists);
+            if (c.firstExists) EXPECT_EQ(Contents(png), "old png");
+            EXPECT_TRUE(QFileInfo(exr).isDir());
+        } else {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(Contents(png), "new png");
+            EXPECT_EQ(Contents(exr), "new exr");
+        }
+        // Nothing but the two names.
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            c.firstExists || !c.secondBlocked ? (QStringList{"image.exr", "image.png"}) : QStringList{"image.exr"});
+    }
 }

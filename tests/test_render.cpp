@@ -800,6 +800,46 @@ TEST_F(RenderTest, AHugeLimitIsRefusedOrKeptWithinItsShare)
 #endif
 }
 
+// An image and its raw counts are replaced as a pair. The counts' file once
+// came after the PNG, so a failure there left a new PNG beside the old
+// counts; here the EXR's name is so long that no temporary name beside it
+// can be made, and both old files stay. A pair that can be written
+// replaces both and leaves nothing else.
+TEST_F(RenderTest, AnImageAndItsRawCountsAreReplacedTogether)
+{
+    auto contents = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString png = dir->filePath(QStringLiteral("pair.png"));
+    const QString longExr = dir->filePath(QString(248, QLatin1Char('r')) + QStringLiteral(".exr"));
+    write(png, "old png");
+    write(longExr, "old exr");
+    const QStringList view{"image", "--kind", "mandelbrot", "--centre", "-0.75,0.1", "--width",
+                           "1e-3",  "--size", "16",         "-o",       png};
+    TRun r = Render(view + QStringList{"--raw", longExr});
+    EXPECT_EQ(r.Status, 1) << r.Err.toStdString();
+    EXPECT_EQ(contents(png), "old png");
+    EXPECT_EQ(contents(longExr), "old exr");
+    EXPECT_EQ(Files(dir->path()), (QStringList{"pair.png", QString(248, QLatin1Char('r')) + QStringLiteral(".exr")}));
+
+    const QString exr = dir->filePath(QStringLiteral("pair.exr"));
+    write(exr, "old exr");
+    r = Render(view + QStringList{"--raw", exr});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(ReadSavedView(png).Width, 16);
+    TRawCounts raw;
+    std::string error;
+    EXPECT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), raw, error)) << error;
+    EXPECT_EQ(raw.Width, 16);
+    EXPECT_EQ(Files(dir->path()).size(), 3);
+}
+
 // A typed deep view comes out with its colours fitted, says the limit it
 // found, and writes its counts and smooth parts as OpenEXR: those of the
 // image its PNG's view computes. With the standard level and no smoothing
