@@ -13,7 +13,9 @@
 #include "base/Memory.h"
 #include "deep/DeepImage.h"
 #include "deep/OrbitCache.h"
+#include "image/FractalImage.h"
 #include "image/ImageSaving.h"
+#include "image/ViewDepth.h"
 #include "render/Commands.h"
 #include "render/FrameFolder.h"
 #include "render/RenderArgs.h"
@@ -419,4 +421,45 @@ TEST_F(ZoomRenderTest, AZoomWhoseDeepestFrameCannotBeHeldIsRefusedBeforeTheFirst
     EXPECT_EQ(RunRenderCommand(parsed), 2);
     SetImageMemoryBudget(0);
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A sequence from a zoom's deep frame (which keeps the target's centre
+// precision): each frame carries the view text a desktop frame window of
+// that view saves, its own centre precision, not the source's copied into
+// every frame (a resume across the two then compared different texts).
+TEST_F(ZoomRenderTest, ASequencesFramesCarryTheViewTextsOfTheDesktopsFrames)
+{
+    const QString zoom = dir->filePath(QStringLiteral("zoom"));
+    TRun r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-24", "--frames", "6",
+                     "--size", "32x18", "-o", zoom});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    TSavedView v;
+    for (int k = 0; k < 6 && v.CentreBits == 0; ++k) v = ReadSavedView(QDir(zoom).filePath(FrameFileName(k)));
+    ASSERT_TRUE(v.Deep);
+    ASSERT_GT(v.CentreBits, 0);
+    v.HasSelection = true;
+    v.Selection = TSelection{16.0L, 9.0L, 6.0L, 0.2L};
+    const QString source = dir->filePath(QStringLiteral("source.png"));
+    ::SavePng(QImage(32, 18, QImage::Format_RGB32), source, {{QString::fromLatin1(kSavedViewKey), SavedViewText(v)}});
+    const QString frames = dir->filePath(QStringLiteral("frames"));
+    r = Render({"sequence", source, "--frames", "3", "-o", frames});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+
+    TSavedView plain = v;
+    plain.HasSelection = false;
+    const TDeepView deep = DeepViewOf(v);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        TAnyView any;
+        std::string error;
+        ASSERT_TRUE(SequenceFrameView(v.Kind, v.View, &deep, v.MaxIter, 32, 18, v.Selection, 3, k, any, error))
+            << error;
+        ASSERT_TRUE(any.Deep);
+        // What a frame window of the desktop's sequence is given and saves.
+        const std::unique_ptr<TFractalImage> window = TFractalImage::FromSaved(plain);
+        window->SetFixedMaxIter(any.MaxIter);
+        window->SetDeepView(any.DeepView);
+        EXPECT_EQ(SavedViewText(ReadSavedView(QDir(frames).filePath(FrameFileName(k)))),
+                  SavedViewText(window->Saved(v.Threads)));
+    }
 }
