@@ -98,12 +98,12 @@ TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QSt
     const int32_t deepest = ZoomDeepestLimit(zoom);
     const bool julia = IsJuliaKind(zoom.Target.Kind);
     const TSavedView& t = zoom.Target;
-    const uint64_t held =
-        EncoderMemory(format, t.Width, t.Height) + (deepest ? SharedOrbitBytes(deepest, julia) : 0);
+    const uint64_t held = EncoderMemory(format, t.Width, t.Height) + (deepest ? SharedOrbitBytes(deepest, julia) : 0);
     const uint64_t frame = FrameBytes(t.Width, t.Height, deepest, julia, t.Coloring.Smooth);
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(held);
     if (!memory || !FitsInMemory(frame))
-        throw EFractalError(QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20));
+        throw EFractalError(
+            QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20));
     auto* thread = new TZoomVideoThread(zoom, format, fileName, fps, threads);
     // The thread ends on its own even when this object is gone.
     connect(thread, &TWorkerThread::Ended, thread, &QObject::deleteLater);

@@ -214,10 +214,11 @@ TEST_F(ZoomVideoTest, AZoomVideoTheMemoryCannotHoldIsRefused)
     StartZoomVideo(w, 1, 10, 0, QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("big"));
     SetImageMemoryBudget(0);
     EXPECT_FALSE(w->TaskRunning());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
-                                      .arg((EncoderMemory(TVideoFormat::Mp4, 640, 360) +
-                                            FrameBytes(640, 360, 0, false, false)) >>
-                                           20)});
+    EXPECT_EQ(
+        errors,
+        QStringList{
+            QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
+                .arg((EncoderMemory(TVideoFormat::Mp4, 640, 360) + FrameBytes(640, 360, 0, false, false)) >> 20)});
     EXPECT_EQ(w->findChild<TProgressBox*>(QStringLiteral("ZoomVideoProgress")), nullptr);
     EXPECT_TRUE(VideoFiles().isEmpty());
 }
@@ -244,8 +245,9 @@ TEST_F(ZoomVideoTest, AZoomWhoseDeepestFrameCannotBeHeldIsRefusedFirst)
     StartZoomVideo(w, 0.6, 10, 3, QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("deep"));
     SetImageMemoryBudget(0);
     EXPECT_FALSE(w->TaskRunning());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります")
-                                      .arg((held + frame) >> 20)});
+    EXPECT_EQ(
+        errors,
+        QStringList{QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20)});
     EXPECT_TRUE(VideoFiles().isEmpty());
 }
 
