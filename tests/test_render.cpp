@@ -204,6 +204,14 @@ TEST_F(RenderTest, SequenceFramesEqualTheDesktopSheetAndResume)
                   sheet.copy((k % columns) * kSize, (k / columns) * kSize, kSize, kSize))
             << k;
 
+    // The folder alone carries the sequence on: no source or count typed.
+    QFile::remove(QDir(all).filePath(FrameFileName(4)));
+    r = Render({"resume", all, "--threads", "2"});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("完了: 新たに 1 コマ、既にあった 6 コマ"))) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(QDir(all).filePath(FrameFileName(4))),
+              sheet.copy((4 % columns) * kSize, (4 / columns) * kSize, kSize, kSize));
+
     // The frames as a sheet the playback dialog reads, and as videos.
     const QString sheetFile = dir->filePath(QStringLiteral("frames.bmp"));
     r = Render({"sheet", all, "-o", sheetFile});
