@@ -237,8 +237,14 @@ TEST(SlurmCluster, TheReadmeRecipeKeepsEveryFinishedFrame)
     ASSERT_TRUE(QFile::copy(SPIRELLE_ZOOM_SCRIPT, QString::fromStdString(work + "/zoom.sbatch")));
     ASSERT_TRUE(QFile::link(SPIRELLE_RENDER, QString::fromStdString(d + "/bin/spirelle-render")));
     // A new shell: nothing of the test's environment but where the cluster is.
+    // The suite's own instruments go along (a sanitizer build's options,
+    // the event dispatcher ThreadSanitizer can see): they are no part of
+    // what a user's shell would hold.
+    std::string instruments;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "QT_NO_GLIB"})
+        if (const char* value = getenv(name)) instruments += std::string(name) + "='" + value + "' ";
     auto shell = [&](const std::string& line) {
-        return Shell("env -i HOME='" + d + "' PATH='" + d + "/bin:/usr/bin:/bin' SLURM_CONF='" + d +
+        return Shell("env -i " + instruments + "HOME='" + d + "' PATH='" + d + "/bin:/usr/bin:/bin' SLURM_CONF='" + d +
                      "/cluster/slurm.conf' sh -c \"cd '" + work + "' && " + line + "\"");
     };
     const std::string zoom =
