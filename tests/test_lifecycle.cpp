@@ -100,7 +100,7 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
     boxes.Choice = {QStringLiteral("終了")};
     TfrmManderu* src = ComputedWindow(200);
     Drag(src, QPoint(100, 100), QPoint(102, 100));
-    TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("60"));
+    TfrmSequenceProgress* seq = StartSequenceFrom(src, QStringLiteral("150"));
     ASSERT_NE(seq, nullptr);
     QPointer<TfrmSequenceProgress> pseq(seq);
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -117,7 +117,7 @@ TEST_F(LifecycleTest, FrameCloseDuringASequenceWithTheWarningReadForASecond)
     EXPECT_TRUE(boxes.Shown[0].startsWith(QStringLiteral("終了|次の画像とシートはまだ保存されていません。")))
         << boxes.Shown[0].toStdString();
     EXPECT_EQ(boxes.Shown[1], QStringLiteral("警告|連続拡大の途中です、このウインドウは閉じることができません"));
-    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }));
+    ASSERT_TRUE(WaitUntil([seq] { return seq->Complete(); }, 180000));
     // No frame window is left behind waiting to close.
     ASSERT_TRUE(WaitUntil([] { return ChildForms().size() == 2; }, 10000));
     EXPECT_TRUE(CloseFrame());
