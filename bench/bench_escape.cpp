@@ -37,6 +37,9 @@
 #include "video/VideoEncoder.h"
 #include "widgets/Application.h"
 
+// S20 (bench_interior.cpp).
+void BenchInterior(bool quick);
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -933,6 +936,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    if (wanted("S20")) BenchInterior(g_quick);
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         TApplication app(argc, argv);

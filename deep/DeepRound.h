@@ -74,21 +74,18 @@ private:
     int64_t FFinished = 0;
 };
 
-// The rule of the limit that finds itself. After a round at `limit` over
-// `ran` pixels of an image of `pixels`, `left` of them stopped at the limit:
-// the next limit (twice this one, within `cap`), or 0 to stop. It goes on
-// while more than AtLimit of the image stops at the limit and, after the
-// first round, the last doubling let at least Escaping of the pixels it ran
-// escape: an image whose remaining pixels lie inside the set stops there.
-// Measured on 200 x 200 views (spirelle_bench S15): around the period-16014
-// minibrot at 1e-31 the doublings from 65535 left 1392, 628, 538, 504 and
-// 495 pixels, the last ones its interior; a tenth is where the doublings
-// stop paying off (6 % of those left escaped at the fourth, 2 % at the
-// fifth, which doubled the time for nine pixels). A view whose pixels all
-// escape (the seahorse valley at 1e-50, c = i at 1e-300) leaves none at
-// the first limit; 0.2 % is a few hundred pixels of a large image.
+// The rule of the limit that finds itself. After a round at `limit` of an
+// image of `pixels`, `unproven` of them stopped at the limit without being
+// proven inside: the next limit (twice this one, within `cap`), or 0 to
+// stop. It goes on while more than AtLimit of the image is at the limit
+// unproven, and stops at once when every pixel left is proven inside
+// (those end, whatever the limit): a view whose counts all lie far above
+// its first limit doubles until they are reached. 0.2 % is a few hundred
+// pixels of a large image.
 struct TAutoLimitRule {
     double AtLimit = 0.002;
+    // A doubling that let fewer than this share of the pixels it ran escape
+    // did not pay: a deeper window starts from the limit before it.
     double Escaping = 0.1;
 };
 
@@ -99,11 +96,9 @@ inline bool DoublingPaid(const TAutoLimitRule& rule, int64_t ran, int64_t left)
     return double(ran - left) >= rule.Escaping * double(ran);
 }
 
-inline int32_t NextAutoLimit(const TAutoLimitRule& rule, int32_t limit, int32_t cap, bool firstRound, int64_t pixels,
-                             int64_t ran, int64_t left)
+inline int32_t NextAutoLimit(const TAutoLimitRule& rule, int32_t limit, int32_t cap, int64_t pixels, int64_t unproven)
 {
     if (pixels <= 0 || limit <= 0 || limit >= cap) return 0;
-    if (double(left) <= rule.AtLimit * double(pixels)) return 0;
-    if (!firstRound && !DoublingPaid(rule, ran, left)) return 0;
+    if (double(unproven) <= rule.AtLimit * double(pixels)) return 0;
     return int32_t(std::min<int64_t>(int64_t(limit) * 2, cap));
 }

@@ -17,13 +17,16 @@ struct TLaneBlock {
     double dIm[kLanes];
     double cRe[kLanes];  // dc; 0 for a Julia set
     double cIm[kLanes];
+    // A landing with |z|^2 below it is looked at by the interior watch.
+    double Below[kLanes];
     double Scale;  // the table's power of two for |d|^2
 };
 
 // Takes up to `steps` plain steps in every lane and returns how many it
 // took: it stops after the first step that leaves some lane near escape
-// (|z|^2 above kLaneEscapeBand), due for a rebase (|z| < |d|), or where a
-// merged step may start. A lane whose difference is NaN never stops it.
+// (|z|^2 above kLaneEscapeBand), due for a rebase (|z| < |d|), nearer 0
+// than its watch asks (|z|^2 below Below), or where a merged step may start. A lane whose difference is NaN never stops
+// it.
 using TLaneSteps = long (*)(TLaneBlock& block, long steps);
 
 // Below it, a double |z|^2 surely means |z|^2 < 4 in any precision: the

@@ -58,6 +58,7 @@ struct TLane {
     // at.
     double Error = 0.0;
     int64_t ErrorAt = 0;
+    TInteriorWatch Watch;
 };
 
 // A double's rounding, relative.
@@ -104,6 +105,7 @@ public:
         lane.m = s.m;
         lane.n = s.n;
         lane.passes = s.passes;
+        lane.Watch = s.Watch;
         return true;
     }
 
@@ -138,6 +140,7 @@ public:
                     // z is d's size or smaller: d's error grows by |d| / |z|.
                     if (!Raise(lane, std::sqrt(before / scaled))) return false;
                 }
+                if ((zn < lane.Watch.Below || lane.n >= lane.Watch.At) && Watched(lane, zn)) return false;
             }
             stepped = true;
             if (lane.n >= FLast) {
@@ -173,7 +176,7 @@ public:
         if (lane.m == 0 || !lane.Table) return false;
         if (!(ScaledNorm(lane) < lane.Orbit->Merge[size_t(lane.m)])) return false;
         TComplex d{lane.dRe, lane.dIm};
-        const TBlaStep* step = lane.Table->Find(lane.m, d, FLast - lane.n);
+        const TBlaStep* step = lane.Table->Find(lane.m, d, std::min(FLast, lane.Watch.At) - lane.n);
         if (!step) return false;
         if (FOrbits.Julia) d = CMul(step->A, d);
         else d = CAdd(CMul(step->A, d), CMul(step->B, lane.Pixel->Dc));
@@ -186,6 +189,30 @@ public:
     }
 
 private:
+    // The interior watch's look at the lane's landing (|z|^2 = zn in
+    // doubles); true when the pixel was proven inside and has ended.
+    bool Watched(TLane& lane, double zn) const
+    {
+        const TComplex d{lane.dRe, lane.dIm};
+        const TComplex z = CAdd(lane.Ref->Z[size_t(lane.m)], d);
+        const TInteriorTry t = WatchLanding(lane.Watch, lane.n, z, zn);
+        if (t.Period == 0) return false;
+        const TInteriorOrbits o{FOrbits.Reference, FOrbits.Table, FOrbits.Critical, FOrbits.CriticalTable};
+        const TComplex dc = FOrbits.Julia ? TComplex{0.0L, 0.0L} : lane.Pixel->Dc;
+        TInteriorProof proof = TInteriorProof::None;
+        switch (FOrbits.Power * 2 + (FOrbits.Julia ? 1 : 0)) {
+        case 6: proof = ProvenInsideFrom<3, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        case 7: proof = ProvenInsideFrom<3, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        case 8: proof = ProvenInsideFrom<4, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        case 9: proof = ProvenInsideFrom<4, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        case 5: proof = ProvenInsideFrom<2, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        default: proof = ProvenInsideFrom<2, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        }
+        if (proof == TInteriorProof::Repelling) lane.Watch.Repelled = t.Period;
+        if (proof != TInteriorProof::Proven) return false;
+        End(lane, TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true});
+        return true;
+    }
     void Follow(TLane& lane, bool critical) const
     {
         lane.Ref = critical ? FOrbits.Critical : FOrbits.Reference;
@@ -220,6 +247,7 @@ private:
         p.State = TPerturbedState{};
         if (FOrbits.Julia) p.State.d = p.Dc;
         p.State.LaneError = std::numeric_limits<float>::infinity();
+        if (lane.Watch.IsOff()) p.State.Watch = TInteriorWatch::Off();
         Extend(p);
         lane.Pixel = nullptr;
     }
@@ -236,8 +264,8 @@ private:
     {
         TLanePixel& p = *lane.Pixel;
         const double error = lane.Error + double(lane.n - lane.ErrorAt) * kUnit;
-        p.State = TPerturbedState{TComplex{lane.dRe, lane.dIm}, lane.m, lane.n, lane.passes, lane.OnCritical,
-                                  static_cast<float>(error)};
+        p.State = TPerturbedState{TComplex{lane.dRe, lane.dIm}, lane.m,    lane.n, lane.passes, lane.OnCritical,
+                                  static_cast<float>(error),    lane.Watch};
         p.End = end;
         p.Ended = true;
         lane.Pixel = nullptr;
@@ -278,7 +306,7 @@ void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pix
         const TLane* any = nullptr;
         for (const TLane& lane : lanes)
             if (lane.Pixel) {
-                run = std::min({run, lane.M - lane.m, last - lane.n});
+                run = std::min({run, lane.M - lane.m, last - lane.n, std::max<int64_t>(1, lane.Watch.At - lane.n)});
                 any = &lane;
             }
         if (!any) break;
@@ -292,6 +320,7 @@ void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pix
             block.dIm[k] = lanes[k].Pixel ? lane.dIm : nan;
             block.cRe[k] = lane.cRe;
             block.cIm[k] = lane.cIm;
+            block.Below[k] = lane.Watch.Below;
         }
         block.Scale = any->Orbit->Scale;
         const int64_t taken = steps(block, long(run));

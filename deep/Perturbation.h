@@ -12,35 +12,17 @@
 // for every pixel); the difference starts at the pixel's offset from the
 // reference's start. Qt-free.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/ComplexType.h"
 #include "deep/Bla.h"
+#include "deep/DifferenceStep.h"
+#include "deep/InteriorBall.h"
+#include "deep/InteriorWatch.h"
 #include "deep/ReferenceOrbit.h"
 
 namespace perturbation_detail {
-inline long double Norm(TComplex z) { return z.Re * z.Re + z.Im * z.Im; }
-
-// (Z + d)^P - Z^P, expanded so that nothing cancels: d times the Horner sum.
-template <int P>
-inline TComplex Difference(TComplex Z, TComplex d)
-{
-    static_assert(P >= 2 && P <= 4, "powers 2 to 4");
-    TComplex s;
-    if constexpr (P == 2) {
-        s = CAdd(CAdd(Z, Z), d);  // 2Z + d
-    } else if constexpr (P == 3) {
-        const TComplex threeZ = CAdd(CAdd(Z, Z), Z);
-        s = CAdd(CMul(Z, threeZ), CMul(d, CAdd(threeZ, d)));  // 3Z^2 + d(3Z + d)
-    } else {
-        const TComplex Z2 = CMul(Z, Z);
-        const TComplex fourZ = CAdd(CAdd(Z, Z), CAdd(Z, Z));
-        const TComplex sixZ2 = CAdd(CAdd(CAdd(Z2, Z2), CAdd(Z2, Z2)), CAdd(Z2, Z2));
-        const TComplex fourZ3 = CMul(fourZ, Z2);
-        s = CAdd(fourZ3, CMul(d, CAdd(sixZ2, CMul(d, CAdd(fourZ, d)))));  // 4Z^3 + d(6Z^2 + d(4Z + d))
-    }
-    return CMul(d, s);
-}
 // Where the 80-bit test |z|^2 > 4 may be wrong: the escape is then decided
 // from the reference's own |Z_m|^2 - 4 where it has one.
 inline constexpr long double kDoubtBelow = 4.0L - 0x1p-40L;
@@ -68,6 +50,8 @@ struct TPerturbedState {
     // How far a pixel in lanes of doubles may be off, as a share of its
     // difference; infinite once it has been handed to the 80-bit loop.
     float LaneError = 0.0f;
+    // What the pixel's run knows of a cycle its orbit may be caught by.
+    TInteriorWatch Watch;
 };
 
 // The orbits of a Julia set's pixels: the reference from the view's centre
@@ -87,10 +71,17 @@ struct TPerturbedEnd {
     bool Escaped = false;
     uint32_t Count = 0;
     TComplex Z{0.0L, 0.0L};
+    // Not escaped, and proven never to: no higher limit changes it.
+    bool Inside = false;
 };
 
 namespace perturbation_detail {
-enum class TStop { Limit, Escaped, Doubt };
+inline TInteriorOrbits InteriorOrbitsOf(const TJuliaOrbits& o)
+{
+    return TInteriorOrbits{o.Reference, o.Table, o.Critical, o.CriticalTable};
+}
+
+enum class TStop { Limit, Escaped, Doubt, Inside };
 
 // The steps from `s` until the limit, an escape, or a norm so close to 4
 // that 80 bits cannot decide. Kept apart from that rare decision so that
@@ -113,6 +104,7 @@ template <int P, bool Julia>
     };
     TComplex d = s.d;
     int64_t m = s.m, n = s.n, passes = s.passes;
+    TInteriorWatch watch = s.Watch;
     TStop stop = TStop::Limit;
     while (n < last) {
         // At the reference's end the pixel goes on from its own z. Done
@@ -125,7 +117,8 @@ template <int P, bool Julia>
             if constexpr (Julia) toCritical();
         }
         ++passes;
-        const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
+        // Merged steps land on the step where the watch next looks.
+        const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, std::min(last, watch.At) - n) : nullptr;
         if (step) {
             if constexpr (Julia) d = CMul(step->A, d);
             else d = CAdd(CMul(step->A, d), CMul(step->B, dc));
@@ -148,8 +141,24 @@ template <int P, bool Julia>
             m = 0;
             if constexpr (Julia) toCritical();
         }
+        if (zn < watch.Below || n >= watch.At) {
+            if (const TInteriorTry t = WatchLanding(watch, n, z, zn); t.Period > 0) {
+                const TInteriorProof proof =
+                    ProvenInsideFrom<P, Julia>(InteriorOrbitsOf(orbits), dc, d, m, onCritical, t);
+                if (proof == TInteriorProof::Repelling) watch.Repelled = t.Period;
+                if (proof == TInteriorProof::Proven) {
+                    stop = TStop::Inside;
+                    break;
+                }
+            }
+        }
     }
-    s = TPerturbedState{d, m, n, passes, onCritical, s.LaneError};
+    s.d = d;
+    s.m = m;
+    s.n = n;
+    s.passes = passes;
+    s.OnCritical = onCritical;
+    s.Watch = watch;
     return stop;
 }
 
@@ -164,6 +173,7 @@ TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex
     for (;;) {
         const TStop stop = RunSteps<P, Julia>(orbits, dc, last, s);
         if (stop == TStop::Limit) return TPerturbedEnd{};
+        if (stop == TStop::Inside) return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true};
         const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
         const TComplex Zm = ref.Z[size_t(s.m)];
         const TComplex z = CAdd(Zm, s.d);

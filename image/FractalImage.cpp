@@ -228,8 +228,8 @@ void TFractalImage::SetAutoLimit(bool on, int32_t cap)
 int32_t TFractalImage::NextAutoLimit() const
 {
     if (!FAutoLimit || !FDeep || !FPendingValid || FPendingLimit != FMaxIter) return 0;
-    const int32_t next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, FFirstRound, int64_t(FWidth) * FHeight,
-                                         FLastRan, int64_t(FPending.size()));
+    const int32_t next =
+        ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight, int64_t(FPending.size()));
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;
     return next;

@@ -51,7 +51,7 @@ void TDeepThread::Execute()
                            std::memory_order_relaxed);
             }
             std::atomic_ref<uint32_t>(FJob.Cells[at]).store(p.End.Count, std::memory_order_relaxed);
-            if (!p.End.Escaped && round) left.push_back(TPendingPixel{x, y, p.State});
+            if (!p.End.Escaped && !p.End.Inside && round) left.push_back(TPendingPixel{x, y, p.State});
         }
         if (round) round->Add(left, finished);
     });

@@ -82,13 +82,14 @@ TEST(DeepColours, TheLimitFindsItselfTheSameOnAnyThreadsAsAFixedOne)
         Compute(*images[i], i == 0 ? 1 : 3);
     }
     const int32_t reached = images[0]->MaxIter();
-    EXPECT_GE(reached, 4 * ComputeMaxIter(images[0]->View(), kSide, kSide)) << "two doublings at least";
+    // The rings need a doubling or two; then the pixels left are proven inside.
+    EXPECT_GE(reached, 2 * ComputeMaxIter(images[0]->View(), kSide, kSide));
+    EXPECT_LE(reached, 4 * ComputeMaxIter(images[0]->View(), kSide, kSide));
     EXPECT_EQ(images[1]->MaxIter(), reached);
     EXPECT_EQ(Counts(*images[0]), Counts(*images[1]));
     EXPECT_EQ(SmoothParts(*images[0]), SmoothParts(*images[1]));
     EXPECT_EQ(images[0]->PixelsAtLimit(), images[1]->PixelsAtLimit());
-    // Few enough left at the limit, or a doubling that let too few escape.
-    EXPECT_LE(images[0]->PixelsAtLimit(), kSide * kSide / 10);
+    EXPECT_LE(images[0]->PixelsAtLimit(), kSide * kSide / 500);  // 0.2 % of the image at most
 
     auto fixed = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
     fixed->SetColoring(kDeepColoring);
@@ -124,11 +125,13 @@ TEST(DeepColours, RaisingTheLimitCarriesOnAsStartingOver)
     EXPECT_EQ(Counts(*image), Counts(*fresh));
     // The merged steps of the lower limit stop at it, where those of the
     // higher one may go past: the orbits differ by far less than the steps'
-    // own error, and the smooth parts by less than a colour shows.
+    // own error, and the smooth parts by less than a colour shows (merged
+    // steps also land where the interior watch looks, which moves an orbit
+    // by as little).
     const std::vector<float> carried = SmoothParts(*image), over = SmoothParts(*fresh);
     float largest = 0.0f;
     for (size_t i = 0; i < carried.size(); ++i) largest = std::max(largest, std::fabs(carried[i] - over[i]));
-    EXPECT_LT(largest, 1e-4f);
+    EXPECT_LT(largest, 1e-3f);
 
     // A new view starts over.
     image->SetView(image->View());
@@ -241,7 +244,9 @@ TEST_F(AppTest, ATypedDeepViewOpensWithItsLimitFindingItself)
     ASSERT_TRUE(WaitIdle(w));
     EXPECT_TRUE(w->Deep());
     EXPECT_EQ(w->Image().Coloring(), kDeepColoring);
-    EXPECT_GE(w->FMaxIter, 4 * view.MaxIter);
+    EXPECT_GE(w->FMaxIter, 2 * view.MaxIter);
+    EXPECT_LE(w->FMaxIter, 4 * view.MaxIter);
+    EXPECT_LE(w->Image().PixelsAtLimit(), 24 * 24 / 500);
     const QString status = w->StatusBar1->PanelText(1);
     EXPECT_TRUE(status.startsWith(QStringLiteral("上限 %1（自動）").arg(w->FMaxIter))) << status.toStdString();
     const TSavedView saved = w->Image().Saved(1);

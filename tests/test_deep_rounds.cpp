@@ -99,28 +99,28 @@ TEST(DeepRounds, TheRoundKeepsColumnsTogether)
     EXPECT_EQ(next.Column(0).size(), 1u);
 }
 
-TEST(DeepRounds, TheLimitRaisesItselfWhileItPaysOff)
+// The limit doubles while more than 0.2 % of the image is at the limit
+// unproven, however few the last doubling let escape.
+TEST(DeepRounds, TheLimitRaisesItselfWhilePixelsAreUnprovenAtIt)
 {
     const TAutoLimitRule rule;
     struct Case {
         const char* what;
         int32_t limit, cap;
-        bool first;
-        int64_t pixels, ran, left;
+        int64_t pixels, unproven;
         int32_t next;
     };
     const Case cases[] = {
-        {"first round, a tenth at the limit", 1000, 1 << 24, true, 10000, 10000, 1000, 2000},
-        {"first round, everything inside", 1000, 1 << 24, true, 10000, 10000, 10000, 2000},
-        {"few enough at the limit", 1000, 1 << 24, true, 10000, 10000, 20, 0},
-        {"the doubling let a good share escape", 2000, 1 << 24, false, 10000, 1000, 900, 4000},
-        {"the doubling let too few escape", 2000, 1 << 24, false, 10000, 1000, 990, 0},
-        {"up to the cap", 3000, 5000, false, 10000, 1000, 500, 5000},
-        {"at the cap", 5000, 5000, false, 10000, 1000, 500, 0},
-        {"no pixels", 1000, 1 << 24, true, 0, 0, 0, 0},
+        {"a tenth at the limit", 1000, 1 << 24, 10000, 1000, 2000},
+        {"everything at the limit, none proven", 1000, 1 << 24, 10000, 10000, 2000},
+        {"just over 0.2 %", 1000, 1 << 24, 10000, 21, 2000},
+        {"0.2 % exactly", 1000, 1 << 24, 10000, 20, 0},
+        {"every pixel left proven inside", 2000, 1 << 24, 10000, 0, 0},
+        {"up to the cap", 3000, 5000, 10000, 500, 5000},
+        {"at the cap", 5000, 5000, 10000, 500, 0},
+        {"no pixels", 1000, 1 << 24, 0, 0, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NextAutoLimit(rule, c.limit, c.cap, c.first, c.pixels, c.ran, c.left), c.next) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(NextAutoLimit(rule, c.limit, c.cap, c.pixels, c.unproven), c.next) << c.what;
 }
 
 TEST(DeepRounds, TheSmoothPartIsTheDirectIterations)
