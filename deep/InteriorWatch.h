@@ -1,13 +1,13 @@
 #pragma once
 // Deep pixels proven inside. A pixel's run watches for its orbit coming
-// back to where it came nearest 0; when it comes back close, the period
-// between the two is tried: a disc about the orbit point, carried through
-// the period as a ball of differences from the reference (every exact
-// image of every point of the disc inside it, the 80-bit roundings and the
-// reference's own rounding counted), must land inside itself with every
-// ball on the way inside |z| < 2. Then no orbit through the disc ever
-// escapes, at any limit: the pixel's count is 0, as a run to any limit
-// gives it. A small derivative or a near return alone proves nothing.
+// back to where it came nearest 0; when it comes back close, the steps
+// between the two are tried as a period (deep/InteriorBall.h): the cycle's
+// point found by Newton's method, a disc about it carried through the
+// period as a ball of differences from the reference (every rounding
+// counted) must land inside itself. Then an attracting cycle holds the
+// orbit and the pixel never escapes, at any limit: its count is 0, as a run
+// to any limit gives it. A small derivative or a near return alone proves
+// nothing.
 //
 // The watch costs the loops a comparison per step: landings are looked at
 // only when they come nearer 0 than the watch asks, or at the step where
