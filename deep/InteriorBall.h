@@ -1,7 +1,7 @@
 #pragma once
 // The proof behind the interior watch (deep/InteriorWatch.h): a disc about
-// a pixel's orbit point carried through a period as a ball of differences
-// from the reference, every rounding counted. Qt-free.
+// a cycle's point carried through its period as a ball of differences from
+// the reference, every rounding counted. Qt-free.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "deep/Bla.h"
 #include "deep/DifferenceStep.h"
 #include "deep/InteriorWatch.h"
+#include "deep/PixelOrbits.h"
 #include "deep/ReferenceOrbit.h"
 
 namespace interior_detail {
@@ -41,21 +42,13 @@ long double ReferenceShift(long double z, long double a, long double e)
 }
 }  // namespace interior_detail
 
-// The orbits a pixel may follow, as the loops see them.
-struct TInteriorOrbits {
-    const TReferenceOrbit* Reference = nullptr;
-    const TBlaTable* Table = nullptr;
-    const TReferenceOrbit* Critical = nullptr;  // Julia sets
-    const TBlaTable* CriticalTable = nullptr;
-};
-
-// Whether the disc of `radius` about the pixel's z = Z_m + d goes into
-// itself in `period` steps of the pixel's map with every ball on the way
-// inside |z| < 2: then the pixel never escapes. The balls follow the
+// Whether the disc of `radius` about z = Z_m + d goes into itself in
+// `period` steps of the pixel's map with every ball on the way inside
+// |z| < 2: then it holds an attracting cycle of the map. The balls follow the
 // loops' steps (plain, merged where the whole ball is within a merged
 // step's radius, rebased as the loops rebase).
 template <int P, bool Julia>
-bool InteriorBallReturns(const TInteriorOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical, int64_t period,
+bool InteriorBallReturns(const TJuliaOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical, int64_t period,
                          long double radius)
 {
     using namespace interior_detail;
@@ -136,7 +129,7 @@ bool InteriorBallReturns(const TInteriorOrbits& o, TComplex dc, TComplex d, int6
 // derivative of the period's map: where the point w = Z_m + d lands, as its
 // distance F(w) - w, and F'(w). False when the orbit escapes on the way.
 template <int P, bool Julia>
-bool PeriodMap(const TInteriorOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical, int64_t period,
+bool PeriodMap(const TJuliaOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical, int64_t period,
                TComplex& moved, TComplex& derivative)
 {
     const TReferenceOrbit* ref = onCritical ? o.Critical : o.Reference;
@@ -196,7 +189,7 @@ enum class TInteriorProof { Proven, Repelling, None };
 // Julia pixel starts elsewhere: its disc must hold its landing too (and
 // never be smaller than what the pixel's own rounding could have moved it).
 template <int P, bool Julia>
-TInteriorProof ProvenInsideFrom(const TInteriorOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical,
+TInteriorProof ProvenInsideFrom(const TJuliaOrbits& o, TComplex dc, TComplex d, int64_t m, bool onCritical,
                                 const TInteriorTry& t)
 {
     const TReferenceOrbit* ref = onCritical ? o.Critical : o.Reference;
@@ -225,4 +218,19 @@ TInteriorProof ProvenInsideFrom(const TInteriorOrbits& o, TComplex dc, TComplex 
     for (int k = 0; k < 3 && r <= 0x1p-4L; ++k, r *= 16.0L)
         if (InteriorBallReturns<P, Julia>(o, dc, w, m, onCritical, t.Period, r)) return TInteriorProof::Proven;
     return TInteriorProof::None;
+}
+
+// The watch's look at a landing z = Z_m + d at step n (|z|^2 = zn), and
+// the try of the period it asks for: true when the pixel is proven inside.
+// A repelling cycle's period is not tried again. Kept out of line: the
+// loops that call it now and then keep their numbers in registers.
+template <int P, bool Julia>
+[[gnu::noinline]] bool WatchedInside(TInteriorWatch& watch, const TJuliaOrbits& o, TComplex dc, TComplex d, int64_t m,
+                                     bool onCritical, int64_t n, TComplex z, long double zn)
+{
+    const TInteriorTry t = WatchLanding(watch, n, z, zn);
+    if (t.Period == 0) return false;
+    const TInteriorProof proof = ProvenInsideFrom<P, Julia>(o, dc, d, m, onCritical, t);
+    if (proof == TInteriorProof::Repelling) watch.Repelled = t.Period;
+    return proof == TInteriorProof::Proven;
 }

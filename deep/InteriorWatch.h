@@ -50,11 +50,10 @@ struct TInteriorWatch {
     bool IsOff() const { return At == kNever; }
 };
 
-// What a landing looked at asks of the loop: nothing, or a try of the
-// period with the orbit's distance from its earlier visit.
+// What a landing looked at asks of the loop: nothing (0), or a try of the
+// period.
 struct TInteriorTry {
     int64_t Period = 0;
-    long double Back = 0.0L;
 };
 
 // The landing at step n with z (|z|^2 = zn), looked at because zn < Below
@@ -102,7 +101,7 @@ inline TInteriorTry WatchLanding(TInteriorWatch& w, int64_t n, TComplex z, long 
         // A return within a quarter of the nearest distance, with a period
         // not already found repelling for this pixel.
         if (n > w.NearestAt && back2 * 16.0L <= w.Below / 4.0 && n - w.NearestAt != w.Repelled) {
-            const TInteriorTry t{n - w.NearestAt, std::sqrt(back2)};
+            const TInteriorTry t{n - w.NearestAt};
             idle();
             return t;
         }

@@ -76,6 +76,15 @@ TPerturbedEnd Extended(const TLaneOrbits& o, const TComplex& dc, int64_t last, T
     return ContinuePerturbed<P>(*o.Reference, dc, last, o.Table, s);
 }
 
+// The interior watch at a lane's landing, its proof in 80 bits.
+template <int P>
+bool Prove(const TLaneOrbits& o, TLane& lane, TComplex d, TComplex z, double zn)
+{
+    const TJuliaOrbits orbits{o.Reference, o.Table, o.Critical, o.CriticalTable};
+    if (o.Julia) return WatchedInside<P, true>(lane.Watch, orbits, {}, d, lane.m, lane.OnCritical, lane.n, z, zn);
+    return WatchedInside<P, false>(lane.Watch, orbits, lane.Pixel->Dc, d, lane.m, lane.OnCritical, lane.n, z, zn);
+}
+
 class TLaneRunner {
 public:
     TLaneRunner(const TLaneOrbits& orbits, int64_t last) : FOrbits(orbits), FLast(last) {}
@@ -195,23 +204,14 @@ private:
     {
         const TComplex d{lane.dRe, lane.dIm};
         const TComplex z = CAdd(lane.Ref->Z[size_t(lane.m)], d);
-        const TInteriorTry t = WatchLanding(lane.Watch, lane.n, z, zn);
-        if (t.Period == 0) return false;
-        const TInteriorOrbits o{FOrbits.Reference, FOrbits.Table, FOrbits.Critical, FOrbits.CriticalTable};
-        const TComplex dc = FOrbits.Julia ? TComplex{0.0L, 0.0L} : lane.Pixel->Dc;
-        TInteriorProof proof = TInteriorProof::None;
-        switch (FOrbits.Power * 2 + (FOrbits.Julia ? 1 : 0)) {
-        case 6: proof = ProvenInsideFrom<3, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
-        case 7: proof = ProvenInsideFrom<3, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
-        case 8: proof = ProvenInsideFrom<4, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
-        case 9: proof = ProvenInsideFrom<4, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
-        case 5: proof = ProvenInsideFrom<2, true>(o, dc, d, lane.m, lane.OnCritical, t); break;
-        default: proof = ProvenInsideFrom<2, false>(o, dc, d, lane.m, lane.OnCritical, t); break;
+        bool proven;
+        switch (FOrbits.Power) {
+        case 3: proven = Prove<3>(FOrbits, lane, d, z, zn); break;
+        case 4: proven = Prove<4>(FOrbits, lane, d, z, zn); break;
+        default: proven = Prove<2>(FOrbits, lane, d, z, zn); break;
         }
-        if (proof == TInteriorProof::Repelling) lane.Watch.Repelled = t.Period;
-        if (proof != TInteriorProof::Proven) return false;
-        End(lane, TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true});
-        return true;
+        if (proven) End(lane, TPerturbedEnd::ProvenInside());
+        return proven;
     }
     void Follow(TLane& lane, bool critical) const
     {

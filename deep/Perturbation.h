@@ -20,6 +20,7 @@
 #include "deep/DifferenceStep.h"
 #include "deep/InteriorBall.h"
 #include "deep/InteriorWatch.h"
+#include "deep/PixelOrbits.h"
 #include "deep/ReferenceOrbit.h"
 
 namespace perturbation_detail {
@@ -54,15 +55,6 @@ struct TPerturbedState {
     TInteriorWatch Watch;
 };
 
-// The orbits of a Julia set's pixels: the reference from the view's centre
-// and the critical orbit, each with its table of merged steps (or none).
-struct TJuliaOrbits {
-    const TReferenceOrbit* Reference = nullptr;
-    const TBlaTable* Table = nullptr;
-    const TReferenceOrbit* Critical = nullptr;
-    const TBlaTable* CriticalTable = nullptr;
-};
-
 // How a pixel's run ends: escaped, with its count and its first iterate
 // past radius 2 (what a smooth count goes on from), or still inside at the
 // limit, its state ready to go on under a higher limit and a longer
@@ -73,14 +65,11 @@ struct TPerturbedEnd {
     TComplex Z{0.0L, 0.0L};
     // Not escaped, and proven never to: no higher limit changes it.
     bool Inside = false;
+
+    static TPerturbedEnd ProvenInside() { return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true}; }
 };
 
 namespace perturbation_detail {
-inline TInteriorOrbits InteriorOrbitsOf(const TJuliaOrbits& o)
-{
-    return TInteriorOrbits{o.Reference, o.Table, o.Critical, o.CriticalTable};
-}
-
 enum class TStop { Limit, Escaped, Doubt, Inside };
 
 // The steps from `s` until the limit, an escape, or a norm so close to 4
@@ -141,16 +130,10 @@ template <int P, bool Julia>
             m = 0;
             if constexpr (Julia) toCritical();
         }
-        if (zn < watch.Below || n >= watch.At) {
-            if (const TInteriorTry t = WatchLanding(watch, n, z, zn); t.Period > 0) {
-                const TInteriorProof proof =
-                    ProvenInsideFrom<P, Julia>(InteriorOrbitsOf(orbits), dc, d, m, onCritical, t);
-                if (proof == TInteriorProof::Repelling) watch.Repelled = t.Period;
-                if (proof == TInteriorProof::Proven) {
-                    stop = TStop::Inside;
-                    break;
-                }
-            }
+        if ((zn < watch.Below || n >= watch.At) &&
+            WatchedInside<P, Julia>(watch, orbits, dc, d, m, onCritical, n, z, zn)) {
+            stop = TStop::Inside;
+            break;
         }
     }
     s.d = d;
@@ -173,7 +156,7 @@ TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex
     for (;;) {
         const TStop stop = RunSteps<P, Julia>(orbits, dc, last, s);
         if (stop == TStop::Limit) return TPerturbedEnd{};
-        if (stop == TStop::Inside) return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true};
+        if (stop == TStop::Inside) return TPerturbedEnd::ProvenInside();
         const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
         const TComplex Zm = ref.Z[size_t(s.m)];
         const TComplex z = CAdd(Zm, s.d);
