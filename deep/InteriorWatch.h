@@ -9,13 +9,15 @@
 // to any limit gives it. A small derivative or a near return alone proves
 // nothing.
 //
-// The watch costs the loops a comparison per step: landings are looked at
-// only when they come nearer 0 than the watch asks, or at the step where
-// its phase changes. Windows open at steps 1024, 2048, 4096, ... (2^k):
-// in the window [C, 2C) the landing nearest 0 is kept, and a return to it
-// within C steps of the window's end gives the period. Everything depends on the pixel's own
-// steps, never on the limit or the round, so carrying on a round watches as
-// a fresh run would. Qt-free.
+// The watch costs the loops a comparison per step and changes none of
+// their steps: landings are looked at only when they come nearer 0 than
+// the watch asks, or at the first landing from the step where its phase
+// changes. Windows open at steps 1024, 2048, 4096, ... (2^k), or at half
+// the steps taken where merged steps land that far apart: in the window
+// the landing nearest 0 is kept, and a return to it within the window's
+// length of its end gives the period. Everything depends on the pixel's
+// own steps, never on the limit or the round, so carrying on a round
+// watches as a fresh run would. Qt-free.
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +79,9 @@ inline TInteriorTry WatchLanding(TInteriorWatch& w, int64_t n, TComplex z, long 
         if (n < w.At) return {};
         w.Phase = TInteriorWatch::Seek;
         keep();
+        // A pixel that follows the reference closely lands only after long
+        // merged steps: its window grows with the steps it has taken.
+        w.Window = std::max(w.Window, n / 2);
         w.At = n + w.Window;
         return {};
     case TInteriorWatch::Seek:
@@ -92,20 +97,17 @@ inline TInteriorTry WatchLanding(TInteriorWatch& w, int64_t n, TComplex z, long 
         w.Below *= 4.0;
         return {};
     case TInteriorWatch::Await: {
-        if (n >= w.At) {
-            idle();
-            return {};
-        }
         const long double dr = z.Re - w.NearRe, di = z.Im - w.NearIm;
         const long double back2 = dr * dr + di * di;
         // A return within a quarter of the nearest distance, with a period
-        // not already found repelling for this pixel.
-        if (n > w.NearestAt && back2 * 16.0L <= w.Below / 4.0 && n - w.NearestAt != w.Repelled) {
-            const TInteriorTry t{n - w.NearestAt};
-            idle();
-            return t;
-        }
-        return {};
+        // not already found repelling for this pixel. The landing past the
+        // deadline counts too: a pixel that follows the reference closely
+        // lands only after long merged steps.
+        const int64_t period = n - w.NearestAt;
+        const bool back =
+            period > 0 && period <= 4 * w.Window && back2 * 16.0L <= w.Below / 4.0 && period != w.Repelled;
+        if (back || n >= w.At) idle();
+        return back ? TInteriorTry{period} : TInteriorTry{};
     }
     }
     return {};

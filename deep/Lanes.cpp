@@ -185,7 +185,7 @@ public:
         if (lane.m == 0 || !lane.Table) return false;
         if (!(ScaledNorm(lane) < lane.Orbit->Merge[size_t(lane.m)])) return false;
         TComplex d{lane.dRe, lane.dIm};
-        const TBlaStep* step = lane.Table->Find(lane.m, d, std::min(FLast, lane.Watch.At) - lane.n);
+        const TBlaStep* step = lane.Table->Find(lane.m, d, FLast - lane.n);
         if (!step) return false;
         if (FOrbits.Julia) d = CMul(step->A, d);
         else d = CAdd(CMul(step->A, d), CMul(step->B, lane.Pixel->Dc));

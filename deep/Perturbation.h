@@ -106,8 +106,7 @@ template <int P, bool Julia>
             if constexpr (Julia) toCritical();
         }
         ++passes;
-        // Merged steps land on the step where the watch next looks.
-        const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, std::min(last, watch.At) - n) : nullptr;
+        const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
         if (step) {
             if constexpr (Julia) d = CMul(step->A, d);
             else d = CAdd(CMul(step->A, d), CMul(step->B, dc));

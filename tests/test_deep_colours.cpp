@@ -125,13 +125,11 @@ TEST(DeepColours, RaisingTheLimitCarriesOnAsStartingOver)
     EXPECT_EQ(Counts(*image), Counts(*fresh));
     // The merged steps of the lower limit stop at it, where those of the
     // higher one may go past: the orbits differ by far less than the steps'
-    // own error, and the smooth parts by less than a colour shows (merged
-    // steps also land where the interior watch looks, which moves an orbit
-    // by as little).
+    // own error, and the smooth parts by less than a colour shows.
     const std::vector<float> carried = SmoothParts(*image), over = SmoothParts(*fresh);
     float largest = 0.0f;
     for (size_t i = 0; i < carried.size(); ++i) largest = std::max(largest, std::fabs(carried[i] - over[i]));
-    EXPECT_LT(largest, 1e-3f);
+    EXPECT_LT(largest, 1e-4f);
 
     // A new view starts over.
     image->SetView(image->View());

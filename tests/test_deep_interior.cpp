@@ -96,8 +96,8 @@ TEST(DeepInterior, AProvenPixelEndsAsInsideAtAnyLimit)
     std::string error;
     ASSERT_TRUE(DeepFromText("0.1", "0.2", 1e-30L, view, error)) << error;
     const TDeepFormula formula{3, false, {}};
-    const auto low = PrepareDeepJob(view, 4, 4, 5000, formula);
-    const auto high = PrepareDeepJob(view, 4, 4, 50000, formula);
+    const auto low = PrepareDeepJob(view, 4, 4, 100000, formula);
+    const auto high = PrepareDeepJob(view, 4, 4, 1000000, formula);
     for (const TDeepPath path : {TDeepPath::Lanes, TDeepPath::Extended}) {
         std::vector<TLanePixel> first = FollowAll(*low, 4, true, path);
         for (TLanePixel& p : first) {
@@ -105,8 +105,30 @@ TEST(DeepInterior, AProvenPixelEndsAsInsideAtAnyLimit)
             const int64_t n = p.State.n;
             DeepPixelsRun(*high, std::span<TLanePixel>(&p, 1), {}, path);
             EXPECT_TRUE(p.End.Inside);
-            EXPECT_LT(p.State.n, 5000 + 1);
+            EXPECT_LT(p.State.n, 100000 + 1);
             EXPECT_GE(p.State.n, n);
         }
+    }
+}
+
+// The watch only looks: a pixel that escapes takes the same steps with it
+// and without, and escapes with the same count. Around the period-16014
+// minibrot pixels escape after tens of thousands of steps, through many of
+// the watch's windows.
+TEST(DeepInterior, TheWatchChangesNoEscapingPixel)
+{
+    TDeepView view;
+    std::string error;
+    ASSERT_TRUE(DeepFromText(kNucleusRe, kNucleusIm, 1e-30L, view, error)) << error;
+    constexpr int kSide = 40;
+    const auto job = PrepareDeepJob(view, kSide, kSide, 1000000, TDeepFormula{});
+    ASSERT_NE(job, nullptr);
+    for (const TDeepPath path : {TDeepPath::Lanes, TDeepPath::Extended}) {
+        SCOPED_TRACE(path == TDeepPath::Lanes ? "lanes" : "80 bits");
+        const std::vector<TLanePixel> watched = FollowAll(*job, kSide, true, path);
+        const std::vector<TLanePixel> plain = FollowAll(*job, kSide, false, path);
+        int differ = 0;
+        for (size_t i = 0; i < plain.size(); ++i) differ += watched[i].End.Count != plain[i].End.Count ? 1 : 0;
+        EXPECT_EQ(differ, 0);
     }
 }
