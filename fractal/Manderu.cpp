@@ -375,11 +375,11 @@ void TfrmManderu::StopCalc()
     if (FReference) FReference->Terminate();
 }
 
-void TfrmManderu::SetDeepView(const TDeepView& view, int32_t maxIter)
+void TfrmManderu::SetDeepView(const TDeepView& view, int32_t maxIter, std::vector<int32_t> rounds)
 {
     CheckNotCalculating();
-    FImage.SetFixedMaxIter(maxIter);
     FImage.SetDeepView(view);
+    FImage.SetDeepLimit(maxIter, std::move(rounds));
 }
 
 const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度の限界: 一部の点は不正確です");

@@ -133,9 +133,9 @@ public:
     void SetColoring(const TColoring& coloring);
     // A deep window's limit that finds itself (see TFractalImage).
     void SetAutoLimit(bool on);
-    // Makes this a deep window of the view with the limit (guarded as the
-    // other setters); the Mandelbrot kinds only.
-    void SetDeepView(const TDeepView& view, int32_t maxIter);
+    // Makes this a deep window of the view with the limit, or the rounds
+    // of limits it was computed in (guarded as the other setters).
+    void SetDeepView(const TDeepView& view, int32_t maxIter, std::vector<int32_t> rounds = {});
     bool Deep() const { return FImage.Deep(); }
 
     long double GetValue(int32_t x, int32_t y) const;

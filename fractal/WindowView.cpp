@@ -56,7 +56,7 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     w->SetColoring(v.Coloring);
     w->SetImageSize(v.Width, v.Height);
     if (deep) {
-        w->SetDeepView(*deep, v.MaxIter);
+        w->SetDeepView(*deep, v.MaxIter, v.Rounds);
         w->SetAutoLimit(v.AutoLimit);
     } else {
         w->SetBottomLeft(v.View.BottomLeft);

@@ -88,6 +88,8 @@ void TFractalImage::SetTopLeft(TComplex corner)
 void TFractalImage::SetView(const TView& view)
 {
     ForgetPending();
+    FPlan.clear();
+    FRounds.clear();
     FView = view;
     UpdateMaxIter();
 }
@@ -124,6 +126,24 @@ void TFractalImage::SetFixedMaxIter(int32_t limit)
 {
     FFixedMaxIter = limit;
     UpdateMaxIter();
+}
+
+void TFractalImage::SetDeepLimit(int32_t maxIter, std::vector<int32_t> rounds)
+{
+    SetFixedMaxIter(rounds.empty() ? maxIter : rounds.front());
+    FPlan = std::move(rounds);
+}
+
+bool TFractalImage::FollowsPlan() const
+{
+    return !FPlan.empty() && FRounds.size() <= FPlan.size() && std::equal(FRounds.begin(), FRounds.end(), FPlan.begin());
+}
+
+std::vector<int32_t> TFractalImage::LimitRounds() const
+{
+    if (!FDeep) return {};
+    if (FollowsPlan()) return FPlan;
+    return FRounds.size() > 1 ? FRounds : std::vector<int32_t>{};
 }
 
 void TFractalImage::SetDeepView(const TDeepView& view)
@@ -173,6 +193,8 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
         }
     }
     FFirstRound = !FRound || FRound->Fresh();
+    if (FFirstRound) FRounds.clear();
+    FRounds.push_back(FMaxIter);
     FLimitBefore = FFirstRound ? 0 : FPendingLimit;
     ForgetPending();  // moved into the round, or forgotten above
     FRoundReference = deep->ReferenceOffset;
@@ -227,9 +249,15 @@ void TFractalImage::SetAutoLimit(bool on, int32_t cap)
 
 int32_t TFractalImage::NextAutoLimit() const
 {
-    if (!FAutoLimit || !FDeep || !FPendingValid || FPendingLimit != FMaxIter) return 0;
-    const int32_t next =
-        ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight, int64_t(FPending.size()));
+    if (!FDeep || !FPendingValid || FPendingLimit != FMaxIter) return 0;
+    int32_t next = 0;
+    if (FollowsPlan()) {
+        // Given rounds are gone through as they were, while pixels are left.
+        if (FRounds.size() < FPlan.size() && !FPending.empty()) next = FPlan[FRounds.size()];
+    } else if (FAutoLimit) {
+        next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight,
+                               int64_t(FPending.size()));
+    }
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;
     return next;

@@ -127,6 +127,13 @@ public:
     void SetDeepView(const TDeepView& view);
     // A limit of the image's own instead of the rule's (0: the rule again).
     void SetFixedMaxIter(int32_t limit);
+    // A deep image computed again as it was: in the rounds whose limits
+    // are given (see TSavedView::Rounds), or at maxIter alone when there
+    // are none. A new view forgets them.
+    void SetDeepLimit(int32_t maxIter, std::vector<int32_t> rounds);
+    // The limits of the rounds the values went through, or those still to
+    // go through when they follow given ones; empty for a single round.
+    std::vector<int32_t> LimitRounds() const;
 
     // The limit that finds itself (deep images): after each complete run,
     // NextAutoLimit() says whether to go on and to which limit, within the
@@ -206,4 +213,7 @@ private:
     int64_t FLastRan = 0;
     bool FFirstRound = true;
     int32_t FLimitBefore = 0;  // the limit of the round the running one carries on from
+    std::vector<int32_t> FRounds;  // the limits of the rounds the values went through
+    std::vector<int32_t> FPlan;    // the rounds given to go through again
+    bool FollowsPlan() const;
 };

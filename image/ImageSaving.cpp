@@ -32,6 +32,8 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
         v.CentreRe = FDeep->CentreRe.ToDecimal();
         v.CentreIm = FDeep->CentreIm.ToDecimal();
         v.CentreBits = int32_t(FDeep->MinBits);
+        v.Rounds = LimitRounds();
+        if (!v.Rounds.empty()) v.MaxIter = v.Rounds.back();
     }
     return v;
 }
@@ -55,9 +57,9 @@ std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QOb
     auto image = std::make_unique<TFractalImage>(v.Kind, parent);
     image->SetSize(v.Width, v.Height);
     if (v.Deep) {
-        // The limit travels with a deep view.
-        image->SetFixedMaxIter(v.MaxIter);
+        // The limit travels with a deep view, and the rounds it went through.
         image->SetDeepView(DeepViewOf(v));
+        image->SetDeepLimit(v.MaxIter, v.Rounds);
     } else {
         image->SetView(v.View);
     }

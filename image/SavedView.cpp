@@ -145,6 +145,23 @@ public:
         c.Smooth = smooth == 1;
         return true;
     }
+
+    bool Rounds(std::vector<int32_t>& rounds)
+    {
+        std::vector<std::string_view> f;
+        if (!Line("rounds", kAnyCount, f)) return false;
+        const char* bad = "'rounds' の値は 2 個から 32 個の、1 から 2147483646 まで増えていく上限のはずです";
+        if (f.size() < 2 || f.size() > kMaxLimitRounds) return Fail(bad);
+        std::vector<int32_t> limits;
+        for (const std::string_view text : f) {
+            int64_t limit = 0;
+            if (!Int("rounds", text, 1, kMaxDeepIter, limit)) return false;
+            if (!limits.empty() && limit <= limits.back()) return Fail(bad);
+            limits.push_back(int32_t(limit));
+        }
+        rounds = std::move(limits);
+        return true;
+    }
 };
 }  // namespace
 
@@ -185,7 +202,8 @@ bool ParseExact(std::string_view text, long double& value)
 std::string WriteSavedView(const TSavedView& v)
 {
     const bool carriesBits = v.Deep && v.CentreBits > 0;
-    const bool coloured = !(v.Coloring == TColoring{}) || carriesBits;
+    const bool rounds = v.Deep && !v.Rounds.empty();
+    const bool coloured = !(v.Coloring == TColoring{}) || carriesBits || rounds;
     std::string out = coloured ? kHeader4 : v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
@@ -218,6 +236,11 @@ std::string WriteSavedView(const TSavedView& v)
         if (v.Coloring.Mode == TLevelMode::Cycle) out += ' ' + NumberText(v.Coloring.Period);
         out += "\nsmooth ";
         out += v.Coloring.Smooth ? '1' : '0';
+        out += '\n';
+    }
+    if (rounds) {
+        out += "rounds";
+        for (const int32_t limit : v.Rounds) out += ' ' + std::to_string(limit);
         out += '\n';
     }
     out += "max-iter " + std::to_string(v.MaxIter) + '\n';
@@ -293,10 +316,13 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
         if (coloured && !r.Coloring(v.Coloring)) return false;
+        if (coloured && v.Deep && r.NextIs("rounds") && !r.Rounds(v.Rounds)) return false;
         if (!r.Line("max-iter", 1, f) ||
             !r.Int("max-iter", f[0], v.Deep ? 1 : 0, v.Deep ? kMaxDeepIter : kMaxIterCap, n[0]))
             return false;
         v.MaxIter = int32_t(n[0]);
+        if (!v.Rounds.empty() && v.Rounds.back() != v.MaxIter)
+            return r.Fail("'rounds' の最後の上限は 'max-iter' と同じはずです");
         if (!r.AtEnd("ビューの終わりに余分な行があります")) return false;
         // The corners must span an area: on a line, every pixel would be
         // the same point and the image meaningless. Each edge is scaled to

@@ -58,10 +58,20 @@
 //                                        keep at least n bits (64 to 20000),
 //                                        the frames of a zoom sharing the
 //                                        deepest frame's
+//
+// and a deep view whose limit found itself one more line before "max-iter":
+//
+//   rounds <l1> <l2> ... <lk>            the limits it was computed with, one
+//                                        round carrying on the pixels the
+//                                        one before left at its limit: 2 to
+//                                        32 rising limits, lk = max-iter. A
+//                                        round runs only while pixels are
+//                                        left at the one before.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ColorChannel.h"
 #include "core/ColorLevel.h"
@@ -91,11 +101,15 @@ struct TSavedView {
     std::string CentreIm;
     int32_t CentreBits = 0;  // 0: what the width gives
     TColoring Coloring;
+    // A deep view computed in rounds: their limits, the last = MaxIter;
+    // empty for one computed at MaxIter alone.
+    std::vector<int32_t> Rounds;
     // Not in the text: a typed deep view's limit finds itself from MaxIter on.
     bool AutoLimit = false;
 };
 
 inline constexpr int32_t kMaxDeepIter = 2147483646;
+inline constexpr size_t kMaxLimitRounds = 32;
 inline constexpr size_t kMaxCentreText = 6000;
 // Past what the narrowest deep view's centre needs (about 16 380 bits).
 inline constexpr int32_t kMaxCentreBits = 20000;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 
@@ -19,6 +20,13 @@ QString Native(const std::string& s) { return QFile::decodeName(QByteArray::from
 int DefaultThreads() { return std::clamp(QThread::idealThreadCount(), 1, int(kMaxRenderThreads)); }
 
 QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+QString RoundsText(const std::vector<int32_t>& rounds)
+{
+    QStringList limits;
+    for (const int32_t limit : rounds) limits << QString::number(limit);
+    return limits.join(QStringLiteral(" → "));
+}
 
 TSavedView InputView(const std::string& fileName)
 {

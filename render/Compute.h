@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "image/FractalImage.h"
@@ -20,6 +21,9 @@ int DefaultThreads();
 
 // Milliseconds as seconds with three decimals.
 QString Seconds(qint64 ms);
+
+// The limits of an image's rounds, "65535 → 131070 → 262140".
+QString RoundsText(const std::vector<int32_t>& rounds);
 
 // The view of an input PNG; a file that carries none is bad input.
 TSavedView InputView(const std::string& fileName);

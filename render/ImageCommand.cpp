@@ -80,7 +80,13 @@ int RenderImage(const TRenderArgs& a)
     if (a.MaxIter) view.MaxIter = a.MaxIter;
     else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
     if (a.AutoIter && !view.Deep) throw EUsageError(QStringLiteral("--max-iter auto は深いビューにだけ指定できます"));
-    if (a.AutoIter || a.MaxIter) view.AutoLimit = a.AutoIter;
+    if (a.AutoIter || a.MaxIter) {
+        // A limit of the user's own replaces the rounds a view was computed
+        // in; finding it again starts where they started.
+        if (a.AutoIter && !view.Rounds.empty()) view.MaxIter = view.Rounds.front();
+        view.Rounds.clear();
+        view.AutoLimit = a.AutoIter;
+    }
     ApplyColoring(a, view);
     CheckView(view);
     CheckOutputFile(a.Output);
@@ -107,5 +113,7 @@ int RenderImage(const TRenderArgs& a)
         SayLine(QStringLiteral("上限 %1（自動）、上限で止まった点 %2 個")
                     .arg(image->MaxIter())
                     .arg(std::max<int64_t>(image->PixelsAtLimit(), 0)));
+    if (const std::vector<int32_t> rounds = image->LimitRounds(); !rounds.empty())
+        SayLine(QStringLiteral("上限の順: ") + RoundsText(rounds));
     return 0;
 }

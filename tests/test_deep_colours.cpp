@@ -99,6 +99,42 @@ TEST(DeepColours, TheLimitFindsItselfTheSameOnAnyThreadsAsAFixedOne)
     EXPECT_EQ(fixed->PixelsAtLimit(), images[0]->PixelsAtLimit());
 }
 
+// An image whose limit found itself is computed again from its view text
+// bit for bit, smooth parts too: the text carries the rounds' limits, and
+// the image made from it goes through them on any threads. Its saved text
+// is the same again.
+TEST(DeepColours, AFoundLimitComesBackBitForBitFromTheViewText)
+{
+    constexpr int kSide = 24;
+    auto found = DeepImage(kNucleusRe, kNucleusIm, 1e-31L, kSide);
+    found->SetColoring(kDeepColoring);
+    found->SetAutoLimit(true);
+    Compute(*found, 3);
+    const TSavedView saved = found->Saved(4);
+    ASSERT_GE(saved.Rounds.size(), 2u);
+    EXPECT_EQ(saved.Rounds.front(), ComputeMaxIter(found->View(), kSide, kSide));
+    EXPECT_EQ(saved.Rounds.back(), found->MaxIter());
+    EXPECT_EQ(saved.MaxIter, found->MaxIter());
+
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(WriteSavedView(saved), back, error)) << error;
+    const std::unique_ptr<TFractalImage> again = TFractalImage::FromSaved(back);
+    EXPECT_EQ(again->MaxIter(), saved.Rounds.front());
+    EXPECT_EQ(WriteSavedView(again->Saved(4)), WriteSavedView(saved));  // before any run
+    Compute(*again, 1);
+    EXPECT_EQ(again->MaxIter(), found->MaxIter());
+    EXPECT_EQ(Counts(*again), Counts(*found));
+    EXPECT_EQ(SmoothParts(*again), SmoothParts(*found));
+    EXPECT_EQ(WriteSavedView(again->Saved(4)), WriteSavedView(saved));
+
+    // A new view forgets the rounds: one run at its limit.
+    again->SetView(again->View());
+    again->SetFixedMaxIter(saved.MaxIter);
+    Compute(*again, 2);
+    EXPECT_TRUE(again->Saved(4).Rounds.empty());
+}
+
 // A doubled limit carries on with the pixels left at the old one: the same
 // values as computing with it from the start, and only those pixels run.
 // A stopped run leaves nothing to carry on from.

@@ -33,6 +33,7 @@
 #include "render/FrameFolder.h"
 #include "render/RenderArgs.h"
 #include "sequence/SequenceProgress.h"
+#include "tests/DeepPoints.h"
 #include "tests/RenderChild.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoDecode.h"
@@ -846,6 +847,34 @@ TEST_F(RenderTest, AnImageAndItsRawCountsAreReplacedTogether)
     EXPECT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), raw, error)) << error;
     EXPECT_EQ(raw.Width, 16);
     EXPECT_EQ(Files(dir->path()).size(), 3);
+}
+
+// A limit that found itself in rounds comes back bit for bit from the PNG:
+// counts and smooth parts alike, and the rounds' limits said both times.
+TEST_F(RenderTest, AFoundLimitsImageComesBackBitForBitFromItsPng)
+{
+    const QString png = dir->filePath(QStringLiteral("found.png")), exr = dir->filePath(QStringLiteral("found.exr"));
+    const QString png2 = dir->filePath(QStringLiteral("again.png")), exr2 = dir->filePath(QStringLiteral("again.exr"));
+    TRun r = Render({"image", "--kind", "mandelbrot", "--centre", QStringLiteral("%1,%2").arg(kNucleusRe, kNucleusIm),
+                     "--width", "1e-31", "--size", "24", "--threads", "3", "-o", png, "--raw", exr});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const TSavedView view = ReadSavedView(png);
+    ASSERT_GE(view.Rounds.size(), 2u);
+    QStringList limits;
+    for (const int32_t limit : view.Rounds) limits << QString::number(limit);
+    const QString said = QStringLiteral("上限の順: ") + limits.join(QStringLiteral(" → "));
+    EXPECT_TRUE(r.Err.contains(said)) << r.Err.toStdString();
+
+    r = Render({"image", png, "--threads", "1", "-o", png2, "--raw", exr2});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(said)) << r.Err.toStdString();
+    TRawCounts first, again;
+    std::string error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), first, error)) << error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(exr2).toStdString(), again, error)) << error;
+    EXPECT_EQ(again.Counts, first.Counts);
+    EXPECT_EQ(again.Smooth, first.Smooth);
+    EXPECT_EQ(ReadSavedView(png2).Rounds, view.Rounds);
 }
 
 // A typed deep view comes out with its colours fitted, says the limit it

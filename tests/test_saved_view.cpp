@@ -407,3 +407,53 @@ TEST(SavedView, AZoomFramesCentreBitsComeBack)
         EXPECT_FALSE(error.empty());
     }
 }
+
+// A deep view computed in rounds carries their limits before "max-iter"
+// (a version 4 text even with the old colours); damaged rounds are refused,
+// and a deep text without them still reads as one computed at its limit.
+TEST(SavedView, TheRoundsOfADeepViewComeBack)
+{
+    TSavedView deep = SampleView();
+    deep.Deep = true;
+    deep.CentreRe = "-0.75";
+    deep.CentreIm = "0.1";
+    deep.View = TView{MakeComplex(-1e-20L, -1e-20L), MakeComplex(1e-20L, -1e-20L), MakeComplex(-1e-20L, 1e-20L)};
+    deep.Rounds = {65535, 131070, 262140};
+    deep.MaxIter = 262140;
+    const std::string text = WriteSavedView(deep);
+    EXPECT_EQ(text.substr(0, 16), "Spirelle view 4\n");
+    EXPECT_NE(text.find("smooth 0\nrounds 65535 131070 262140\nmax-iter 262140\n"), std::string::npos) << text;
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    EXPECT_EQ(back.Rounds, deep.Rounds);
+    EXPECT_EQ(WriteSavedView(back), text);
+
+    struct Case {
+        const char* line;
+        const char* what;
+    };
+    const Case bad[] = {
+        {"rounds 262140", "one round is no rounds"},
+        {"rounds 65535 65535 262140", "not rising"},
+        {"rounds 131070 65535 262140", "falling"},
+        {"rounds 0 262140", "below 1"},
+        {"rounds 65535 2147483647", "past the deep limit"},
+        {"rounds 65535 x", "not a number"},
+        {"rounds 65535 131070", "the last is not max-iter"},
+        {"rounds 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 262140",
+         "33 rounds"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ParseSavedView(WithLine(text, "rounds", c.line), back, error));
+        EXPECT_FALSE(error.empty());
+    }
+
+    deep.Rounds.clear();
+    const std::string old = WriteSavedView(deep);
+    EXPECT_EQ(old.find("rounds"), std::string::npos) << old;
+    ASSERT_TRUE(ParseSavedView(old, back, error)) << error;
+    EXPECT_TRUE(back.Rounds.empty());
+    EXPECT_EQ(back.MaxIter, 262140);
+}
