@@ -136,7 +136,8 @@ void TFractalImage::SetDeepLimit(int32_t maxIter, std::vector<int32_t> rounds)
 
 bool TFractalImage::FollowsPlan() const
 {
-    return !FPlan.empty() && FRounds.size() <= FPlan.size() && std::equal(FRounds.begin(), FRounds.end(), FPlan.begin());
+    return !FPlan.empty() && FRounds.size() <= FPlan.size() &&
+           std::equal(FRounds.begin(), FRounds.end(), FPlan.begin());
 }
 
 std::vector<int32_t> TFractalImage::LimitRounds() const
@@ -255,8 +256,8 @@ int32_t TFractalImage::NextAutoLimit() const
         // Given rounds are gone through as they were, while pixels are left.
         if (FRounds.size() < FPlan.size() && !FPending.empty()) next = FPlan[FRounds.size()];
     } else if (FAutoLimit) {
-        next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight,
-                               int64_t(FPending.size()));
+        next =
+            ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight, int64_t(FPending.size()));
     }
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;

@@ -212,7 +212,7 @@ private:
     TComplex FPendingReference{0.0L, 0.0L};
     int64_t FLastRan = 0;
     bool FFirstRound = true;
-    int32_t FLimitBefore = 0;  // the limit of the round the running one carries on from
+    int32_t FLimitBefore = 0;      // the limit of the round the running one carries on from
     std::vector<int32_t> FRounds;  // the limits of the rounds the values went through
     std::vector<int32_t> FPlan;    // the rounds given to go through again
     bool FollowsPlan() const;
