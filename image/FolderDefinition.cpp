@@ -34,7 +34,7 @@ std::string WriteFolderDefinition(const TFolderDefinition& d)
     out += "fps " + std::to_string(d.Fps) + '\n';
     out += "from-width " + ExactText(d.FromWidth) + '\n';
     out += "max-iter " + std::to_string(d.DeepMaxIter) + '\n';
-    out += std::string("auto-limit ") + (d.View.AutoLimit ? "1" : "0") + '\n';
+    out += std::string("auto-limit ") + (!d.View.AutoLimit ? "0" : d.LimitFromTarget ? "2" : "1") + '\n';
     out += "view\n";
     out += WriteSavedView(d.View);
     return out;
@@ -65,8 +65,9 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
             return r.Fail("'from-width' の値 " + TLineReader::Quote(f[0]) + " は 0 以上の値ではありません");
         if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxDeepIter, n)) return false;
         d.DeepMaxIter = int32_t(n);
-        if (!r.Line("auto-limit", 1, f) || !r.Int("auto-limit", f[0], 0, 1, n)) return false;
-        autoLimit = n == 1;
+        if (!r.Line("auto-limit", 1, f) || !r.Int("auto-limit", f[0], 0, 2, n)) return false;
+        autoLimit = n > 0;
+        d.LimitFromTarget = n == 2;
         if (!r.Line("view", 0, f)) return false;
         return true;
     }();

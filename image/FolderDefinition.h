@@ -12,8 +12,10 @@
 //   fps 30                       the frame rate a video of them plays at, 1 to 120
 //   from-width <plane value>     zoom: the first frame's width; sequence: 0
 //   max-iter 0                   zoom: the deep frames' limit (0: as the target says)
-//   auto-limit 1                 zoom: 1 when a deep target's limit is the rule's
-//                                at each frame, 0 when it is the target's own
+//   auto-limit 2                 zoom: 2 when the deep frames go through the
+//                                rounds of limits the target's image finds
+//                                itself, 1 (older folders) when each takes the
+//                                rule's first limit, 0 when the target has one
 //   view                         then the lines of a view text: the zoom's
 //                                target, or the sequence's source with its
 //                                selection (see SavedView.h)
@@ -32,6 +34,8 @@ struct TFolderDefinition {
     int32_t Fps = 0;
     long double FromWidth = 0.0L;
     int32_t DeepMaxIter = 0;
+    // With View.AutoLimit: the target's limit found once (auto-limit 2).
+    bool LimitFromTarget = true;
     TSavedView View;
 };
 

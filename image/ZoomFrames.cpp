@@ -75,6 +75,7 @@ bool ZoomFrameView(const TZoom& zoom, int32_t k, TSavedView& out, std::string& e
         f.CentreRe.clear();
         f.CentreIm.clear();
         f.CentreBits = 0;
+        f.Rounds.clear();
         f.View = flat;
         f.MaxIter = ComputeMaxIter(flat, w, h);
         out = std::move(f);
@@ -82,7 +83,13 @@ bool ZoomFrameView(const TZoom& zoom, int32_t k, TSavedView& out, std::string& e
     }
     f.View = offsets;
     f.CentreBits = c.Bits > CentrePrecision(ViewWidth(offsets)) ? int32_t(c.Bits) : 0;
-    f.MaxIter = zoom.DeepMaxIter ? zoom.DeepMaxIter : t.AutoLimit ? ComputeMaxIter(offsets, w, h) : t.MaxIter;
+    // Every deep frame goes through the target's rounds (while it has
+    // pixels left at a limit), so that the limit never falls along the zoom.
+    if (zoom.DeepMaxIter) f.Rounds.clear();
+    f.MaxIter = zoom.DeepMaxIter    ? zoom.DeepMaxIter
+                : !f.Rounds.empty() ? f.Rounds.back()
+                : t.AutoLimit       ? ComputeMaxIter(offsets, w, h)
+                                    : t.MaxIter;
     out = std::move(f);
     return true;
 }

@@ -16,8 +16,14 @@ struct TZoom {
     long double FromWidth = 0;  // the first frame's horizontal span
     int32_t Frames = 0;
     // The deep frames' limit; 0: each takes the rule's, or a saved deep
-    // target's own limit (one it was seen with).
+    // target's own limit (one it was seen with), or goes through the rounds
+    // of limits the target was computed in.
     int32_t DeepMaxIter = 0;
+    // A target whose limit finds itself (AutoLimit) has it found once, its
+    // image's rounds then gone through by every deep frame (FindZoomLimit
+    // sets them); false for older folders, whose deep frames each take the
+    // rule's limit.
+    bool LimitFromTarget = true;
 };
 
 // False with a Japanese message (UTF-8) when the zoom cannot be made: fewer

@@ -14,6 +14,7 @@
 
 #include "base/ImageFile.h"
 #include "base/Memory.h"
+#include "image/ImageSaving.h"
 #include "image/SavedView.h"
 #include "render/RenderError.h"
 
@@ -49,6 +50,17 @@ bool Foreign(const QString& path, const QString& digest)
     return named && *named != digest;
 }
 
+}  // namespace
+
+std::optional<TSavedView> FrameViewOf(const QString& path, const QString& digest)
+{
+    if (!QFileInfo::exists(path) || DigestOfFrame(path) != digest) return std::nullopt;
+    TSavedView view;
+    if (!ErrorOf([&] { view = ReadSavedView(path); }).isEmpty()) return std::nullopt;
+    return view;
+}
+
+namespace {
 QString StartAnotherFolder() { return QStringLiteral("別のフォルダーを -o で指定してください"); }
 
 QString ForeignFrame(const QString& folder, const QString& path)

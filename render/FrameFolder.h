@@ -39,6 +39,10 @@ QString DefinitionDigest(const TFolderDefinition& definition);
 // difference) before anything is written. The digest its frames carry.
 QString ClaimFrameFolder(const QString& folder, const TFolderDefinition& definition);
 
+// The view a frame file of this definition carries; nothing for a missing,
+// damaged or foreign one.
+std::optional<TSavedView> FrameViewOf(const QString& path, const QString& digest);
+
 // A frame's pixels as RGB32, their share of the budget going to `memory`.
 // Throws EFractalError.
 QImage LoadFrame(const QString& path, TMemoryReservation* memory);

@@ -16,9 +16,11 @@
 #include "image/ZoomFrames.h"
 #include "render/Compute.h"
 #include "render/Console.h"
+#include "render/FrameFolder.h"
 #include "render/FrameProgress.h"
 #include "render/FrameRun.h"
 #include "render/StopSignal.h"
+#include "render/ZoomLimit.h"
 #include "video/VideoEncoder.h"
 
 namespace {
@@ -81,6 +83,7 @@ TFolderDefinition DefinitionOf(const TZoom& zoom, int fps)
     d.Fps = fps;
     d.FromWidth = zoom.FromWidth;
     d.DeepMaxIter = zoom.DeepMaxIter;
+    d.LimitFromTarget = zoom.LimitFromTarget;
     d.View = zoom.Target;
     return d;
 }
@@ -139,26 +142,61 @@ TZoom ZoomOfDefinition(const TFolderDefinition& d)
     zoom.FromWidth = d.FromWidth;
     zoom.Frames = d.Frames;
     zoom.DeepMaxIter = d.DeepMaxIter;
+    zoom.LimitFromTarget = d.LimitFromTarget;
     return zoom;
+}
+
+// Says the deep frames' limit when it is known from the start.
+void SayKnownLimit(const TZoom& zoom)
+{
+    if (const QString text = ZoomLimitText(zoom); !text.isEmpty() && !ZoomLimitToFind(zoom)) SayLine(text);
 }
 
 int ZoomToFolder(const TRenderArgs& a, const TFolderDefinition& definition)
 {
-    const TZoom zoom = ZoomOfDefinition(definition);
+    TZoom zoom = ZoomOfDefinition(definition);
     CheckZoomFrames(zoom);
     const int threads = a.Threads ? a.Threads : DefaultThreads();
-    const TSharedOrbit orbit = ReserveZoom(zoom);  // refused before anything is written
-    return RenderFrames(
-        a, threads, definition, [&](int k, TSavedView& saved) { return FrameImage(zoom, k, orbit.Cache, saved); },
-        [&] { return QStringLiteral("（参照軌道 %1 本）").arg(orbit.Cache ? orbit.Cache->Computed() : 0); });
+    // Refused before anything is written; held again at the limit found.
+    std::optional<TSharedOrbit> orbit(ReserveZoom(zoom));
+    SayKnownLimit(zoom);
+    // Found before the first deep frame this shard has to look at: its
+    // view text holds the limit. A finished one of the folder has it.
+    bool toFind = ZoomLimitToFind(zoom);
+    const QString folder = Native(a.Output), digest = DefinitionDigest(definition);
+    try {
+        return RenderFrames(
+            a, threads, definition,
+            [&](int k, TSavedView& saved) {
+                if (toFind && ZoomFrameIsDeep(zoom, k)) {
+                    toFind = false;
+                    if (!ZoomLimitFromFolder(zoom, folder, digest) && !FindZoomLimit(zoom, threads)) throw TStopped{};
+                    orbit.reset();
+                    orbit.emplace(ReserveZoom(zoom));
+                }
+                return FrameImage(zoom, k, orbit->Cache, saved);
+            },
+            [&] { return QStringLiteral("（参照軌道 %1 本）").arg(orbit->Cache ? orbit->Cache->Computed() : 0); });
+    } catch (const TStopped&) {
+        return Stopped();
+    }
 }
 
-int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
+int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
 {
     CheckOutputFile(a.Output);
     const TVideoFormat format = VideoFormatOf(a.Output);
     const int w = zoom.Target.Width, h = zoom.Target.Height;
     const TMemoryReservation encoder = EncoderReservation(format, w, h);
+    ReserveZoom(zoom);  // refused before any work; held below at the limit found
+    // The target that found the limit is the last frame: it is kept for it.
+    std::unique_ptr<TFractalImage> last;
+    if (ZoomLimitToFind(zoom)) {
+        last = FindZoomLimit(zoom, threads);
+        if (!last) return Stopped();
+    } else {
+        SayKnownLimit(zoom);
+    }
     const TSharedOrbit orbit = ReserveZoom(zoom);
 
     QImage current;  // the one frame held at a time besides the encoder's
@@ -175,9 +213,14 @@ int ZoomToVideo(const TRenderArgs& a, const TZoom& zoom, int threads)
         currentMemory.Release();
         QElapsedTimer clock;
         clock.start();
-        TSavedView saved;
-        const std::unique_ptr<TFractalImage> image = FrameImage(zoom, k, orbit.Cache, saved);
-        if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+        std::unique_ptr<TFractalImage> image;
+        if (last && k == zoom.Frames - 1) {
+            image = std::move(last);
+        } else {
+            TSavedView saved;
+            image = FrameImage(zoom, k, orbit.Cache, saved);
+            if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+        }
         current = image->Picture(&currentMemory);
         if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
         progress.Done(k, true,

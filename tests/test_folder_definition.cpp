@@ -65,6 +65,17 @@ TEST(FolderDefinition, ADefinitionComesBackAsTheSameText)
         EXPECT_EQ(back.View.CentreRe, d.View.CentreRe);
         EXPECT_EQ(WriteFolderDefinition(back), text);
     }
+    // An older folder's deep frames each take the rule's limit: it stays so.
+    TFolderDefinition older = SampleZoom();
+    older.LimitFromTarget = false;
+    const std::string text = WriteFolderDefinition(older);
+    EXPECT_NE(text.find("\nauto-limit 1\n"), std::string::npos) << text;
+    TFolderDefinition back;
+    std::string error;
+    ASSERT_TRUE(ParseFolderDefinition(text, back, error)) << error;
+    EXPECT_TRUE(back.View.AutoLimit);
+    EXPECT_FALSE(back.LimitFromTarget);
+    EXPECT_EQ(WriteFolderDefinition(back), text);
 }
 
 // Each thing that decides a frame is a line of its own: the first that
@@ -84,7 +95,8 @@ TEST(FolderDefinition, TheFirstDifferenceIsTheLineThatDiffers)
         {"rate", [](TFolderDefinition& d) { d.Fps = 12; }, "fps 30", "fps 12"},
         {"first width", [](TFolderDefinition& d) { d.FromWidth = 2.0L; }, "from-width ep-2", "from-width 8p-2"},
         {"deep limit", [](TFolderDefinition& d) { d.DeepMaxIter = 100000; }, "max-iter 0", "max-iter 100000"},
-        {"limit rule", [](TFolderDefinition& d) { d.View.AutoLimit = false; }, "auto-limit 1", "auto-limit 0"},
+        {"limit rule", [](TFolderDefinition& d) { d.View.AutoLimit = false; }, "auto-limit 2", "auto-limit 0"},
+        {"older limit rule", [](TFolderDefinition& d) { d.LimitFromTarget = false; }, "auto-limit 2", "auto-limit 1"},
         {"size", [](TFolderDefinition& d) { d.View.Width = 320; }, "size 640 360", "size 320 360"},
         {"target", [](TFolderDefinition& d) { d.View.CentreRe = "-0.75"; },
          "centre -0.7756837680090537974694835 0.1364673682946901247332744", "centre -0.75 0.1364673682946901247332744"},
@@ -128,7 +140,7 @@ TEST(FolderDefinition, DamagedTextIsRefusedWithItsReason)
         {"width nan", WithLine(good, "from-width", "from-width nan"),
          "'from-width' の値 'nan' は 0 以上の値ではありません"},
         {"limit missing", WithLine(good, "max-iter", ""), "'max-iter' の行がありません（'auto-limit' があります）"},
-        {"auto 2", WithLine(good, "auto-limit", "auto-limit 2"), "'auto-limit' の値 2 は 0 から 1 の範囲にありません"},
+        {"auto 3", WithLine(good, "auto-limit", "auto-limit 3"), "'auto-limit' の値 3 は 0 から 2 の範囲にありません"},
         {"no view", good.substr(0, good.find("view\n")), "'view' の行がありません"},
         {"damaged view", WithLine(good, "size", "size 0 360"),
          "定義のビューが壊れています: 'size' の値 0 は 1 から 4096 の範囲にありません"},

@@ -11,6 +11,7 @@
 
 #include "base/ImageFile.h"
 #include "base/Memory.h"
+#include "exr/RawCounts.h"
 #include "deep/DeepImage.h"
 #include "deep/OrbitCache.h"
 #include "image/FractalImage.h"
@@ -106,6 +107,77 @@ TEST_F(ZoomRenderTest, FramesEqualTheImagesOfTheirViewsAndResume)
         const QString frame = QDir(fromPng).filePath(FrameFileName(k));
         EXPECT_EQ(ImageOfItsView(frame, dir->filePath(QStringLiteral("p%1.png").arg(k))), Rgb32(frame)) << k;
     }
+}
+
+// A typed zoom to a minibrot finds its deep limit once, from the target:
+// every deep frame goes through the target's rounds (the limit never falls),
+// the last frame is the image of its view and shows the minibrot as the
+// truth at 2^21 does, and a resumed folder takes the rounds from a frame it
+// holds instead of finding them again.
+TEST_F(ZoomRenderTest, ATypedZoomToAMinibrotEndsOnIt)
+{
+    constexpr int kFrames = 8;
+    const QString out = dir->filePath(QStringLiteral("minibrot"));
+    const QStringList zoom{"zoom",
+                           "--kind",
+                           "mandelbrot",
+                           "--centre",
+                           QStringLiteral("%1,%2").arg(QLatin1String(kNucleusRe), QLatin1String(kNucleusIm)),
+                           "--width",
+                           "3e-32",
+                           "--frames",
+                           QString::number(kFrames),
+                           "--size",
+                           "96x54",
+                           "-o",
+                           out};
+    TRun r = Render(zoom);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QString last = QDir(out).filePath(FrameFileName(kFrames - 1));
+    const TSavedView target = ReadSavedView(last);
+    ASSERT_TRUE(target.Deep);
+    ASSERT_GE(target.Rounds.size(), 3u);
+    QStringList limits;
+    for (const int32_t limit : target.Rounds) limits << QString::number(limit);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("深いコマの上限: %1（目標の画像から、").arg(limits.join(" → "))))
+        << r.Err.toStdString();
+    int32_t before = 0;
+    for (int k = 0; k < kFrames; ++k) {
+        const TSavedView v = ReadSavedView(QDir(out).filePath(FrameFileName(k)));
+        EXPECT_GE(v.MaxIter, before) << k;
+        before = v.MaxIter;
+        if (v.Deep) EXPECT_EQ(v.Rounds, target.Rounds) << k;
+    }
+
+    // The image of its view, which is escaped or not as the truth at 2^21
+    // says but for at most 1 % of the pixels.
+    const QString counts = dir->filePath(QStringLiteral("counts.exr")), truth = dir->filePath(QStringLiteral("t.exr"));
+    EXPECT_EQ(ImageOfItsView(last, dir->filePath(QStringLiteral("again.png")), {"--raw", counts}), Rgb32(last));
+    ASSERT_EQ(
+        Render({"image", last, "--max-iter", "2097152", "-o", dir->filePath(QStringLiteral("t.png")), "--raw", truth})
+            .Status,
+        0);
+    TRawCounts a, b;
+    std::string error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(counts).toStdString(), a, error)) << error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(truth).toStdString(), b, error)) << error;
+    int unlike = 0, inside = 0;
+    for (size_t i = 0; i < a.Counts.size(); ++i) {
+        unlike += (a.Counts[i] == 0) != (b.Counts[i] == 0) ? 1 : 0;
+        inside += b.Counts[i] == 0 ? 1 : 0;
+    }
+    EXPECT_LE(unlike, 96 * 54 / 100);
+    EXPECT_GT(inside, 96 * 54 / 20);  // the minibrot is there
+
+    // A deep frame gone: the rounds come from a frame still there.
+    const QString gone = QDir(out).filePath(FrameFileName(kFrames - 2));
+    const QImage picture = Rgb32(gone);
+    QFile::remove(gone);
+    r = Render(zoom);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（仕上がったコマ %1 から）").arg(kFrames - 1))) << r.Err.toStdString();
+    EXPECT_FALSE(r.Err.contains(QStringLiteral("目標の画像から"))) << r.Err.toStdString();
+    EXPECT_EQ(Rgb32(gone), picture);
 }
 
 // A Julia set's zoom from its home width past the wall: its deep frames
