@@ -13,6 +13,7 @@
 // much as for the true one. Qt-free, header only.
 
 #include <cmath>
+#include <utility>
 
 #include "core/ComplexType.h"
 #include "core/EscapeTime.h"
@@ -29,8 +30,18 @@ namespace interior_detail {
 // place that each operation below can be off by.
 inline long double Up(long double x) { return x * (1.0L + 0x1p-56L); }
 
-// |z|, at least.
-inline long double AbsAtLeast(TComplex z) { return Up(std::hypot(z.Re, z.Im)); }
+// |z|, at least: the larger part times sqrt(1 + q^2), q the smaller's
+// share of it, so that no square under- or overflows at any depth (a
+// share too small to square adds less than the margin). Kept off the C
+// library's hypot, several times slower, which the proofs call at every step.
+inline long double AbsAtLeast(TComplex z)
+{
+    long double m = std::fabs(z.Re), n = std::fabs(z.Im);
+    if (m < n) std::swap(m, n);
+    if (!(m > 0.0L)) return m;  // 0, or not a number
+    const long double q = n / m;
+    return Up(m * std::sqrt(1.0L + q * q));
+}
 
 // (m + r)^P - m^P as the sum of its positive binomial terms (no
 // cancellation), bounded above.

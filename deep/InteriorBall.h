@@ -196,8 +196,16 @@ TInteriorProof ProvenInsideFrom(const TJuliaOrbits& o, TComplex dc, TComplex d, 
     const TComplex Zm = ref->Z[size_t(m)];
     const long double floor = (CHypot(Zm) + CHypot(d)) * 0x1p-48L;
     TComplex w = d, moved, lambda;
+    // The disc about w: four times the distance the last map moved w,
+    // through the cycle's contraction, and more than w's own rounding. A
+    // Julia pixel's must also hold its landing.
+    const auto radius = [&](long double residual) {
+        const long double about =
+            4.0L * residual / (1.0L - std::sqrt(CNorm(lambda))) + CHypot(CAdd(Zm, w)) * 0x1p-30L + floor;
+        return std::max(about, Julia ? (CHypot(CSub(d, w)) + floor) * 1.25L : 0.0L);
+    };
+    bool found = false, tried = false;
     long double residual = 0.0L;
-    bool found = false;
     for (int i = 0; i < 6 && !found; ++i) {
         if (!PeriodMap<P, Julia>(o, dc, w, m, onCritical, t.Period, moved, lambda)) return TInteriorProof::None;
         if (!(CNorm(lambda) < 1.0L)) return TInteriorProof::Repelling;
@@ -208,13 +216,18 @@ TInteriorProof ProvenInsideFrom(const TJuliaOrbits& o, TComplex dc, TComplex d, 
                             (moved.Im * denominator.Re - moved.Re * denominator.Im) / dn};
         residual = CHypot(moved);
         w = CSub(w, step);
-        found = CHypot(step) <= (CHypot(CAdd(Zm, w)) + floor) * 0x1p-32L;
+        const long double scale = CHypot(CAdd(Zm, w)) + floor;
+        found = CHypot(step) <= scale * 0x1p-32L;
+        // Near the cycle's point already: the ball (as long as one more map)
+        // may hold now, which spares the maps that would only refine w.
+        if (!found && !tried && CHypot(step) <= scale * 0x1p-8L) {
+            tried = true;
+            if (InteriorBallReturns<P, Julia>(o, dc, w, m, onCritical, t.Period, radius(residual)))
+                return TInteriorProof::Proven;
+        }
     }
     if (!found) return TInteriorProof::None;
-    const long double contraction = 1.0L - std::sqrt(CNorm(lambda));
-    const long double about = 4.0L * residual / contraction + CHypot(CAdd(Zm, w)) * 0x1p-30L + floor;
-    const long double held = Julia ? (CHypot(CSub(d, w)) + floor) * 1.25L : 0.0L;
-    long double r = std::max(about, held);
+    long double r = radius(residual);
     for (int k = 0; k < 3 && r <= 0x1p-4L; ++k, r *= 16.0L)
         if (InteriorBallReturns<P, Julia>(o, dc, w, m, onCritical, t.Period, r)) return TInteriorProof::Proven;
     return TInteriorProof::None;

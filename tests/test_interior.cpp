@@ -139,3 +139,35 @@ TEST(InteriorProof, NoPointOfAWholeViewIsWronglyProven)
     ExpectNoPointWronglyProven<2, true>({0.0L, 0.0L}, 3.0L, {-0.12256116687665361L, 0.74486176661974424L});
     ExpectNoPointWronglyProven<3, true>({0.0L, 0.0L}, 3.0L, {0.1L, 0.2L});
 }
+
+// The modulus bound the proofs take at every step: never below |z| (here
+// to 64 bits through hypot, where the squares fit), at most a few units
+// above it, and sound where the squares would under- or overflow.
+TEST(InteriorProof, TheModulusBoundHoldsAtEveryScale)
+{
+    using interior_detail::AbsAtLeast;
+    struct Case {
+        TComplex z;
+        long double modulus;  // |z|, exact or to the last bit
+    };
+    const Case cases[] = {
+        {{3.0L, 4.0L}, 5.0L},
+        {{-4.0L, 3.0L}, 5.0L},
+        {{0.0L, -2.0L}, 2.0L},
+        {{0.0L, 0.0L}, 0.0L},
+        {{0x1p-16300L, 0.0L}, 0x1p-16300L},
+        {{3e-4900L, 4e-4900L}, 5e-4900L},
+        {{3e4900L, -4e4900L}, 5e4900L},
+        {{1.0L, 0x1p-9000L}, 1.0L},
+        {{0.1L, 0.7L}, std::hypot(0.1L, 0.7L)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(double(c.z.Re));
+        const long double bound = AbsAtLeast(c.z);
+        // 5e-4900 is itself rounded: allow its last bit.
+        EXPECT_GE(bound, c.modulus * (1.0L - 0x1p-63L));
+        EXPECT_LE(bound, c.modulus * (1.0L + 0x1p-50L));
+    }
+    EXPECT_TRUE(std::isnan(AbsAtLeast(TComplex{NAN, 1.0L})));
+    EXPECT_TRUE(std::isinf(AbsAtLeast(TComplex{INFINITY, 1.0L})));
+}
