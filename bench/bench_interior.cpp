@@ -1,14 +1,62 @@
 // S20: deep pixels proven inside. Whole images with the interior watch
 // against the same images without it, one thread, in the path each view
 // takes: the share of pixels proven inside, both times and their ratio,
-// and whether every count is the same.
+// and whether every count is the same. Then what a proof could save in
+// the 80-bit loops: the time of an image as its limit grows (pixels the
+// exact-repeat test does not stop run to it) and the share never escaping.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/EscapeTime.h"
+#include "core/View.h"
 #include "deep/DeepImage.h"
 #include "deep/DeepView.h"
+
+namespace {
+void BenchEightyBitInterior(bool quick)
+{
+    using Clock = std::chrono::steady_clock;
+    const int side = quick ? 200 : 400;
+    const long double w = 2.7L / 500;
+    const TComplex centre = MakeComplex(-0.7453L, 0.1127L);
+    const auto at = [&](int x, int y, long double width, TComplex middle) {
+        return MakeComplex(middle.Re - width / 2 + width * (x + 0.5L) / side,
+                           middle.Im - width / 2 + width * (y + 0.5L) / side);
+    };
+    const TView view{at(-1, -1, w, centre), at(side - 1, -1, w, centre), at(-1, side - 1, w, centre)};
+    const int32_t limit = ComputeMaxIter(view, side, side);
+    std::string line;
+    for (const int32_t l : {limit, 4 * limit, 16 * limit}) {
+        int64_t never = 0;
+        const auto t = Clock::now();
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) never += MandelbrotValue<2>(at(x, y, w, centre), l) == 0 ? 1 : 0;
+        char part[160];
+        std::snprintf(part, sizeof part, "%slimit %d %.3f s (%.2f %% never escape)", line.empty() ? "" : ", ", l,
+                      std::chrono::duration<double>(Clock::now() - t).count(),
+                      100.0 * double(never) / double(side * side));
+        line += part;
+    }
+    std::printf("S20  80-bit seahorse valley 500x %dx%d: %s\n", side, side, line.c_str());
+    // The Siegel disc of the golden rotation: no attracting cycle to prove.
+    const long double turn = 0.61803398874989484820L * 2.0L * 3.14159265358979323846L;
+    const TComplex l{std::cos(turn), std::sin(turn)};
+    const TComplex c{l.Re / 2 - (l.Re * l.Re - l.Im * l.Im) / 4, l.Im / 2 - l.Re * l.Im / 2};
+    const int js = side / 2;
+    int64_t never = 0;
+    const auto t = Clock::now();
+    for (int y = 0; y < js; ++y)
+        for (int x = 0; x < js; ++x)
+            never += JuliaValue<2>(MakeComplex(-1.5L + 3.0L * (x + 0.5L) / js, -1.5L + 3.0L * (y + 0.5L) / js), c) == 0
+                         ? 1
+                         : 0;
+    std::printf("S20  80-bit Siegel-disc Julia set %dx%d, limit %d: %.3f s, %.1f %% never escape\n", js, js,
+                kJuliaLimit - 1, std::chrono::duration<double>(Clock::now() - t).count(),
+                100.0 * double(never) / double(js * js));
+}
+}  // namespace
 
 void BenchInterior(bool quick)
 {
@@ -73,4 +121,5 @@ void BenchInterior(bool quick)
             on / off, with == without ? "counts identical" : "COUNTS DIFFER");
         std::fflush(stdout);
     }
+    BenchEightyBitInterior(quick);
 }
