@@ -116,6 +116,25 @@ TEST(ZoomFrames, FramesCentreOnTheTargetAndTurnDeepAtTheWall)
     ASSERT_TRUE(ZoomFrameView(saved, 0, f, error));
     EXPECT_FALSE(f.Deep);
     EXPECT_EQ(f.MaxIter, ComputeMaxIter(f.View, 320, 180));
+
+    // A target computed in rounds: every deep frame goes through them (the
+    // limit never falls), an 80-bit one has none, a given limit drops them.
+    TZoom rounds = zoom;
+    rounds.Target.AutoLimit = false;
+    rounds.Target.Rounds = {65535, 131070, 262140};
+    rounds.Target.MaxIter = 262140;
+    for (const int32_t k : {firstDeep, 45, zoom.Frames - 1}) {
+        ASSERT_TRUE(ZoomFrameView(rounds, k, f, error));
+        EXPECT_EQ(f.Rounds, rounds.Target.Rounds) << k;
+        EXPECT_EQ(f.MaxIter, 262140) << k;
+    }
+    EXPECT_EQ(ZoomDeepestLimit(rounds), 262140);
+    ASSERT_TRUE(ZoomFrameView(rounds, 0, f, error));
+    EXPECT_TRUE(f.Rounds.empty());
+    rounds.DeepMaxIter = 7777;
+    ASSERT_TRUE(ZoomFrameView(rounds, 45, f, error));
+    EXPECT_TRUE(f.Rounds.empty());
+    EXPECT_EQ(f.MaxIter, 7777);
 }
 
 // A turned 80-bit target: every frame has its centre and its angle.
