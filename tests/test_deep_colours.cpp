@@ -286,6 +286,16 @@ TEST_F(AppTest, ATypedDeepViewOpensWithItsLimitFindingItself)
     const TSavedView saved = w->Image().Saved(1);
     EXPECT_EQ(saved.MaxIter, w->FMaxIter);
     EXPECT_FALSE(saved.AutoLimit);
+    ASSERT_GE(saved.Rounds.size(), 2u);
+
+    // Reopened, its view goes through the same rounds: the same values.
+    TfrmManderu* again = OpenSavedView(saved);
+    ASSERT_TRUE(WaitIdle(again));
+    EXPECT_EQ(again->FMaxIter, w->FMaxIter);
+    EXPECT_EQ(Counts(again->Image()), Counts(w->Image()));
+    EXPECT_EQ(SmoothParts(again->Image()), SmoothParts(w->Image()));
+    EXPECT_EQ(again->Image().Saved(1).Rounds, saved.Rounds);
+    again->Close();
     w->Close();
 }
 
