@@ -5,6 +5,7 @@
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
+#include <ImfStringAttribute.h>
 #include <exception>
 
 bool WriteRawCounts(const std::string& fileName, const TRawCounts& raw, std::string& error)
@@ -22,6 +23,7 @@ bool WriteRawCounts(const std::string& fileName, const TRawCounts& raw, std::str
         header.compression() = Imf::ZIP_COMPRESSION;
         header.channels().insert("N", Imf::Channel(Imf::UINT));
         header.channels().insert("NF", Imf::Channel(Imf::FLOAT));
+        for (const auto& [name, text] : raw.Texts) header.insert(name, Imf::StringAttribute(text));
         Imf::OutputFile file(fileName.c_str(), header, 1);
         Imf::FrameBuffer buffer;
         buffer.insert("N", Imf::Slice(Imf::UINT, reinterpret_cast<char*>(const_cast<uint32_t*>(raw.Counts.data())),
@@ -56,6 +58,9 @@ bool ReadRawCounts(const std::string& fileName, TRawCounts& raw, std::string& er
                                        sizeof(float) * size_t(out.Width)));
         file.setFrameBuffer(buffer);
         file.readPixels(window.min.y, window.max.y);
+        for (auto i = file.header().begin(); i != file.header().end(); ++i)
+            if (const auto* text = dynamic_cast<const Imf::StringAttribute*>(&i.attribute()))
+                out.Texts.emplace_back(i.name(), text->value());
         raw = std::move(out);
     } catch (const std::exception& e) {
         error = e.what();

@@ -3,10 +3,12 @@
 // convention of the tools that colour deep zooms afterwards: an unsigned
 // 32-bit channel "N" with the count (0: the pixel did not escape) and a
 // float channel "NF" with what the smooth count adds to it, row by row from
-// the top. Qt-free.
+// the top. Text attributes in the header say what the values are of (the
+// renderer writes its view text and version there). Qt-free.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TRawCounts {
@@ -14,6 +16,8 @@ struct TRawCounts {
     int32_t Height = 0;
     std::vector<uint32_t> Counts;  // Width x Height
     std::vector<float> Smooth;     // Width x Height, or empty: all 0
+    // Header attributes of text, by name; reading gives every one the file has.
+    std::vector<std::pair<std::string, std::string>> Texts;
 };
 
 // Writes the file (ZIP compressed); false with the library's reason (UTF-8)

@@ -14,10 +14,15 @@
 #include "render/StopSignal.h"
 
 namespace {
-// The counts and smooth parts as OpenEXR, under the name given.
-void WriteRaw(const TFractalImage& image, const QString& fileName, const QString& target)
+// The counts and smooth parts as OpenEXR, under the name given, with the
+// view they are of and the renderer that made them in its header.
+void WriteRaw(const TFractalImage& image, const TSavedView& saved, const QString& fileName, const QString& target)
 {
     TRawCounts raw;
+    raw.Texts = {{"spirelleView", WriteSavedView(saved)},
+                 {"spirelleKind", ViewKindName(saved.Kind)},
+                 {"spirelleMaxIter", std::to_string(saved.MaxIter)},
+                 {"spirelleVersion", std::string("spirelle-render ") + SPIRELLE_VERSION}};
     raw.Width = image.Width();
     raw.Height = image.Height();
     const int64_t pixels = int64_t(raw.Width) * raw.Height;
@@ -38,7 +43,7 @@ void SavePair(const TFractalImage& image, const TSavedView& saved, const QString
     const QString pngTemp = TemporaryBeside(png), exrTemp = TemporaryBeside(exr);
     image.SavePng(pngTemp, saved);
     try {
-        WriteRaw(image, exrTemp, exr);
+        WriteRaw(image, saved, exrTemp, exr);
     } catch (...) {
         QFile::remove(pngTemp);
         throw;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSet>
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -910,6 +911,12 @@ TEST_F(RenderTest, RawCountsAreTheImagesCountsAndSmoothParts)
     EXPECT_EQ(raw.Counts, std::vector<uint32_t>(image->Cells(), image->Cells() + 48 * 48));
     EXPECT_EQ(raw.Smooth, std::vector<float>(image->SmoothParts(), image->SmoothParts() + 48 * 48));
     EXPECT_EQ(Rgb32(png), image->Picture());
+    // The header says what the values are of: the PNG's view, kind, limit and the renderer.
+    const std::map<std::string, std::string> texts(raw.Texts.begin(), raw.Texts.end());
+    EXPECT_EQ(texts.at("spirelleView"), WriteSavedView(view));
+    EXPECT_EQ(texts.at("spirelleKind"), "TfrmManderu");
+    EXPECT_EQ(texts.at("spirelleMaxIter"), std::to_string(view.MaxIter));
+    EXPECT_EQ(texts.at("spirelleVersion").rfind("spirelle-render 1.", 0), 0u) << texts.at("spirelleVersion");
 
     // The colours of the counts: the same view at the standard level.
     const QString plain = dir->filePath(QStringLiteral("plain.png"));
