@@ -91,6 +91,17 @@ void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
         raise->setEnabled(!FForm->Calculating());
         connect(raise, &QAction::triggered, form, [form] { Guarded([form] { form->RaiseLimit(); }); });
     }
+    // Samples a pixel: the colours of n x n points averaged, computed again.
+    QMenu* samples = menu->addMenu(QStringLiteral("1 画素のサンプル"));
+    samples->setObjectName(QStringLiteral("mnuSamples"));
+    samples->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
+    for (const int32_t n : {1, 2, 3, 4, 8}) {
+        QAction* choice = samples->addAction(QStringLiteral("%1 × %1").arg(n));
+        choice->setObjectName(QStringLiteral("actSamples%1").arg(n));
+        choice->setCheckable(true);
+        choice->setChecked(FForm->Image().Samples() == n);
+        connect(choice, &QAction::triggered, form, [form, n] { Guarded([form, n] { form->ChooseSamples(n); }); });
+    }
     QAction* video = menu->addAction(QStringLiteral("ズーム動画…"));
     video->setObjectName(QStringLiteral("actZoomVideo"));
     video->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
@@ -191,6 +202,7 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     for (int n = 1; FNameTaken; ++n) SetBaseName(objectName() + QLatin1Char('_') + QString::number(n));
 
     if (auto* src = dynamic_cast<TfrmManderu*>(source)) {
+        FImage.SetSamples(src->Image().Samples());
         SetCalcWidth(src->FCalcWidth);
         SetCalcHeight(src->FCalcHeight);
         SetThreadCount(src->FThreadCount);
@@ -331,8 +343,8 @@ void TfrmManderu::StartCalc()
     StatusBar1->SetPanelText(2, LocationText(), LocationTip());
     if (FImage.Deep()) {
         // The reference orbit first, on its own thread; the bands follow.
-        auto* thread = new TReferenceThread(*FImage.DeepView(), FCalcWidth, FCalcHeight, FMaxIter, FImage.DeepFormula(),
-                                            FImage.ContinuedReference());
+        auto* thread = new TReferenceThread(FImage.SampleDeepView(), FImage.SampleWidth(), FImage.SampleHeight(),
+                                            FMaxIter, FImage.DeepFormula(), FImage.ContinuedReference());
         connect(thread, &TReferenceThread::stepped, this,
                 [this, thread] { StatusBar1->SetPanelText(1, QStringLiteral("参照軌道 %1%").arg(thread->Percent())); });
         connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { ReferenceDone(thread); }); });
@@ -390,7 +402,7 @@ QString TfrmManderu::DeepStatusText() const
     if (FImage.AutoLimit()) text += QStringLiteral("（自動）");
     // Pixels that never escaped: inside the set, or stopped by the limit.
     int64_t stopped = 0;
-    const int64_t count = int64_t(FCalcWidth) * FCalcHeight;
+    const int64_t count = FImage.SampleCount();
     for (int64_t i = 0; i < count; ++i) stopped += FImage.Cells()[i] == 0 ? 1 : 0;
     const int64_t percent = count > 0 ? stopped * 100 / count : 0;
     if (percent > 0) text += QStringLiteral("  上限で止まった点 %1%").arg(percent);
@@ -657,6 +669,24 @@ void TfrmManderu::SetColoring(const TColoring& coloring)
 }
 
 void TfrmManderu::SetAutoLimit(bool on) { FImage.SetAutoLimit(on); }
+
+void TfrmManderu::SetSamples(int32_t n)
+{
+    CheckNotCalculating();
+    FImage.SetSamples(n);
+}
+
+void TfrmManderu::ChooseSamples(int32_t n)
+{
+    if (n == FImage.Samples()) return;
+    if (const QString refusal = FrameMemoryRefusal(FCalcWidth, FCalcHeight, 0, false, FImage.Coloring().Smooth, n);
+        !refusal.isEmpty()) {
+        ShowError(refusal);
+        return;
+    }
+    SetSamples(n);
+    StartCalc();
+}
 
 void TfrmManderu::ScheduleRecolour()
 {

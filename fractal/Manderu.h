@@ -133,6 +133,10 @@ public:
     void SetColoring(const TColoring& coloring);
     // A deep window's limit that finds itself (see TFractalImage).
     void SetAutoLimit(bool on);
+    // n x n samples a pixel (guarded as the other setters); the values go.
+    void SetSamples(int32_t n);
+    // The same chosen from the context menu: computed again at once.
+    void ChooseSamples(int32_t n);
     // Makes this a deep window of the view with the limit, or the rounds
     // of limits it was computed in (guarded as the other setters).
     void SetDeepView(const TDeepView& view, int32_t maxIter, std::vector<int32_t> rounds = {});

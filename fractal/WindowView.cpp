@@ -30,7 +30,7 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
             throw EFractalError(refusal);
     }
     // The values and the image painted from them, as the window will hold them.
-    if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * 8))
+    if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * (4 + 4 * uint64_t(v.Samples) * uint64_t(v.Samples))))
         throw EFractalError(
             QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(v.Width).arg(v.Height));
     TfrmManderu* w = nullptr;
@@ -43,6 +43,7 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     case TViewKind::Julia3: w = new TfrmJulia3(nullptr); break;
     }
     try {
+        w->SetSamples(v.Samples);
         w->SetCalcWidth(v.Width);
         w->SetCalcHeight(v.Height);
         w->SetThreadCount(v.Threads);

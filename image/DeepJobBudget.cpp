@@ -26,20 +26,28 @@ QString DeepMemoryRefusal(int32_t maxIter, bool julia)
     return FitsInMemory(DeepJobBytes(maxIter, julia)) ? QString() : RefusalText(maxIter, julia);
 }
 
-uint64_t FrameBytes(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth)
+uint64_t FrameBytes(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth, int32_t samples)
 {
     const uint64_t pixels = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0));
-    // Values and their painted image, 4 bytes each; the saved picture.
-    uint64_t bytes = pixels * (8 + 4 + (smooth ? sizeof(float) : 0));
-    if (maxIter > 0) bytes += DeepJobBytes(maxIter, julia) + pixels * sizeof(TPendingPixel);
+    const uint64_t all = pixels * uint64_t(std::max(samples, 1)) * uint64_t(std::max(samples, 1));
+    // The samples' values, 4 bytes each; the painted image and the saved
+    // picture, 4 bytes a pixel each.
+    uint64_t bytes = all * (4 + (smooth ? sizeof(float) : 0)) + pixels * 8;
+    if (maxIter > 0) bytes += DeepJobBytes(maxIter, julia) + all * sizeof(TPendingPixel);
     return bytes;
 }
 
-QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth)
+QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth, int32_t samples)
 {
-    const uint64_t bytes = FrameBytes(w, h, maxIter, julia, smooth);
+    const uint64_t bytes = FrameBytes(w, h, maxIter, julia, smooth, samples);
     if (FitsInMemory(bytes)) return QString();
     const uint64_t megabytes = (bytes + (uint64_t(1) << 20) - 1) >> 20;
+    if (samples > 1)
+        return QStringLiteral("メモリが足りません。1 画素 %1 × %1 のサンプルの %2 × %3 の画像には %4 MB が要ります")
+            .arg(samples)
+            .arg(w)
+            .arg(h)
+            .arg(megabytes);
     if (maxIter > 0)
         return QStringLiteral("メモリが足りません。上限 %1 の深いコマ（%2 × %3）には %4 MB が要ります")
             .arg(maxIter)

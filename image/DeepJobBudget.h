@@ -18,11 +18,11 @@ QString DeepMemoryRefusal(int32_t maxIter, bool julia);
 // its values and the image painted from them, the picture it is saved
 // from, its smooth parts when asked for, and, for a deep frame of limit
 // `maxIter` (0: an 80-bit one), its job and the pending states of a round.
-uint64_t FrameBytes(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth);
+uint64_t FrameBytes(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth, int32_t samples = 1);
 
 // Empty when a frame of FrameBytes fits beside what is held now; otherwise
 // the Japanese message that names the frame's limit and the memory.
-QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth);
+QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bool smooth, int32_t samples = 1);
 
 // PrepareDeepJob within the budget. Throws EFractalError when the job does
 // not fit or an allocation fails; nullptr when `progress` asked to stop.

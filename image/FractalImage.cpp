@@ -6,6 +6,7 @@
 
 #include "base/Error.h"
 #include "base/ImageFile.h"
+#include "core/LinearLight.h"
 #include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
 
@@ -64,6 +65,24 @@ void TFractalImage::SetSize(int32_t w, int32_t h)
     SetHeight(h);
 }
 
+void TFractalImage::SetSamples(int32_t n)
+{
+    FSamples = std::clamp(n, 1, kMaxSamples);
+    Allocate();
+}
+
+TView TFractalImage::SampleView() const
+{
+    if (FSamples == 1) return FView;
+    // Columns run right and rows down: the grid's first sample of a pixel
+    // lies (n - 1) / 2n of a pixel left of and above the pixel's point.
+    const long double k = static_cast<long double>(FSamples - 1) / static_cast<long double>(2 * FSamples);
+    const TViewDelta d = ViewDelta(FView);
+    const long double W = FWidth, H = FHeight;
+    const TComplex shift{-(d.dx.Re * k) / W + (d.dy.Re * k) / H, -(d.dx.Im * k) / W + (d.dy.Im * k) / H};
+    return TView{CAdd(FView.BottomLeft, shift), CAdd(FView.BottomRight, shift), CAdd(FView.TopLeft, shift)};
+}
+
 void TFractalImage::SetBottomLeft(TComplex corner)
 {
     ForgetPending();
@@ -103,13 +122,18 @@ void TFractalImage::Allocate()
     FSmoothMemory.Release();
     FSmoothValid = false;
     if (FWidth == 0 || FHeight == 0) return;
-    const int64_t count = int64_t(FWidth) * FHeight;
+    const int64_t pixels = int64_t(FWidth) * FHeight, count = pixels * FSamples * FSamples;
     if (FWidth < 0 || FHeight < 0 || count > (int64_t(1) << 32))
         throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FWidth).arg(FHeight));
     const QString noMemory =
-        QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight);
-    // The values and the image painted from them, four bytes a pixel each.
-    std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * 8);
+        FSamples == 1 ? QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight)
+                      : QStringLiteral("メモリが足りません。%1 × %2 の画像の 1 画素 %3 × %3 のサンプルを確保できません")
+                            .arg(FWidth)
+                            .arg(FHeight)
+                            .arg(FSamples);
+    // The values, four bytes a sample, and the image painted from them,
+    // four bytes a pixel.
+    std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * 4 + uint64_t(pixels) * 4);
     if (!share) throw EFractalError(noMemory);
     uint32_t* cells = new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
     if (!cells) throw EFractalError(noMemory);
@@ -158,17 +182,24 @@ TDeepFormula TFractalImage::DeepFormula() const { return DeepFormulaOf(FKind, FJ
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const
 {
     const std::optional<TComplex> reference = ContinuedReference();
-    return PrepareDeepJobInBudget(*FDeep, FWidth, FHeight, FMaxIter, DeepFormula(), progress,
+    return PrepareDeepJobInBudget(SampleDeepView(), SampleWidth(), SampleHeight(), FMaxIter, DeepFormula(), progress,
                                   reference ? &*reference : nullptr, FOrbits.get());
+}
+
+TDeepView TFractalImage::SampleDeepView() const
+{
+    TDeepView samples = *FDeep;
+    samples.Offsets = SampleView();
+    return samples;
 }
 
 void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJob> deep)
 {
     if (FCalc->Running() || !deep) return;
     TCalcJob job;
-    job.View = FView;
-    job.Width = FWidth;
-    job.Height = FHeight;
+    job.View = SampleView();
+    job.Width = SampleWidth();
+    job.Height = SampleHeight();
     job.MaxIter = FMaxIter;
     job.Cells = FValues.get();
     job.Smooth = SmoothForRun();
@@ -186,7 +217,7 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
     }
     if (!FRound) {
         ForgetPending();
-        FRoundPixels = int64_t(FWidth) * FHeight;
+        FRoundPixels = SampleCount();
         if (std::optional<TMemoryReservation> share =
                 TMemoryReservation::Take(uint64_t(FRoundPixels) * sizeof(TPendingPixel))) {
             FPendingMemory = std::move(*share);
@@ -256,8 +287,7 @@ int32_t TFractalImage::NextAutoLimit() const
         // Given rounds are gone through as they were, while pixels are left.
         if (FRounds.size() < FPlan.size() && !FPending.empty()) next = FPlan[FRounds.size()];
     } else if (FAutoLimit) {
-        next =
-            ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, int64_t(FWidth) * FHeight, int64_t(FPending.size()));
+        next = ::NextAutoLimit(TAutoLimitRule{}, FMaxIter, FAutoCap, SampleCount(), int64_t(FPending.size()));
     }
     // The budget caps it too: a limit whose reference does not fit is not tried.
     if (next > 0 && !DeepMemoryRefusal(next, IsJuliaKind(FKind)).isEmpty()) return 0;
@@ -283,7 +313,7 @@ void TFractalImage::RefitLevels()
 {
     if (!FValues) return;
     const float* smooth = Coloring().Smooth && HasSmooth() ? FSmooth.get() : nullptr;
-    FPalette.SetLevels(FitLevelsOf(FValues.get(), smooth, int64_t(FWidth) * FHeight, Coloring()));
+    FPalette.SetLevels(FitLevelsOf(FValues.get(), smooth, SampleCount(), Coloring()));
 }
 
 float* TFractalImage::SmoothForRun()
@@ -293,7 +323,7 @@ float* TFractalImage::SmoothForRun()
         return nullptr;
     }
     if (!FSmooth && FValues) {
-        const int64_t count = int64_t(FWidth) * FHeight;
+        const int64_t count = SampleCount();
         std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
         float* parts = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
         if (!parts)
@@ -308,12 +338,12 @@ float* TFractalImage::SmoothForRun()
 
 long double TFractalImage::Value(int32_t x, int32_t y) const
 {
-    return std::atomic_ref<uint32_t>(FValues[int64_t(y) * FWidth + x]).load(std::memory_order_relaxed);
+    return std::atomic_ref<uint32_t>(FValues[int64_t(y) * SampleWidth() + x]).load(std::memory_order_relaxed);
 }
 
 void TFractalImage::SetValue(int32_t x, int32_t y, long double value)
 {
-    std::atomic_ref<uint32_t>(FValues[int64_t(y) * FWidth + x])
+    std::atomic_ref<uint32_t>(FValues[int64_t(y) * SampleWidth() + x])
         .store(static_cast<uint32_t>(value), std::memory_order_relaxed);
 }
 
@@ -333,9 +363,9 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
 {
     if (FCalc->Running()) return;
     TCalcJob job;
-    job.View = FView;
-    job.Width = FWidth;
-    job.Height = FHeight;
+    job.View = SampleView();
+    job.Width = SampleWidth();
+    job.Height = SampleHeight();
     job.MaxIter = FMaxIter;
     job.JuliaC = IsJuliaKind(FKind) ? FJuliaC : MakeComplex(0.0L, 0.0L);
     job.Cells = FValues.get();
@@ -348,8 +378,28 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
 void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstRow, int32_t lastRow) const
 {
     if (!FValues) return;
-    PaintCounts(FValues.get(), HasSmooth() ? FSmooth.get() : nullptr, FWidth, FHeight, Deep(), FPalette, canvas, left,
-                top, firstRow, lastRow);
+    const float* smooth = HasSmooth() ? FSmooth.get() : nullptr;
+    if (FSamples == 1) {
+        PaintCounts(FValues.get(), smooth, FWidth, FHeight, Deep(), FPalette, canvas, left, top, firstRow, lastRow);
+        return;
+    }
+    // The samples of a few rows at a time coloured, then averaged.
+    const int32_t n = FSamples;
+    constexpr int32_t kRowsAtOnce = 16;
+    QImage samples(SampleWidth(), n * kRowsAtOnce, QImage::Format_RGB32);
+    if (samples.isNull()) return;
+    for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, FHeight - 1); row += kRowsAtOnce) {
+        const int32_t last = std::min({row + kRowsAtOnce - 1, lastRow, FHeight - 1});
+        PaintCounts(FValues.get(), smooth, SampleWidth(), SampleHeight(), Deep(), FPalette, samples, 0, -n * row,
+                    n * row, n * last + n - 1);
+        for (int32_t y = row; y <= last; ++y) {
+            const int32_t at = top + y;
+            if (at < 0 || at >= canvas.height() || left < 0 || left + FWidth > canvas.width()) continue;
+            AverageInLinearLight(reinterpret_cast<const uint32_t*>(samples.constScanLine(n * (y - row))),
+                                 samples.bytesPerLine() / 4, n, FWidth,
+                                 reinterpret_cast<uint32_t*>(canvas.scanLine(at)) + left);
+        }
+    }
 }
 
 QImage TFractalImage::Picture(TMemoryReservation* memory) const

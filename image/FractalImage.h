@@ -55,6 +55,19 @@ public:
     void SetWidth(int32_t w);
     void SetHeight(int32_t h);
     void SetSize(int32_t w, int32_t h);
+    // n x n samples a pixel (1 to kMaxSamples), on a fixed pattern about
+    // each pixel's point: the values hold every sample, row by row of the
+    // sample grid (SampleWidth() x SampleHeight()), and the pictures
+    // average their colours in linear light. Reallocates the values.
+    void SetSamples(int32_t n);
+    int32_t Samples() const { return FSamples; }
+    int32_t SampleWidth() const { return FWidth * FSamples; }
+    int32_t SampleHeight() const { return FHeight * FSamples; }
+    int64_t SampleCount() const { return int64_t(SampleWidth()) * SampleHeight(); }
+    // The view the sample grid is computed for: the image's own shifted by
+    // (n - 1) / 2n of a pixel, so that each pixel's samples lie about its
+    // point (the image's own for one sample).
+    TView SampleView() const;
     void SetBottomLeft(TComplex corner);
     void SetBottomRight(TComplex corner);
     void SetTopLeft(TComplex corner);
@@ -79,7 +92,8 @@ public:
     // calculation has made them.
     const float* SmoothParts() const { return FSmooth.get(); }
 
-    // The escape counts, row by row; none while the size is 0.
+    // The escape counts of the samples, row by row of the sample grid; none
+    // while the size is 0. Value and SetValue take sample coordinates.
     uint32_t* Cells() const { return FValues.get(); }
     long double Value(int32_t x, int32_t y) const;
     void SetValue(int32_t x, int32_t y, long double value);
@@ -124,6 +138,8 @@ public:
     // from it; View() then holds the offsets. The Mandelbrot kinds only.
     bool Deep() const { return FDeep != nullptr; }
     const TDeepView* DeepView() const { return FDeep.get(); }
+    // The deep view the sample grid is computed for (SampleView's offsets).
+    TDeepView SampleDeepView() const;
     void SetDeepView(const TDeepView& view);
     // A limit of the image's own instead of the rule's (0: the rule again).
     void SetFixedMaxIter(int32_t limit);
@@ -182,6 +198,7 @@ private:
     TViewKind FKind;
     int32_t FWidth = 0;
     int32_t FHeight = 0;
+    int32_t FSamples = 1;
     TView FView;
     TComplex FJuliaC{0.0L, 0.0L};
     int32_t FMaxIter = 255;  // until a size or a corner is set

@@ -23,6 +23,7 @@ TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) co
     v.Blue = Channels().Blue;
     v.MaxIter = FMaxIter;
     v.Coloring = Coloring();
+    v.Samples = FSamples;
     if (selection && selection->Size > 0.0L) {
         v.HasSelection = true;
         v.Selection = *selection;
@@ -55,6 +56,7 @@ std::unique_ptr<TFractalImage> TFractalImage::FromSaved(const TSavedView& v, QOb
             throw EFractalError(refusal);
     }
     auto image = std::make_unique<TFractalImage>(v.Kind, parent);
+    image->SetSamples(v.Samples);
     image->SetSize(v.Width, v.Height);
     if (v.Deep) {
         // The limit travels with a deep view, and the rounds it went through.

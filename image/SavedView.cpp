@@ -203,7 +203,7 @@ std::string WriteSavedView(const TSavedView& v)
 {
     const bool carriesBits = v.Deep && v.CentreBits > 0;
     const bool rounds = v.Deep && !v.Rounds.empty();
-    const bool coloured = !(v.Coloring == TColoring{}) || carriesBits || rounds;
+    const bool coloured = !(v.Coloring == TColoring{}) || carriesBits || rounds || v.Samples > 1;
     std::string out = coloured ? kHeader4 : v.Deep ? kHeader3 : v.HasSelection ? kHeader2 : kHeader;
     out += '\n';
     out += "kind ";
@@ -237,6 +237,7 @@ std::string WriteSavedView(const TSavedView& v)
         out += "\nsmooth ";
         out += v.Coloring.Smooth ? '1' : '0';
         out += '\n';
+        if (v.Samples > 1) out += "samples " + std::to_string(v.Samples) + '\n';
     }
     if (rounds) {
         out += "rounds";
@@ -316,6 +317,10 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
         if (coloured && !r.Coloring(v.Coloring)) return false;
+        if (coloured && r.NextIs("samples")) {
+            if (!r.Line("samples", 1, f) || !r.Int("samples", f[0], 1, kMaxSamples, n[0])) return false;
+            v.Samples = int32_t(n[0]);
+        }
         if (coloured && v.Deep && r.NextIs("rounds") && !r.Rounds(v.Rounds)) return false;
         if (!r.Line("max-iter", 1, f) ||
             !r.Int("max-iter", f[0], v.Deep ? 1 : 0, v.Deep ? kMaxDeepIter : kMaxIterCap, n[0]))

@@ -59,6 +59,12 @@
 //                                        the frames of a zoom sharing the
 //                                        deepest frame's
 //
+// A view of several samples a pixel carries, after "smooth",
+//
+//   samples <n>                          n x n samples a pixel, 2 to 8, on a
+//                                        fixed pattern about each pixel's point,
+//                                        their colours averaged in linear light
+//
 // and a deep view whose limit found itself one more line before "max-iter":
 //
 //   rounds <l1> <l2> ... <lk>            the limits it was computed with, one
@@ -101,6 +107,8 @@ struct TSavedView {
     std::string CentreIm;
     int32_t CentreBits = 0;  // 0: what the width gives
     TColoring Coloring;
+    // Samples a pixel: Samples x Samples (1 to kMaxSamples).
+    int32_t Samples = 1;
     // A deep view computed in rounds: their limits, the last = MaxIter;
     // empty for one computed at MaxIter alone.
     std::vector<int32_t> Rounds;
@@ -110,6 +118,7 @@ struct TSavedView {
 
 inline constexpr int32_t kMaxDeepIter = 2147483646;
 inline constexpr size_t kMaxLimitRounds = 32;
+inline constexpr int32_t kMaxSamples = 8;
 inline constexpr size_t kMaxCentreText = 6000;
 // Past what the narrowest deep view's centre needs (about 16 380 bits).
 inline constexpr int32_t kMaxCentreBits = 20000;

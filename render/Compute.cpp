@@ -47,6 +47,13 @@ void CheckView(const TSavedView& view)
     std::string error;
     TSavedView parsed;
     if (!ParseSavedView(WriteSavedView(view), parsed, error)) throw EUsageError(Native(error));
+    // Several samples a pixel: they must fit before any work (one sample
+    // is the image's own values, which its allocation checks).
+    if (view.Samples == 1) return;
+    if (const QString refusal = FrameMemoryRefusal(view.Width, view.Height, view.Deep ? view.MaxIter : 0,
+                                                   IsJuliaKind(view.Kind), view.Coloring.Smooth, view.Samples);
+        !refusal.isEmpty())
+        throw EUsageError(refusal);
 }
 
 void CheckOutputFile(const std::string& fileName)
@@ -65,6 +72,7 @@ void ApplyColoring(const TRenderArgs& a, TSavedView& view)
     if (a.Level) view.Coloring.Mode = *a.Level;
     if (a.Period) view.Coloring.Period = *a.Period;
     if (a.Smooth) view.Coloring.Smooth = *a.Smooth;
+    if (a.Samples) view.Samples = *a.Samples;
 }
 
 namespace {

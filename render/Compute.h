@@ -51,7 +51,7 @@ void CheckOutputFile(const std::string& fileName);
 // limit that finds itself, further runs follow until it settles.
 bool Compute(TFractalImage& image, int threads, const QString& label);
 
-// The colouring options over the view's own.
+// The colouring options and the samples over the view's own.
 void ApplyColoring(const TRenderArgs& a, TSavedView& view);
 
 // Says that a signal stopped the work; the exit status for it.

@@ -22,9 +22,11 @@ void WriteRaw(const TFractalImage& image, const TSavedView& saved, const QString
     raw.Texts = {{"spirelleView", WriteSavedView(saved)},
                  {"spirelleKind", ViewKindName(saved.Kind)},
                  {"spirelleMaxIter", std::to_string(saved.MaxIter)},
+                 {"spirelleSamples", std::to_string(saved.Samples)},
                  {"spirelleVersion", std::string("spirelle-render ") + SPIRELLE_VERSION}};
-    raw.Width = image.Width();
-    raw.Height = image.Height();
+    // Every sample: n x n of them for each pixel of the view.
+    raw.Width = image.SampleWidth();
+    raw.Height = image.SampleHeight();
     const int64_t pixels = int64_t(raw.Width) * raw.Height;
     raw.Counts.assign(image.Cells(), image.Cells() + pixels);
     if (image.HasSmooth()) raw.Smooth.assign(image.SmoothParts(), image.SmoothParts() + pixels);

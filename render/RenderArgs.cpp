@@ -92,16 +92,16 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     switch (a.Command) {
     case TRenderCommand::Image:
         allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter",
-                                       "--level", "--period", "--smooth", "--raw"});
+                                       "--level", "--period", "--smooth", "--samples", "--raw"});
         break;
     case TRenderCommand::Sequence:
         allowed.insert(allowed.end(),
-                       {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth"});
+                       {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth", "--samples"});
         break;
     case TRenderCommand::Zoom:
-        allowed.insert(allowed.end(),
-                       {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames", "--seconds", "--fps",
-                        "--size", "--max-iter", "--threads", "--shard", "--level", "--period", "--smooth"});
+        allowed.insert(allowed.end(), {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames",
+                                       "--seconds", "--fps", "--size", "--max-iter", "--threads", "--shard", "--level",
+                                       "--period", "--smooth", "--samples"});
         break;
     case TRenderCommand::Resume: allowed = {"--shard", "--threads"}; break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
@@ -161,6 +161,13 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (*v == "yes") a.Smooth = true;
         else if (*v == "no") a.Smooth = false;
         else return fail("--smooth " + Quote(*v) + " は yes か no にしてください");
+    }
+    if (auto v = option("--samples")) {
+        int32_t n = 0;
+        if (!ParseInt(*v, 1, kMaxSamples, n))
+            return fail("--samples " + Quote(*v) + " は 1 から " + std::to_string(kMaxSamples) +
+                        " までの整数にしてください（1 画素 N × N のサンプル）");
+        a.Samples = n;
     }
 
     // A location typed as a kind, a centre and a width, or an input PNG.
@@ -349,6 +356,8 @@ const char* RenderUsage()
            "      （既定の大きさ 640x360。--max-iter M: 深いコマの上限。ないときは目標の画像で上限を一度だけ探し、\n"
            "      深いコマはみなその上限の順をたどる）\n"
            "  image, sequence, zoom の配色: --level standard|fit|cycle（cycle は --period P で周期）、--smooth yes|no\n"
+           "      --samples N: 1 画素 N × N のサンプル（1 から 8、既定はビューのまま、新しいビューは 1）、\n"
+           "      色は線形の光で平均する\n"
            "      （--level standard --smooth no で反復回数どおりの色。zoom は fit を使わず cycle を使う）\n"
            "  sequence と zoom は DIR に定義 spirelle-frames.txt を一度だけ書き、別の定義のコマは上書きしない\n"
            "      （別のズームは別のフォルダーへ）\n"

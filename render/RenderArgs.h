@@ -9,7 +9,8 @@
 //   zoom (IN.png | --kind K [--julia RE,IM] --centre RE,IM --width W) [--from-width W0]
 //        (--frames N | --seconds S) [--fps F] [--size N|WxH] [--max-iter M] [--threads T]
 //        [--shard I/S] -o DIR|OUT.mp4|OUT.webm|OUT.apng
-//   (image, sequence and zoom take --level standard|fit|cycle, --period P, --smooth yes|no)
+//   (image, sequence and zoom take --level standard|fit|cycle, --period P, --smooth yes|no,
+//   --samples N)
 //   resume DIR [--shard I/S] [--threads T]
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
@@ -51,6 +52,8 @@ struct TRenderArgs {
     std::optional<TLevelMode> Level;
     std::optional<double> Period;
     std::optional<bool> Smooth;
+    // Samples a pixel (N x N), as the view has it unless given.
+    std::optional<int32_t> Samples;
     // sequence and zoom
     int32_t Frames = 0;
     int32_t ShardIndex = 0;

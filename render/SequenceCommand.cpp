@@ -49,7 +49,7 @@ int RenderSequenceFrames(const TRenderArgs& a, const TFolderDefinition& definiti
     SequenceFrameView(source.Kind, source.View, deep ? &*deep : nullptr, source.MaxIter, source.Width, source.Height,
                       source.Selection, frames, frames - 1, last, error);
     if (const QString refusal = FrameMemoryRefusal(source.Width, source.Height, last.Deep ? last.MaxIter : 0,
-                                                   IsJuliaKind(source.Kind), source.Coloring.Smooth);
+                                                   IsJuliaKind(source.Kind), source.Coloring.Smooth, source.Samples);
         !refusal.isEmpty())
         throw EUsageError(refusal);
     return RenderFrames(a, threads, definition, [&](int k, TSavedView& saved) {

@@ -117,11 +117,11 @@ TSharedOrbit ReserveZoom(const TZoom& zoom)
     const bool julia = IsJuliaKind(zoom.Target.Kind);
     const TSavedView& t = zoom.Target;
     const uint64_t orbitBytes = limit ? SharedOrbitBytes(limit, julia) : 0;
-    const uint64_t frameBytes = FrameBytes(t.Width, t.Height, limit, julia, t.Coloring.Smooth);
+    const uint64_t frameBytes = FrameBytes(t.Width, t.Height, limit, julia, t.Coloring.Smooth, t.Samples);
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(orbitBytes);
     if (!memory || !FitsInMemory(frameBytes)) {
         auto mb = [](uint64_t bytes) { return (bytes + (uint64_t(1) << 20) - 1) >> 20; };
-        if (!limit) throw EUsageError(FrameMemoryRefusal(t.Width, t.Height, 0, julia, t.Coloring.Smooth));
+        if (!limit) throw EUsageError(FrameMemoryRefusal(t.Width, t.Height, 0, julia, t.Coloring.Smooth, t.Samples));
         throw EUsageError(QStringLiteral("メモリが足りません。上限 %1 のいちばん深いコマには共有の参照軌道 %2 MB と"
                                          "コマの %3 MB、合わせて %4 MB が要ります")
                               .arg(limit)

@@ -99,7 +99,7 @@ TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QSt
     const bool julia = IsJuliaKind(zoom.Target.Kind);
     const TSavedView& t = zoom.Target;
     const uint64_t held = EncoderMemory(format, t.Width, t.Height) + (deepest ? SharedOrbitBytes(deepest, julia) : 0);
-    const uint64_t frame = FrameBytes(t.Width, t.Height, deepest, julia, t.Coloring.Smooth);
+    const uint64_t frame = FrameBytes(t.Width, t.Height, deepest, julia, t.Coloring.Smooth, t.Samples);
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(held);
     if (!memory || !FitsInMemory(frame))
         throw EFractalError(

@@ -850,6 +850,96 @@ TEST_F(RenderTest, AnImageAndItsRawCountsAreReplacedTogether)
     EXPECT_EQ(Files(dir->path()).size(), 3);
 }
 
+// Several samples a pixel: on filaments at 1e-100, 3 x 3 samples come at
+// least twice as close to 8 x 8 (a large image averaged down in linear
+// light) as one sample does; the same pixels on one thread and two and
+// from the PNG's own view; the raw file holds every sample and says so.
+TEST_F(RenderTest, SamplesComeCloserToTheFinerImage)
+{
+    const QStringList view{"image", "--kind", "mandelbrot", "--centre", "0,1", "--width", "1e-100", "--size", "60"};
+    auto render = [&](const QString& name, const QStringList& more) {
+        const QString png = dir->filePath(name);
+        const TRun r = Render(view + more + QStringList{"-o", png});
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        return png;
+    };
+    const QString fine = render("s8.png", {"--samples", "8"}), one = render("s1.png", {});
+    const QString three = render("s3.png", {"--samples", "3", "--threads", "1"});
+    const QString threeOnTwo = render("s3b.png", {"--samples", "3", "--threads", "2"});
+    auto distance = [](const QImage& a, const QImage& b) {
+        double sum = 0.0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            }
+        return sum / (3.0 * a.width() * a.height());
+    };
+    const double d1 = distance(Rgb32(one), Rgb32(fine)), d3 = distance(Rgb32(three), Rgb32(fine));
+    EXPECT_GT(d1, 1.0);  // filaments: one sample is visibly off
+    EXPECT_LE(d3, 0.5 * d1) << d1 << " " << d3;
+    EXPECT_EQ(Rgb32(threeOnTwo), Rgb32(three));
+    EXPECT_EQ(ReadSavedView(three).Samples, 3);
+
+    const QString again = dir->filePath(QStringLiteral("again.png")), exr = dir->filePath(QStringLiteral("s3.exr"));
+    ASSERT_EQ(Render({"image", three, "-o", again, "--raw", exr}).Status, 0);
+    EXPECT_EQ(Rgb32(again), Rgb32(three));
+    TRawCounts raw;
+    std::string error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), raw, error)) << error;
+    EXPECT_EQ(raw.Width, 180);
+    EXPECT_EQ(raw.Height, 180);
+    const std::map<std::string, std::string> texts(raw.Texts.begin(), raw.Texts.end());
+    EXPECT_EQ(texts.at("spirelleSamples"), "3");
+
+    // More samples than the memory holds are refused before any work.
+    const TRun big = Render({"image", three, "--size", "4096", "--samples", "8", "-o", again}, 60000, [] {
+        const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(big.Status, 2) << big.Err.toStdString();
+    EXPECT_TRUE(big.Err.contains(QStringLiteral("1 画素 8 × 8 のサンプル"))) << big.Err.toStdString();
+    EXPECT_EQ(Rgb32(again), Rgb32(three));  // untouched
+}
+
+// A window's samples from its context menu: computed again at once, kept
+// in its view, and the same pixels as the renderer's image of that view.
+TEST_F(RenderTest, AWindowsSamplesComeFromItsContextMenu)
+{
+    const QString file = dir->filePath(QStringLiteral("filaments.png"));
+    ASSERT_EQ(
+        Render({"image", "--kind", "mandelbrot", "--centre", "0,1", "--width", "1e-100", "--size", "40", "-o", file})
+            .Status,
+        0);
+    TfrmManderu* w = OpenSavedView(ReadSavedView(file));
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    const QImage one = Picture(w);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), w->PaintBox1->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w->PaintBox1, &menuEvent);
+    auto* menu = w->PaintBox1->findChild<QMenu*>(QStringLiteral("mnuImage"));
+    ASSERT_NE(menu, nullptr);
+    auto* samples = menu->findChild<QMenu*>(QStringLiteral("mnuSamples"));
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->title(), QStringLiteral("1 画素のサンプル"));
+    ASSERT_NE(samples->findChild<QAction*>(QStringLiteral("actSamples1")), nullptr);
+    EXPECT_TRUE(samples->findChild<QAction*>(QStringLiteral("actSamples1"))->isChecked());
+    auto* three = samples->findChild<QAction*>(QStringLiteral("actSamples3"));
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->text(), QStringLiteral("3 × 3"));
+    three->trigger();
+    menu->close();
+    ASSERT_TRUE(WaitUntil([w] { return !w->Calculating(); }));
+    EXPECT_EQ(SavedViewOf(w).Samples, 3);
+    EXPECT_NE(Picture(w), one);
+    EXPECT_EQ(Picture(w).size(), one.size());
+
+    const QString saved = dir->filePath(QStringLiteral("window.png")), again = dir->filePath(QStringLiteral("r.png"));
+    w->Image().SavePng(saved, SavedViewOf(w));
+    ASSERT_EQ(Render({"image", saved, "-o", again}).Status, 0);
+    EXPECT_EQ(Rgb32(again), Picture(w));
+    w->Close();
+}
+
 // A limit that found itself in rounds comes back bit for bit from the PNG:
 // counts and smooth parts alike, and the rounds' limits said both times.
 TEST_F(RenderTest, AFoundLimitsImageComesBackBitForBitFromItsPng)

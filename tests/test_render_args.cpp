@@ -121,6 +121,13 @@ TEST(RenderArgs, EachCommandTakesItsOwnOptions)
         << error;
     EXPECT_EQ(a.Level, TLevelMode::Standard);
     EXPECT_EQ(a.Smooth, true);
+    EXPECT_FALSE(a.Samples);
+    for (const char* line : {"image in.png -o o.png --samples 3", "sequence in.png --frames 2 -o d --samples 8",
+                             "zoom in.png --frames 2 -o d --samples 1"}) {
+        ASSERT_TRUE(ParseRenderArgs(Words(line), a, error)) << line << ": " << error;
+        EXPECT_TRUE(a.Samples) << line;
+    }
+    EXPECT_EQ(a.Samples, 1);
 
     ASSERT_TRUE(ParseRenderArgs(Words("sequence in.png --frames 24 -o dir --shard 3/4"), a, error)) << error;
     EXPECT_EQ(a.Frames, 24);
@@ -244,6 +251,13 @@ TEST(RenderArgs, BadCommandLinesAreRefusedWithTheirReason)
         {"image in.png -o a.png --period 0.5", "--period は --level cycle と一緒に指定してください"},
         {"image in.png -o a.png --level fit --period 0.5", "--period は --level cycle と一緒に指定してください"},
         {"image in.png -o a.png --smooth 1", "--smooth '1' は yes か no にしてください"},
+        {"image in.png -o a.png --samples 0",
+         "--samples '0' は 1 から 8 までの整数にしてください（1 画素 N × N のサンプル）"},
+        {"image in.png -o a.png --samples 9",
+         "--samples '9' は 1 から 8 までの整数にしてください（1 画素 N × N のサンプル）"},
+        {"image in.png -o a.png --samples 2x2",
+         "--samples '2x2' は 1 から 8 までの整数にしてください（1 画素 N × N のサンプル）"},
+        {"video dir -o v.mp4 --samples 2", "video に '--samples' というオプションはありません"},
         {"video dir -o v.mp4 --level fit", "video に '--level' というオプションはありません"},
         {"image in.png -o a.png --raw a.tif", "--raw 'a.tif' は .exr のファイル名にしてください"},
         {"image in.png -o a.exr.png --raw a.exr.png", "--raw 'a.exr.png' は .exr のファイル名にしてください"},

@@ -457,3 +457,30 @@ TEST(SavedView, TheRoundsOfADeepViewComeBack)
     EXPECT_TRUE(back.Rounds.empty());
     EXPECT_EQ(back.MaxIter, 262140);
 }
+
+// Several samples a pixel make a version 4 text with a "samples" line after
+// "smooth"; one sample writes none, and a text without it reads as one.
+TEST(SavedView, TheSamplesComeBack)
+{
+    TSavedView view = SampleView();
+    view.Samples = 3;
+    const std::string text = WriteSavedView(view);
+    EXPECT_EQ(text.substr(0, 16), "Spirelle view 4\n");
+    EXPECT_NE(text.find("smooth 0\nsamples 3\nmax-iter"), std::string::npos) << text;
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    EXPECT_EQ(back.Samples, 3);
+    EXPECT_EQ(WriteSavedView(back), text);
+    for (const char* bad : {"samples 0", "samples 9", "samples x", "samples 2 2"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseSavedView(WithLine(text, "samples", bad), back, error));
+        EXPECT_FALSE(error.empty());
+    }
+    ASSERT_TRUE(ParseSavedView(WithLine(text, "samples", "samples 1"), back, error)) << error;
+    EXPECT_EQ(back.Samples, 1);
+    view.Samples = 1;
+    EXPECT_EQ(WriteSavedView(view).find("samples"), std::string::npos);
+    ASSERT_TRUE(ParseSavedView(WriteSavedView(view), back, error)) << error;
+    EXPECT_EQ(back.Samples, 1);
+}

@@ -109,6 +109,24 @@ TEST_F(ZoomRenderTest, FramesEqualTheImagesOfTheirViewsAndResume)
     }
 }
 
+// Frames of several samples a pixel carry them in their views and are the
+// images of those views, 80-bit and deep.
+TEST_F(ZoomRenderTest, FramesWithSamplesEqualTheImagesOfTheirViews)
+{
+    const QString out = dir->filePath(QStringLiteral("sampled"));
+    const TRun r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-20", "--frames", "4",
+                           "--size", "32x18", "--samples", "2", "-o", out});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    for (const int k : {0, 3}) {
+        SCOPED_TRACE(k);
+        const QString frame = QDir(out).filePath(FrameFileName(k));
+        const TSavedView v = ReadSavedView(frame);
+        EXPECT_EQ(v.Samples, 2);
+        EXPECT_EQ(v.Deep, k == 3);
+        EXPECT_EQ(ImageOfItsView(frame, dir->filePath(QStringLiteral("again%1.png").arg(k))), Rgb32(frame));
+    }
+}
+
 // A typed zoom to a minibrot finds its deep limit once, from the target:
 // every deep frame goes through the target's rounds (the limit never falls),
 // the last frame is the image of its view and shows the minibrot as the
