@@ -71,6 +71,11 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
     edtSpan = field("Label3", "edtSpan", QStringLiteral("表示の幅"), 304, 121, QStringLiteral("2.7"));
     edtWidth = field("Label4", "edtWidth", QStringLiteral("画像の幅"), 328, 121, QStringLiteral("200"));
     edtThread = field("Label5", "edtThread", QStringLiteral("スレッド数"), 352, 121, QStringLiteral("1"));
+    // Beside the image's width: n x n samples a pixel.
+    MakeLabel(this, "Label8", QStringLiteral("1 画素のサンプル（N × N）"), QPoint(290, 331));
+    edtSamples = new QLineEdit(QStringLiteral("1"), this);
+    edtSamples->setObjectName(QStringLiteral("edtSamples"));
+    edtSamples->setGeometry(455, 328, 60, 20);
     // The constant belongs to the Julia sets alone.
     auto constantFor = [this] {
         const bool julia = RadioButton4->isChecked() || RadioButton5->isChecked() || RadioButton6->isChecked();
@@ -94,7 +99,8 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
     setTabOrder(edtJuliaRe, edtJuliaIm);
     setTabOrder(edtJuliaIm, edtSpan);
     setTabOrder(edtSpan, edtWidth);
-    setTabOrder(edtWidth, edtThread);
+    setTabOrder(edtWidth, edtSamples);
+    setTabOrder(edtSamples, edtThread);
     setTabOrder(edtThread, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 }
@@ -122,6 +128,7 @@ void TfrmGoTo::FillFrom(const TfrmManderu* from)
     edtSpan->setText(QString::asprintf("%.6Lg", ViewWidth(from->View())));
     edtWidth->setText(QString::number(from->FCalcWidth));
     edtThread->setText(QString::number(from->FThreadCount));
+    edtSamples->setText(QString::number(from->Image().Samples()));
 }
 
 TfrmManderu* TfrmGoTo::BitBtn1Click()
@@ -132,6 +139,7 @@ TfrmManderu* TfrmGoTo::BitBtn1Click()
     const std::string imText = DecimalEntry(edtIm, QStringLiteral("中心の虚部"), kMaxCoordinate, false, im);
     DecimalEntry(edtSpan, QStringLiteral("表示の幅"), kMaxSpan, true, span);
     const int32_t size = WholeEntry(edtWidth, QStringLiteral("画像の幅"), TfrmCalcSpec::kMaxWidth);
+    const int32_t samples = WholeEntry(edtSamples, QStringLiteral("1 画素のサンプル"), kMaxSamples);
     const int32_t threads = WholeEntry(edtThread, QStringLiteral("スレッド数"), TfrmCalcSpec::kMaxThreads);
     const TViewKind kind = CheckedKind();
     TComplex constant{0.0L, 0.0L};
@@ -145,6 +153,7 @@ TfrmManderu* TfrmGoTo::BitBtn1Click()
         throw ERefusedEntry(edtSpan, QString::fromStdString(error));
     view.Threads = threads;
     view.JuliaC = constant;
+    view.Samples = samples;
     return OpenSavedView(view);
 }
 

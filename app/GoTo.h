@@ -38,6 +38,7 @@ public:
     QLineEdit* edtSpan;
     QLineEdit* edtWidth;
     QLineEdit* edtThread;
+    QLineEdit* edtSamples;  // n x n samples a pixel
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

@@ -172,11 +172,12 @@ void TZoomVideoExport::Ended()
     emit ended();
 }
 
-TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h)
+TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h, int samples)
 {
     TZoom zoom;
     zoom.Target = SavedViewOf(window);
     zoom.Target.HasSelection = false;
+    zoom.Target.Samples = samples;
     ResizeView(zoom.Target, w, h);
     if (zoom.Target.Coloring.Mode == TLevelMode::Fit) zoom.Target.Coloring.Mode = TLevelMode::Cycle;
     zoom.FromWidth = ViewWidth(TFractalImage::DefaultView(zoom.Target.Kind));
@@ -190,7 +191,8 @@ void InstallZoomVideoStarter()
         const QPointer<TfrmManderu> alive(window);
         // On the heap: a window that goes while the dialog runs takes its
         // children with it.
-        const QPointer<TfrmZoomVideoDialog> dialog = new TfrmZoomVideoDialog(window, window->FCalcWidth);
+        const QPointer<TfrmZoomVideoDialog> dialog =
+            new TfrmZoomVideoDialog(window, window->FCalcWidth, window->Image().Samples());
         const int result = dialog->exec();
         if (!alive || !dialog) return;
         const TZoomVideoChoice choice = dialog->Choice();
@@ -210,7 +212,7 @@ void InstallZoomVideoStarter()
         if (window->Calculating() || window->TaskRunning() || window->CloseAccepted())
             throw EFractalError(QStringLiteral("%1 は計算中です。ズーム動画は計算が終わってから作ってください")
                                     .arg(window->BaseName()));
-        const TZoom zoom = ZoomToWindow(window, frames, choice.Width, choice.Height);
+        const TZoom zoom = ZoomToWindow(window, frames, choice.Width, choice.Height, choice.Samples);
         std::string error;
         if (!CheckZoom(zoom, error)) throw EFractalError(QString::fromStdString(error));
         window->AttachTask(new TZoomVideoExport(window, zoom, chosen->FileName, TVideoFormat(chosen->Type), choice.Fps,

@@ -72,9 +72,10 @@ private:
     TMemoryReservation FMemory;
 };
 
-// The zoom from the kind's home width to a window's view at w x h pixels:
-// its colours steady from frame to frame (fitted levels become cycles).
-TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h);
+// The zoom from the kind's home width to a window's view at w x h pixels
+// of n x n samples: its colours steady from frame to frame (fitted levels
+// become cycles).
+TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h, int samples = 1);
 
 // Lets every fractal window offer ズーム動画… in its context menu.
 void InstallZoomVideoStarter();

@@ -20,9 +20,9 @@ int TZoomVideoChoice::Frames() const
     return frames > 1e9 ? 1000000000 : int(frames);
 }
 
-TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side) : QDialog(parent), FSide(side)
+TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples) : QDialog(parent), FSide(side)
 {
-    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 260, 160);
+    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 260, 188);
     lblSeconds = MakeLabel(this, "lblSeconds", QStringLiteral("長さ（秒）"), QPoint(16, 20));
     edtSeconds = new QDoubleSpinBox(this);
     edtSeconds->setObjectName(QStringLiteral("edtSeconds"));
@@ -42,11 +42,18 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side) : QDialog(pa
     for (const auto& s : kSizes) cmbSize->addItem(QStringLiteral("%1 × %2").arg(s[0]).arg(s[1]));
     cmbSize->addItem(QStringLiteral("%1 × %1（ウインドウと同じ）").arg(side));
     cmbSize->setGeometry(112, 72, 131, 22);
-    lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 100));
-    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(168, 124, 75, 25));
+    lblSamples = MakeLabel(this, "lblSamples", QStringLiteral("1 画素のサンプル"), QPoint(16, 104));
+    edtSamples = new QSpinBox(this);
+    edtSamples->setObjectName(QStringLiteral("edtSamples"));
+    edtSamples->setRange(1, 8);
+    edtSamples->setValue(samples);
+    edtSamples->setPrefix(QStringLiteral("N × N、N = "));
+    edtSamples->setGeometry(112, 100, 131, 22);
+    lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 128));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(168, 152, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(88, 124, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(88, 152, 75, 25));
     SetCancelGlyph(BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,6 +67,7 @@ TZoomVideoChoice TfrmZoomVideoDialog::Choice() const
     TZoomVideoChoice c;
     c.Seconds = edtSeconds->value();
     c.Fps = edtFps->value();
+    c.Samples = edtSamples->value();
     const int i = cmbSize->currentIndex();
     if (i >= 0 && i < int(std::size(kSizes))) {
         c.Width = kSizes[i][0];

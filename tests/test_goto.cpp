@@ -25,14 +25,16 @@ namespace {
 struct TEntry {
     const char* kind;  // the radio button
     QString re, im, span, width, threads;
+    QString samples = QStringLiteral("1");
 };
 
 void Fill(QWidget* d, const TEntry& e)
 {
     // On the button's circle: beyond its caption a click selects nothing.
     QTest::mouseClick(Child<QRadioButton>(d, QString::fromLatin1(e.kind)), Qt::LeftButton, {}, QPoint(6, 8));
-    const std::pair<const char*, QString> fields[] = {
-        {"edtRe", e.re}, {"edtIm", e.im}, {"edtSpan", e.span}, {"edtWidth", e.width}, {"edtThread", e.threads}};
+    const std::pair<const char*, QString> fields[] = {{"edtRe", e.re},          {"edtIm", e.im},
+                                                      {"edtSpan", e.span},      {"edtWidth", e.width},
+                                                      {"edtThread", e.threads}, {"edtSamples", e.samples}};
     for (const auto& [name, text] : fields) {
         auto* edit = Child<QLineEdit>(d, QString::fromLatin1(name));
         edit->selectAll();
@@ -130,6 +132,10 @@ TEST_F(GoToTest, BadTextsAreRefusedInTheDialogWhichStaysOpen)
         {"edtWidth", "5000",
          QStringLiteral("画像の幅は 1 から 4096 までの整数で指定してください（5000 は扱えません）")},
         {"edtThread", "x", QStringLiteral("スレッド数：'x' は整数ではありません")},
+        {"edtSamples", "9",
+         QStringLiteral("1 画素のサンプルは 1 から 8 までの整数で指定してください（9 は扱えません）")},
+        {"edtSamples", "0",
+         QStringLiteral("1 画素のサンプルは 1 から 8 までの整数で指定してください（0 は扱えません）")},
     };
     bool dialogShownAtError = true;
     SetErrorSink([&](const QString& text, const QString&) {
@@ -173,7 +179,7 @@ TEST_F(GoToTest, TheDialogStartsFromTheActiveWindow)
 {
     const QString re = QStringLiteral("-0.7436438870371587") + QString(30, QLatin1Char('1'));
     for (const TEntry& e : {TEntry{"RadioButton2", "0.25", "-0.5", "0.01", "30", "2"},
-                            TEntry{"RadioButton1", re, "0.13182590420531", "3e-40", "24", "1"}}) {
+                            TEntry{"RadioButton1", re, "0.13182590420531", "3e-40", "24", "1", "3"}}) {
         WhenDialogShows(QStringLiteral("frmGoTo"), [&e](QWidget* d) {
             Fill(d, e);
             QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
@@ -191,6 +197,7 @@ TEST_F(GoToTest, TheDialogStartsFromTheActiveWindow)
                       w->StatusBar1->PanelTip(2).remove(QLatin1Char('\n')));
             EXPECT_EQ(text("edtWidth"), QString::number(w->FCalcWidth));
             EXPECT_EQ(text("edtThread"), QString::number(w->FThreadCount));
+            EXPECT_EQ(text("edtSamples"), QString::number(w->Image().Samples()));
             QTest::mouseClick(Child<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
         });
         PressCtrlG();
@@ -201,6 +208,8 @@ TEST_F(GoToTest, TheDialogStartsFromTheActiveWindow)
         EXPECT_EQ(again->Deep(), w->Deep());
         EXPECT_EQ(again->StatusBar1->PanelText(2), w->StatusBar1->PanelText(2));
         EXPECT_EQ(WindowValues(again), WindowValues(w));
+        EXPECT_EQ(again->Image().Samples(), e.samples.toInt());
+        EXPECT_EQ(again->Image().Picture(), w->Image().Picture());
     }
 }
 

@@ -55,10 +55,12 @@ QMenu* ContextMenu(TfrmManderu* w)
 
 // Answers the settings and the file dialog as a user would, then picks
 // ズーム動画… from the menu.
-void StartZoomVideo(TfrmManderu* w, double seconds, int fps, int size, const QString& filter, const QString& name)
+void StartZoomVideo(TfrmManderu* w, double seconds, int fps, int size, const QString& filter, const QString& name,
+                    int samples = 1)
 {
     WhenDialogShows(QStringLiteral("frmZoomVideoDialog"), [=](QWidget* d) {
         auto* dialog = static_cast<TfrmZoomVideoDialog*>(d);
+        dialog->edtSamples->setValue(samples);
         dialog->edtSeconds->setValue(seconds);
         dialog->edtFps->setValue(fps);
         dialog->cmbSize->setCurrentIndex(size);
@@ -108,6 +110,8 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
         EXPECT_EQ(dialog->cmbSize->itemText(0), QStringLiteral("640 × 360"));
         EXPECT_EQ(dialog->cmbSize->itemText(3), QStringLiteral("40 × 40（ウインドウと同じ）"));
         EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("600 コマ"));
+        EXPECT_EQ(dialog->lblSamples->text(), QStringLiteral("1 画素のサンプル"));
+        EXPECT_EQ(dialog->edtSamples->value(), 1);  // the window's
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
     });
     ContextMenu(w)->findChild<QAction*>(QStringLiteral("actZoomVideo"))->trigger();
@@ -140,8 +144,9 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
     }
 }
 
-// A deep Julia window's video: from its home width to its view, frame for
-// frame the renderer's zoom of the view it saves, constant included.
+// A deep Julia window's video of 2 x 2 samples a pixel: from its home
+// width to its view, frame for frame the renderer's zoom of the view it
+// saves, constant included.
 TEST_F(ZoomVideoTest, ADeepJuliaWindowsVideoIsTheRenderersZoom)
 {
     TSavedView v;
@@ -155,11 +160,11 @@ TEST_F(ZoomVideoTest, ADeepJuliaWindowsVideoIsTheRenderersZoom)
     TfrmManderu* w = OpenSavedView(v);
     ASSERT_TRUE(WaitIdle(w));
     ASSERT_TRUE(w->Deep());
-    StartZoomVideo(w, 0.6, 10, 3, QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("julia"));
+    StartZoomVideo(w, 0.6, 10, 3, QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("julia"), 2);
     ASSERT_TRUE(WaitUntil([w] { return !w->TaskRunning(); }, 60000));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
     w->SaveImage(QStringLiteral("julia.png"), true);
-    const TRun r = Render({"zoom", "julia.png", "--frames", "6", "-o", "juliaframes"});
+    const TRun r = Render({"zoom", "julia.png", "--frames", "6", "--samples", "2", "-o", "juliaframes"});
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     const TDecoded video = Decode("julia.apng");
     ASSERT_EQ(int(video.Frames.size()), 6);
@@ -170,6 +175,7 @@ TEST_F(ZoomVideoTest, ADeepJuliaWindowsVideoIsTheRenderersZoom)
             << k;
     }
     EXPECT_TRUE(ReadSavedView(QDir(QStringLiteral("juliaframes")).filePath(FrameFileName(5))).Deep);
+    EXPECT_EQ(ReadSavedView(QDir(QStringLiteral("juliaframes")).filePath(FrameFileName(5))).Samples, 2);
 }
 
 // The window closes while the settings dialog is open, and the dialog is
