@@ -227,13 +227,13 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
 }
 
 void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing,
-                   TDeepPath path, TLaneSet set)
+                   TDeepPath path, TLaneSet set, long double h)
 {
-    const bool lanes = path == TDeepPath::Lanes || (path == TDeepPath::Job && job.Lanes);
+    const bool lanes = h <= 0.0L && (path == TDeepPath::Lanes || (path == TDeepPath::Job && job.Lanes));
     if (!lanes) {
         for (TLanePixel& p : pixels) {
             if (keepGoing && !keepGoing()) return;
-            p.End = DeepPixelRunFromReference(job, p.Dc, p.State);
+            p.End = DeepPixelRunFromReference(job, p.Dc, p.State, h);
             p.Ended = true;
         }
         return;

@@ -15,6 +15,7 @@
 #include "deep/Lanes.h"
 #include "deep/OrbitCache.h"
 #include "deep/Perturbation.h"
+#include "core/DistanceEstimate.h"
 #include "core/SmoothCount.h"
 #include "deep/ReferenceOrbit.h"
 
@@ -75,22 +76,43 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
 // The pixel at dc from the job's reference, followed from `state` up to the
 // job's limit in 80 bits. A state that has taken no step yet starts at the
 // pixel.
-inline TPerturbedEnd DeepPixelRunFromReference(const TDeepJob& job, const TComplex& dc, TPerturbedState& state)
+// With a pixel spacing h > 0, the derivative is tracked too (the distance
+// estimate's, TPerturbedState::dd).
+inline TPerturbedEnd DeepPixelRunFromReference(const TDeepJob& job, const TComplex& dc, TPerturbedState& state,
+                                               long double h = 0.0L)
 {
     const int64_t last = int64_t(job.MaxIter) + 1;
     if (job.Formula.Julia) {
-        if (state.n == 0) state.d = dc;
+        if (state.n == 0) {
+            state.d = dc;
+            state.dd = TComplex{h, 0.0L};
+        }
         const TJuliaOrbits orbits{&job.Reference, job.Table.get(), &job.Critical, job.CriticalTable.get()};
+        if (h > 0.0L) {
+            switch (job.Formula.Power) {
+            case 3: return ContinuePerturbedJuliaWithDerivative<3>(orbits, last, state, h);
+            case 4: return ContinuePerturbedJuliaWithDerivative<4>(orbits, last, state, h);
+            default: return ContinuePerturbedJuliaWithDerivative<2>(orbits, last, state, h);
+            }
+        }
         switch (job.Formula.Power) {
         case 3: return ContinuePerturbedJulia<3>(orbits, last, state);
         case 4: return ContinuePerturbedJulia<4>(orbits, last, state);
         default: return ContinuePerturbedJulia<2>(orbits, last, state);
         }
     }
+    const TBlaTable* table = job.Table.get();
+    if (h > 0.0L) {
+        switch (job.Formula.Power) {
+        case 3: return ContinuePerturbedWithDerivative<3>(job.Reference, dc, last, table, state, h);
+        case 4: return ContinuePerturbedWithDerivative<4>(job.Reference, dc, last, table, state, h);
+        default: return ContinuePerturbedWithDerivative<2>(job.Reference, dc, last, table, state, h);
+        }
+    }
     switch (job.Formula.Power) {
-    case 3: return ContinuePerturbed<3>(job.Reference, dc, last, job.Table.get(), state);
-    case 4: return ContinuePerturbed<4>(job.Reference, dc, last, job.Table.get(), state);
-    default: return ContinuePerturbed<2>(job.Reference, dc, last, job.Table.get(), state);
+    case 3: return ContinuePerturbed<3>(job.Reference, dc, last, table, state);
+    case 4: return ContinuePerturbed<4>(job.Reference, dc, last, table, state);
+    default: return ContinuePerturbed<2>(job.Reference, dc, last, table, state);
     }
 }
 
@@ -112,14 +134,31 @@ enum class TDeepPath { Job, Extended, Lanes };
 // The pixels, each with its offset from the job's reference in Dc and its
 // state, followed up to the job's limit; those still unended when
 // `keepGoing` says no stay so.
+// With a pixel spacing h > 0 they track the derivative too, in the 80-bit
+// loop (the lanes do not track it yet).
 void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing = {},
-                   TDeepPath path = TDeepPath::Job, TLaneSet set = TLaneSet::Best);
+                   TDeepPath path = TDeepPath::Job, TLaneSet set = TLaneSet::Best, long double h = 0.0L);
 
 // The count of the pixel at offset dc from the centre.
 inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset)
 {
     TPerturbedState state;
     return DeepPixelRun(job, centreOffset, state).Count;
+}
+
+// The distance estimate in pixels of an escaped pixel at offset dc from the
+// centre, from its first iterate past radius 2 and the derivative there
+// (times the pixel spacing h).
+inline double DeepDistance(const TDeepJob& job, const TComplex& centreOffset, TComplex z, TComplex derivative,
+                           long double h)
+{
+    const bool julia = job.Formula.Julia;
+    const TComplex c = julia ? job.Formula.JuliaC : CAdd(job.Centre, centreOffset);
+    switch (job.Formula.Power) {
+    case 3: return DistanceInPixels<3>(z, derivative, c, h, julia);
+    case 4: return DistanceInPixels<4>(z, derivative, c, h, julia);
+    default: return DistanceInPixels<2>(z, derivative, c, h, julia);
+    }
 }
 
 // What the smooth count adds to the count of an escaped pixel at offset dc

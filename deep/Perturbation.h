@@ -53,6 +53,10 @@ struct TPerturbedState {
     float LaneError = 0.0f;
     // What the pixel's run knows of a cycle its orbit may be caught by.
     TInteriorWatch Watch;
+    // The derivative of z by the pixel's parameter (a Mandelbrot set) or by
+    // its start (a Julia set) times the pixel spacing: kept by the runs that
+    // track it (the distance estimate), 0 in the others.
+    TComplex dd{0.0L, 0.0L};
 };
 
 // How a pixel's run ends: escaped, with its count and its first iterate
@@ -65,8 +69,10 @@ struct TPerturbedEnd {
     TComplex Z{0.0L, 0.0L};
     // Not escaped, and proven never to: no higher limit changes it.
     bool Inside = false;
+    // An escaped run that tracks it: the derivative at Z (see TPerturbedState::dd).
+    TComplex Derivative{0.0L, 0.0L};
 
-    static TPerturbedEnd ProvenInside() { return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true}; }
+    static TPerturbedEnd ProvenInside() { return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true, {}}; }
 };
 
 namespace perturbation_detail {
@@ -76,8 +82,14 @@ enum class TStop { Limit, Escaped, Doubt, Inside };
 // that 80 bits cannot decide. Kept apart from that rare decision so that
 // its loop holds its numbers in registers, with no call in it. Julia sets
 // add no dc and switch to the critical orbit at their first rebase.
-template <int P, bool Julia>
-[[gnu::noinline]] TStop RunSteps(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s)
+//
+// With Derivative, s.dd follows the steps too (`h` the pixel spacing): by
+// the chain rule through each plain step, through a merged one as A dd + B h
+// (its linear map's own derivative), unchanged by a rebase, which moves the
+// difference and not the point.
+template <int P, bool Julia, bool Derivative = false>
+[[gnu::noinline]] TStop RunSteps(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s,
+                                 long double h = 0.0L)
 {
     bool onCritical = Julia && s.OnCritical;
     const TReferenceOrbit& ref = onCritical ? *orbits.Critical : *orbits.Reference;
@@ -91,7 +103,7 @@ template <int P, bool Julia>
         M = orbits.Critical->M();
         bla = orbits.CriticalTable;
     };
-    TComplex d = s.d;
+    TComplex d = s.d, dd = s.dd;
     int64_t m = s.m, n = s.n, passes = s.passes;
     TInteriorWatch watch = s.Watch;
     TStop stop = TStop::Limit;
@@ -108,11 +120,22 @@ template <int P, bool Julia>
         ++passes;
         const TBlaStep* step = bla && m > 0 ? bla->Find(m, d, last - n) : nullptr;
         if (step) {
+            if constexpr (Derivative) {
+                dd = CMul(step->A, dd);
+                if constexpr (!Julia) dd = CAdd(dd, TComplex{step->B.Re * h, step->B.Im * h});
+            }
             if constexpr (Julia) d = CMul(step->A, d);
             else d = CAdd(CMul(step->A, d), CMul(step->B, dc));
             m += step->Length;
             n += step->Length;
         } else {
+            if constexpr (Derivative) {
+                const TComplex z = CAdd(Z[m], d);
+                TComplex grow{static_cast<long double>(P), 0.0L};
+                for (int k = 1; k < P; ++k) grow = CMul(grow, z);
+                dd = CMul(grow, dd);
+                if constexpr (!Julia) dd.Re += h;
+            }
             if constexpr (Julia) d = Difference<P>(Z[m], d);
             else d = CAdd(Difference<P>(Z[m], d), dc);
             ++m;
@@ -136,6 +159,7 @@ template <int P, bool Julia>
         }
     }
     s.d = d;
+    s.dd = dd;
     s.m = m;
     s.n = n;
     s.passes = passes;
@@ -145,15 +169,16 @@ template <int P, bool Julia>
 }
 
 // The run from `s` to its end, the rare escapes in doubt decided here.
-template <int P, bool Julia>
-TPerturbedEnd Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s);
+template <int P, bool Julia, bool Derivative = false>
+TPerturbedEnd Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s, long double h = 0.0L);
 }  // namespace perturbation_detail
 
-template <int P, bool Julia>
-TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s)
+template <int P, bool Julia, bool Derivative>
+TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s,
+                                            long double h)
 {
     for (;;) {
-        const TStop stop = RunSteps<P, Julia>(orbits, dc, last, s);
+        const TStop stop = RunSteps<P, Julia, Derivative>(orbits, dc, last, s, h);
         if (stop == TStop::Limit) return TPerturbedEnd{};
         if (stop == TStop::Inside) return TPerturbedEnd::ProvenInside();
         const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
@@ -161,7 +186,7 @@ TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex
         const TComplex z = CAdd(Zm, s.d);
         const long double zn = Norm(z);
         if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
-            return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z};
+            return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z, false, s.dd};
         // In doubt and inside: the step ends as in the loop.
         if (zn < Norm(s.d)) {
             s.d = z;
@@ -183,12 +208,30 @@ TPerturbedEnd ContinuePerturbed(const TReferenceOrbit& ref, TComplex dc, int64_t
     return perturbation_detail::Continue<P, false>(TJuliaOrbits{&ref, bla, nullptr, nullptr}, dc, last, s);
 }
 
+// The same tracking the derivative (the distance estimate's), `h` the pixel
+// spacing; a fresh state starts with it at 0.
+template <int P>
+TPerturbedEnd ContinuePerturbedWithDerivative(const TReferenceOrbit& ref, TComplex dc, int64_t last,
+                                              const TBlaTable* bla, TPerturbedState& s, long double h)
+{
+    return perturbation_detail::Continue<P, false, true>(TJuliaOrbits{&ref, bla, nullptr, nullptr}, dc, last, s, h);
+}
+
 // The same for a point of a Julia set: `s` starts with d = the point's
 // offset from the reference's start.
 template <int P>
 TPerturbedEnd ContinuePerturbedJulia(const TJuliaOrbits& orbits, int64_t last, TPerturbedState& s)
 {
     return perturbation_detail::Continue<P, true>(orbits, TComplex{0.0L, 0.0L}, last, s);
+}
+
+// The same tracking the derivative by the start, which a fresh state sets to
+// h (the start moves by h a pixel).
+template <int P>
+TPerturbedEnd ContinuePerturbedJuliaWithDerivative(const TJuliaOrbits& orbits, int64_t last, TPerturbedState& s,
+                                                   long double h)
+{
+    return perturbation_detail::Continue<P, true, true>(orbits, TComplex{0.0L, 0.0L}, last, s, h);
 }
 
 // The Mandelbrot count of c = C + dc, C the reference's parameter. With a

@@ -1,0 +1,41 @@
+#pragma once
+// The distance estimate of an escaped point: with z its first iterate past
+// radius 2 and z' the derivative of z by the pixel's parameter c (a
+// Mandelbrot set) or by its start z0 (a Julia set), both followed on to a
+// large radius R as the smooth count is,
+//   d = |z| ln|z| / |z'|,
+// the ratio of the Green function to its gradient: the distance to the set
+// within a small factor (Koebe: the true one lies between d/4 and d, for
+// large R). Derivatives are kept in units of the pixel spacing h (z' times
+// h), so d comes out in pixels and nothing overflows at any depth. Qt-free.
+
+#include <cmath>
+
+#include "core/ComplexType.h"
+#include "core/SmoothCount.h"
+
+// The estimate in pixels from z (past radius 2) and its derivative times h;
+// c the pixel's point (Mandelbrot) or the constant (Julia). 0 for an orbit
+// that never left radius 2.
+template <int Power>
+inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
+{
+    // Past radius 2 the orbit needs no more than 80 bits, and a few dozen
+    // steps at most: |z| > 2 at least squares its excess each step.
+    constexpr long double r2 = kSmoothRadius * kSmoothRadius;
+    long double norm = CNorm(z);
+    if (!(norm > 4.0L)) return 0.0;
+    for (int steps = 0; norm <= r2 && steps < 64; ++steps) {
+        // P z^(P-1) z' (+ h), then z^P + c.
+        TComplex grow{static_cast<long double>(Power), 0.0L};
+        for (int k = 1; k < Power; ++k) grow = CMul(grow, z);
+        derivative = CMul(grow, derivative);
+        if (!julia) derivative.Re += h;
+        z = CAdd(PowerOf<Power>(z), c);
+        norm = CNorm(z);
+    }
+    const long double length = CHypot(derivative);
+    if (!(length > 0.0L) || !std::isfinite(length)) return 0.0;
+    const long double modulus = std::sqrt(norm);
+    return static_cast<double>(modulus * std::log(modulus) / length);
+}

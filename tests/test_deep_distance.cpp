@@ -1,0 +1,152 @@
+// The distance estimate of deep pixels: z and its derivative tracked through
+// perturbation, merged steps and rebases against the direct iteration of z
+// and z' in MPFR, on views of the truth tables (Mandelbrot sets of two
+// powers, a Julia set).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/View.h"
+#include "deep/DeepImage.h"
+#include "deep/DeepView.h"
+#include "deep/Mpfr.h"
+#include "tests/DeepPoints.h"
+
+namespace {
+struct TDistanceView {
+    const char* Name;
+    const char* Re;
+    const char* Im;
+    long double Width;
+    int Power;
+    bool Julia;
+    TComplex JuliaC;
+    int32_t MaxIter;
+};
+
+// |z| ln|z| / |z'| / h from the direct iteration of the pixel in MPFR: z and
+// z' (by c, or by z0 for a Julia set) to the first |z| > 2, then on to the
+// smooth count's radius, as the loops do; 0 when the pixel never escapes.
+double TrueDistance(const TDistanceView& v, const TDeepView& view, TComplex offset, long double h)
+{
+    const mpfr_prec_t p = mpfr_prec_t(std::ceil(std::log2(1.0L / h))) + 160;
+    TMpfr cre(p), cim(p), zre(p), zim(p), dre(p), dim(p), t(p), u(p), nre(p), nim(p), norm(p), pr(p), pi(p);
+    mpfr_set(cre.Get(), view.CentreRe.Get(), MPFR_RNDN);
+    mpfr_set(cim.Get(), view.CentreIm.Get(), MPFR_RNDN);
+    mpfr_add_d(cre.Get(), cre.Get(), 0.0, MPFR_RNDN);
+    mpfr_set_ld(t.Get(), offset.Re, MPFR_RNDN);
+    mpfr_add(cre.Get(), cre.Get(), t.Get(), MPFR_RNDN);
+    mpfr_set_ld(t.Get(), offset.Im, MPFR_RNDN);
+    mpfr_add(cim.Get(), cim.Get(), t.Get(), MPFR_RNDN);
+    if (v.Julia) {
+        mpfr_set(zre.Get(), cre.Get(), MPFR_RNDN);  // the pixel is z0
+        mpfr_set(zim.Get(), cim.Get(), MPFR_RNDN);
+        mpfr_set_ld(cre.Get(), v.JuliaC.Re, MPFR_RNDN);
+        mpfr_set_ld(cim.Get(), v.JuliaC.Im, MPFR_RNDN);
+        mpfr_set_ui(dre.Get(), 1, MPFR_RNDN);  // dz0 / dz0
+    }
+    bool escaped = false;
+    for (int64_t k = 0; k <= int64_t(v.MaxIter) + 70; ++k) {
+        mpfr_sqr(t.Get(), zre.Get(), MPFR_RNDN);
+        mpfr_sqr(u.Get(), zim.Get(), MPFR_RNDN);
+        mpfr_add(norm.Get(), t.Get(), u.Get(), MPFR_RNDN);
+        if (!escaped && mpfr_cmp_ui(norm.Get(), 4) > 0) escaped = true;
+        if (escaped && mpfr_cmp_d(norm.Get(), double(kSmoothRadius) * double(kSmoothRadius)) > 0) break;
+        if (!escaped && k > v.MaxIter) return 0.0;
+        // P z^(P-1): pr + i pi.
+        mpfr_set_ui(pr.Get(), unsigned(v.Power), MPFR_RNDN);
+        mpfr_set_ui(pi.Get(), 0, MPFR_RNDN);
+        for (int j = 1; j < v.Power; ++j) {
+            mpfr_mul(t.Get(), pr.Get(), zre.Get(), MPFR_RNDN);
+            mpfr_mul(u.Get(), pi.Get(), zim.Get(), MPFR_RNDN);
+            mpfr_sub(nre.Get(), t.Get(), u.Get(), MPFR_RNDN);
+            mpfr_mul(t.Get(), pr.Get(), zim.Get(), MPFR_RNDN);
+            mpfr_mul(u.Get(), pi.Get(), zre.Get(), MPFR_RNDN);
+            mpfr_add(pi.Get(), t.Get(), u.Get(), MPFR_RNDN);
+            mpfr_set(pr.Get(), nre.Get(), MPFR_RNDN);
+        }
+        // z' <- P z^(P-1) z' (+ 1)
+        mpfr_mul(t.Get(), pr.Get(), dre.Get(), MPFR_RNDN);
+        mpfr_mul(u.Get(), pi.Get(), dim.Get(), MPFR_RNDN);
+        mpfr_sub(nre.Get(), t.Get(), u.Get(), MPFR_RNDN);
+        mpfr_mul(t.Get(), pr.Get(), dim.Get(), MPFR_RNDN);
+        mpfr_mul(u.Get(), pi.Get(), dre.Get(), MPFR_RNDN);
+        mpfr_add(dim.Get(), t.Get(), u.Get(), MPFR_RNDN);
+        mpfr_set(dre.Get(), nre.Get(), MPFR_RNDN);
+        if (!v.Julia) mpfr_add_ui(dre.Get(), dre.Get(), 1, MPFR_RNDN);
+        // z <- z^P + c, as z (z^(P-1)) with z^(P-1) = (P z^(P-1)) / P
+        mpfr_div_ui(pr.Get(), pr.Get(), unsigned(v.Power), MPFR_RNDN);
+        mpfr_div_ui(pi.Get(), pi.Get(), unsigned(v.Power), MPFR_RNDN);
+        mpfr_mul(t.Get(), pr.Get(), zre.Get(), MPFR_RNDN);
+        mpfr_mul(u.Get(), pi.Get(), zim.Get(), MPFR_RNDN);
+        mpfr_sub(nre.Get(), t.Get(), u.Get(), MPFR_RNDN);
+        mpfr_mul(t.Get(), pr.Get(), zim.Get(), MPFR_RNDN);
+        mpfr_mul(u.Get(), pi.Get(), zre.Get(), MPFR_RNDN);
+        mpfr_add(nim.Get(), t.Get(), u.Get(), MPFR_RNDN);
+        mpfr_add(zre.Get(), nre.Get(), cre.Get(), MPFR_RNDN);
+        mpfr_add(zim.Get(), nim.Get(), cim.Get(), MPFR_RNDN);
+    }
+    // |z| ln|z| / |z'| / h in long double: past radius 2 every value fits.
+    const long double modulus = std::sqrt(mpfr_get_ld(norm.Get(), MPFR_RNDN));
+    const long double length = std::hypot(mpfr_get_ld(dre.Get(), MPFR_RNDN) * h / h, mpfr_get_ld(dim.Get(), MPFR_RNDN));
+    if (!(length > 0.0L)) return 0.0;
+    // z' may lie beyond the 80-bit range at depth: divide in MPFR.
+    mpfr_hypot(t.Get(), dre.Get(), dim.Get(), MPFR_RNDN);
+    mpfr_set_ld(u.Get(), h, MPFR_RNDN);
+    mpfr_mul(t.Get(), t.Get(), u.Get(), MPFR_RNDN);
+    return double(modulus * std::log(modulus) / mpfr_get_ld(t.Get(), MPFR_RNDN));
+}
+}  // namespace
+
+// Every escaped pixel's estimate within 1 % of the direct one (in practice
+// far closer), and the same count as ever: tracking the derivative changes
+// no step.
+TEST(DeepDistance, TheEstimateFollowsTheDirectIteration)
+{
+    const TDistanceView views[] = {
+        {"seahorse M(24,2) 1e-30", kSeahorseRe, kSeahorseIm, 1e-30L, 2, false, {}, 4000},
+        {"c = i 1e-100", "0", "1", 1e-100L, 2, false, {}, 4000},
+        {"c = i 1e-1000", "0", "1", 1e-1000L, 2, false, {}, 8000},
+        {"z^3 Misiurewicz 1e-40", kMisiurewicz3Re, kMisiurewicz3Im, 1e-40L, 3, false, {}, 4000},
+        {"period-31 minibrot's surroundings 1e-21", kNucleus31Re, kNucleus31Im, 1e-21L, 2, false, {}, 50000},
+        {"rabbit Julia set 1e-50",
+         "1.276337623593117412880823658747421339234640789911460120662767481488222009804476570293287749302860520086989",
+         "-0.479727984309395113592897154203225691048521855072288622164477050757721163909786115119964183738000305226242",
+         1e-50L, 2, true, MakeComplex(-0.12256116687665361L, 0.74486176661974424L), 4000},
+    };
+    constexpr int kSide = 12;
+    for (const TDistanceView& v : views) {
+        SCOPED_TRACE(v.Name);
+        TDeepView view;
+        std::string error;
+        ASSERT_TRUE(DeepFromText(v.Re, v.Im, v.Width, view, error)) << error;
+        const auto job = PrepareDeepJob(view, kSide, kSide, v.MaxIter, TDeepFormula{v.Power, v.Julia, v.JuliaC});
+        ASSERT_NE(job, nullptr);
+        const TViewDelta d = ViewDelta(job->Offsets);
+        const long double h = CHypot(d.dx) / kSide;
+        int escaped = 0;
+        double worst = 0.0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                // A third of a pixel off the grid, as in the truth tables: no
+                // pixel on a Misiurewicz point, whose own orbit is exact in
+                // MPFR and unstable in any rounding.
+                const TComplex offset =
+                    CAdd(MapPixelInt(d, job->Offsets.BottomLeft, kSide, kSide, x, y), TComplex{h / 3, h / 3});
+                TPerturbedState plain, tracked;
+                const TPerturbedEnd a = DeepPixelRun(*job, offset, plain);
+                const TPerturbedEnd b = DeepPixelRunFromReference(*job, CSub(offset, job->ReferenceOffset), tracked, h);
+                ASSERT_EQ(a.Count, b.Count);
+                ASSERT_EQ(a.Escaped, b.Escaped);
+                if (!b.Escaped) continue;
+                ++escaped;
+                const double ours = DeepDistance(*job, offset, b.Z, b.Derivative, h);
+                const double truth = TrueDistance(v, view, offset, h);
+                ASSERT_GT(truth, 0.0) << x << " " << y;
+                worst = std::max(worst, std::fabs(ours / truth - 1.0));
+            }
+        EXPECT_GT(escaped, kSide * kSide / 4);
+        EXPECT_LE(worst, 0.01);
+        std::printf("%s: %d escaped, largest relative difference %.2e\n", v.Name, escaped, worst);
+    }
+}
