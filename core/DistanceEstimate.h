@@ -14,17 +14,18 @@
 #include "core/ComplexType.h"
 #include "core/SmoothCount.h"
 
-// The estimate in pixels from z (past radius 2) and its derivative times h;
-// c the pixel's point (Mandelbrot) or the constant (Julia). 0 for an orbit
-// that never left radius 2.
+// The estimate in pixels with its direction, z ln|z| / z' (its modulus
+// is the estimate; it points away from the set), from z (past radius 2) and
+// its derivative times h; c the pixel's point (Mandelbrot) or the constant
+// (Julia). 0 for an orbit that never left radius 2.
 template <int Power>
-inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
+inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
 {
     // Past radius 2 the orbit needs no more than 80 bits, and a few dozen
     // steps at most: |z| > 2 at least squares its excess each step.
     constexpr long double r2 = kSmoothRadius * kSmoothRadius;
     long double norm = CNorm(z);
-    if (!(norm > 4.0L)) return 0.0;
+    if (!(norm > 4.0L)) return TComplex{0.0L, 0.0L};
     for (int steps = 0; norm <= r2 && steps < 64; ++steps) {
         // P z^(P-1) z' (+ h), then z^P + c.
         TComplex grow{static_cast<long double>(Power), 0.0L};
@@ -35,7 +36,16 @@ inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long
         norm = CNorm(z);
     }
     const long double length = CHypot(derivative);
-    if (!(length > 0.0L) || !std::isfinite(length)) return 0.0;
-    const long double modulus = std::sqrt(norm);
-    return static_cast<double>(modulus * std::log(modulus) / length);
+    if (!(length > 0.0L) || !std::isfinite(length)) return TComplex{0.0L, 0.0L};
+    // z ln|z| / z' = z conj(z') ln|z| / |z'|^2, scaled so that no square overflows.
+    const TComplex unit{derivative.Re / length, derivative.Im / length};
+    const long double f = 0.5L * std::log(norm) / length;
+    return TComplex{(z.Re * unit.Re + z.Im * unit.Im) * f, (z.Im * unit.Re - z.Re * unit.Im) * f};
+}
+
+// Its modulus alone.
+template <int Power>
+inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
+{
+    return static_cast<double>(CHypot(DirectedDistance<Power>(z, derivative, c, h, julia)));
 }

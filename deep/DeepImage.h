@@ -149,16 +149,21 @@ inline uint32_t DeepPixelValue(const TDeepJob& job, const TComplex& centreOffset
 // The distance estimate in pixels of an escaped pixel at offset dc from the
 // centre, from its first iterate past radius 2 and the derivative there
 // (times the pixel spacing h).
-inline double DeepDistance(const TDeepJob& job, const TComplex& centreOffset, TComplex z, TComplex derivative,
-                           long double h)
+inline TComplex DeepDirectedDistance(const TDeepJob& job, const TComplex& centreOffset, TComplex z, TComplex derivative,
+                                     long double h)
 {
     const bool julia = job.Formula.Julia;
     const TComplex c = julia ? job.Formula.JuliaC : CAdd(job.Centre, centreOffset);
     switch (job.Formula.Power) {
-    case 3: return DistanceInPixels<3>(z, derivative, c, h, julia);
-    case 4: return DistanceInPixels<4>(z, derivative, c, h, julia);
-    default: return DistanceInPixels<2>(z, derivative, c, h, julia);
+    case 3: return DirectedDistance<3>(z, derivative, c, h, julia);
+    case 4: return DirectedDistance<4>(z, derivative, c, h, julia);
+    default: return DirectedDistance<2>(z, derivative, c, h, julia);
     }
+}
+inline double DeepDistance(const TDeepJob& job, const TComplex& centreOffset, TComplex z, TComplex derivative,
+                           long double h)
+{
+    return static_cast<double>(CHypot(DeepDirectedDistance(job, centreOffset, z, derivative, h)));
 }
 
 // What the smooth count adds to the count of an escaped pixel at offset dc

@@ -16,6 +16,9 @@ struct TRawCounts {
     int32_t Height = 0;
     std::vector<uint32_t> Counts;  // Width x Height
     std::vector<float> Smooth;     // Width x Height, or empty: all 0
+    // The directed distance estimate in pixels, x then y for each pixel
+    // (2 x Width x Height), or empty: written as DE (its modulus), DEX, DEY.
+    std::vector<float> Distance;
     // Header attributes of text, by name; reading gives every one the file has.
     std::vector<std::pair<std::string, std::string>> Texts;
 };

@@ -31,6 +31,10 @@ struct TCalcJob {
     // When set, what the smooth count adds to each escape count (Width x
     // Height, not owned), stored before the count.
     float* Smooth = nullptr;
+    // When set (deep images), each escaped pixel's directed distance
+    // estimate in pixels as two floats, x and y (2 x Width x Height, not
+    // owned); 0 for the others.
+    float* Distance = nullptr;
     // A deep image's reference and table, shared by its threads; View then
     // holds the corners as offsets from the reference's centre.
     std::shared_ptr<const TDeepJob> Deep;

@@ -121,6 +121,9 @@ void TFractalImage::Allocate()
     FSmooth.reset();
     FSmoothMemory.Release();
     FSmoothValid = false;
+    FDistance.reset();
+    FDistanceMemory.Release();
+    FDistanceValid = false;
     if (FWidth == 0 || FHeight == 0) return;
     const int64_t pixels = int64_t(FWidth) * FHeight, count = pixels * FSamples * FSamples;
     if (FWidth < 0 || FHeight < 0 || count > (int64_t(1) << 32))
@@ -203,6 +206,7 @@ void TFractalImage::StartDeep(int32_t threadCount, std::shared_ptr<const TDeepJo
     job.MaxIter = FMaxIter;
     job.Cells = FValues.get();
     job.Smooth = SmoothForRun();
+    job.Distance = DistanceForRun();
     const bool goOn = Continues() && deep->ReferenceOffset.Re == FPendingReference.Re &&
                       deep->ReferenceOffset.Im == FPendingReference.Im && deep->MaxIter == FMaxIter;
     FRound.reset();
@@ -314,6 +318,31 @@ void TFractalImage::RefitLevels()
     if (!FValues) return;
     const float* smooth = Coloring().Smooth && HasSmooth() ? FSmooth.get() : nullptr;
     FPalette.SetLevels(FitLevelsOf(FValues.get(), smooth, SampleCount(), Coloring()));
+}
+
+void TFractalImage::SetKeepDistance(bool keep)
+{
+    // Pixels left at a limit without their derivative cannot be carried on with one.
+    if (keep != FKeepDistance) ForgetPending();
+    FKeepDistance = keep;
+}
+
+float* TFractalImage::DistanceForRun()
+{
+    FDistanceValid = false;
+    if (!FKeepDistance || !FDeep || !FValues) return nullptr;
+    if (!FDistance) {
+        const int64_t count = 2 * SampleCount();
+        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
+        float* parts = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
+        if (!parts)
+            throw EFractalError(
+                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
+        FDistance.reset(parts);
+        FDistanceMemory = std::move(*share);
+    }
+    FDistanceValid = true;
+    return FDistance.get();
 }
 
 float* TFractalImage::SmoothForRun()

@@ -86,6 +86,12 @@ public:
     void RefitLevels();
     // Smooth parts computed whatever the coloring (raw counts written out).
     void SetKeepSmooth(bool keep) { FKeepSmooth = keep; }
+    // Distance estimates computed with the values (a deep image's next run:
+    // the pixels are then followed in the 80-bit loop).
+    void SetKeepDistance(bool keep);
+    // The directed estimates in pixels, two floats a sample (x, y), row by
+    // row of the sample grid; none until a deep run has made them.
+    const float* Distances() const { return FDistanceValid ? FDistance.get() : nullptr; }
     // Whether the values carry smooth parts.
     bool HasSmooth() const { return FSmoothValid && FSmooth; }
     // What the smooth count adds to each value, row by row; none until a
@@ -214,6 +220,11 @@ private:
     TMemoryReservation FSmoothMemory;
     bool FSmoothValid = false;
     bool FKeepSmooth = false;
+    std::unique_ptr<float[]> FDistance;  // allocated by the first deep run that asks
+    TMemoryReservation FDistanceMemory;
+    bool FDistanceValid = false;
+    bool FKeepDistance = false;
+    float* DistanceForRun();
 
     // Deep runs: the pixels the last complete one left at its limit.
     bool FAutoLimit = false;

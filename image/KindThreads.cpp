@@ -14,6 +14,8 @@ void TDeepThread::Execute()
     const TDeepJob& job = *FJob.Deep;
     TDeepRound* round = FJob.Round.get();
     const TViewDelta delta = ViewDelta(job.Offsets);
+    // The pixel spacing the distance estimate counts in.
+    const long double spacing = CHypot(delta.dx) / FJob.Width;
     std::vector<TPendingPixel> left;
     std::vector<TLanePixel> pixels;
     std::vector<int32_t> rowsOf;
@@ -37,7 +39,11 @@ void TDeepThread::Execute()
             for (const TPendingPixel& p : round->Column(x))
                 if (p.Y >= rows.first && p.Y <= rows.last) add(x, p.Y, p.State);
         }
-        DeepPixelsRun(job, pixels, keepGoing);
+        // The lanes do not track the derivative: their escaped pixels are
+        // followed again in the 80-bit loop for it, which takes the same
+        // steps, so that counts and smooth parts stay the lanes' own.
+        DeepPixelsRun(job, pixels, keepGoing, TDeepPath::Job, TLaneSet::Best,
+                      FJob.Distance && !job.Lanes ? spacing : 0.0L);
         int64_t finished = 0;
         for (size_t i = 0; i < pixels.size(); ++i) {
             const TLanePixel& p = pixels[i];
@@ -49,6 +55,18 @@ void TDeepThread::Execute()
                 std::atomic_ref<float>(FJob.Smooth[at])
                     .store(static_cast<float>(DeepSmoothExtra(job, offsetOf(x, y), p.End.Z)),
                            std::memory_order_relaxed);
+            }
+            if (FJob.Distance) {
+                TPerturbedEnd end = p.End;
+                if (end.Escaped && job.Lanes) {
+                    TPerturbedState fresh;
+                    end = DeepPixelRunFromReference(job, p.Dc, fresh, spacing);
+                }
+                const TComplex de = end.Escaped
+                                        ? DeepDirectedDistance(job, offsetOf(x, y), end.Z, end.Derivative, spacing)
+                                        : TComplex{0.0L, 0.0L};
+                std::atomic_ref<float>(FJob.Distance[2 * at]).store(float(de.Re), std::memory_order_relaxed);
+                std::atomic_ref<float>(FJob.Distance[2 * at + 1]).store(float(de.Im), std::memory_order_relaxed);
             }
             std::atomic_ref<uint32_t>(FJob.Cells[at]).store(p.End.Count, std::memory_order_relaxed);
             if (!p.End.Escaped && !p.End.Inside && round) left.push_back(TPendingPixel{x, y, p.State});

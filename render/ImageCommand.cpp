@@ -30,6 +30,7 @@ void WriteRaw(const TFractalImage& image, const TSavedView& saved, const QString
     const int64_t pixels = int64_t(raw.Width) * raw.Height;
     raw.Counts.assign(image.Cells(), image.Cells() + pixels);
     if (image.HasSmooth()) raw.Smooth.assign(image.SmoothParts(), image.SmoothParts() + pixels);
+    if (const float* distance = image.Distances()) raw.Distance.assign(distance, distance + 2 * pixels);
     std::string error;
     if (!WriteRawCounts(QFile::encodeName(fileName).toStdString(), raw, error)) {
         QFile::remove(fileName);
@@ -101,7 +102,11 @@ int RenderImage(const TRenderArgs& a)
 
     const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
     if (a.MaxIter) image->SetFixedMaxIter(a.MaxIter);
-    if (!a.Raw.empty()) image->SetKeepSmooth(true);  // raw counts come with their smooth parts
+    if (!a.Raw.empty()) {
+        // Raw counts come with their smooth parts and, deep, their distance estimates.
+        image->SetKeepSmooth(true);
+        image->SetKeepDistance(true);
+    }
     QElapsedTimer clock;
     clock.start();
     if (!Compute(*image, threads, QStringLiteral("画像"))) return Stopped();

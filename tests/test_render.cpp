@@ -1001,6 +1001,16 @@ TEST_F(RenderTest, RawCountsAreTheImagesCountsAndSmoothParts)
     EXPECT_EQ(raw.Counts, std::vector<uint32_t>(image->Cells(), image->Cells() + 48 * 48));
     EXPECT_EQ(raw.Smooth, std::vector<float>(image->SmoothParts(), image->SmoothParts() + 48 * 48));
     EXPECT_EQ(Rgb32(png), image->Picture());
+    // A deep image's distance estimates: positive where a pixel escaped, 0
+    // where it did not, the direction's modulus the estimate.
+    ASSERT_EQ(raw.Distance.size(), size_t(2 * 48 * 48));
+    int positive = 0;
+    for (size_t i = 0; i < raw.Counts.size(); ++i) {
+        const double de = std::hypot(raw.Distance[2 * i], raw.Distance[2 * i + 1]);
+        if (raw.Counts[i] == 0) EXPECT_EQ(de, 0.0) << i;
+        positive += de > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(positive, 48 * 48 / 2);
     // The header says what the values are of: the PNG's view, kind, limit and the renderer.
     const std::map<std::string, std::string> texts(raw.Texts.begin(), raw.Texts.end());
     EXPECT_EQ(texts.at("spirelleView"), WriteSavedView(view));
