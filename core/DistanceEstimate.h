@@ -21,8 +21,41 @@
 template <int Power>
 inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
 {
-    // Past radius 2 the orbit needs no more than 80 bits, and a few dozen
-    // steps at most: |z| > 2 at least squares its excess each step.
+    // Past radius 2 the orbit needs no more than doubles (several times
+    // cheaper), and a few dozen steps at most: |z| > 2 at least squares its
+    // excess each step. A derivative beyond their range takes 80 bits.
+    const long double size = std::fabs(derivative.Re) + std::fabs(derivative.Im);
+    if (size > 0x1p-900L && size < 0x1p900L) {
+        constexpr double r2d = double(kSmoothRadius) * double(kSmoothRadius);
+        double zr = double(z.Re), zi = double(z.Im), dr = double(derivative.Re), di = double(derivative.Im);
+        const double cr = double(c.Re), ci = double(c.Im), hd = julia ? 0.0 : double(h);
+        double norm = zr * zr + zi * zi;
+        if (!(norm > 4.0)) return TComplex{0.0L, 0.0L};
+        for (int steps = 0; norm <= r2d && steps < 64; ++steps) {
+            double gr = Power, gi = 0.0;  // P z^(P-1)
+            for (int k = 1; k < Power; ++k) {
+                const double t = gr * zr - gi * zi;
+                gi = gr * zi + gi * zr;
+                gr = t;
+            }
+            const double t = gr * dr - gi * di + hd;
+            di = gr * di + gi * dr;
+            dr = t;
+            double pr = zr, pi = zi;  // z^P
+            for (int k = 1; k < Power; ++k) {
+                const double u = zr * pr - zi * pi;
+                pi = zr * pi + zi * pr;
+                pr = u;
+            }
+            zr = pr + cr;
+            zi = pi + ci;
+            norm = zr * zr + zi * zi;
+        }
+        const double length = std::hypot(dr, di);
+        if (!(length > 0.0) || !std::isfinite(length)) return TComplex{0.0L, 0.0L};
+        const double f = 0.5 * std::log(norm) / length, ur = dr / length, ui = di / length;
+        return TComplex{(zr * ur + zi * ui) * f, (zi * ur - zr * ui) * f};
+    }
     constexpr long double r2 = kSmoothRadius * kSmoothRadius;
     long double norm = CNorm(z);
     if (!(norm > 4.0L)) return TComplex{0.0L, 0.0L};

@@ -229,7 +229,7 @@ std::shared_ptr<const TDeepJob> PrepareDeepJob(const TDeepView& view, int32_t w,
 void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing,
                    TDeepPath path, TLaneSet set, long double h)
 {
-    const bool lanes = h <= 0.0L && (path == TDeepPath::Lanes || (path == TDeepPath::Job && job.Lanes));
+    const bool lanes = path == TDeepPath::Lanes || (path == TDeepPath::Job && job.Lanes);
     if (!lanes) {
         for (TLanePixel& p : pixels) {
             if (keepGoing && !keepGoing()) return;
@@ -247,5 +247,5 @@ void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std:
     const TLaneOrbits orbits{&job.Reference,    job.Table.get(),         made ? &job.ReferenceLane : &reference,
                              &job.Critical,     job.CriticalTable.get(), made ? &job.CriticalLane : &critical,
                              job.Formula.Power, job.Formula.Julia};
-    RunLanes(orbits, int64_t(job.MaxIter) + 1, pixels, keepGoing, set);
+    RunLanes(orbits, int64_t(job.MaxIter) + 1, pixels, keepGoing, set, h);
 }

@@ -134,8 +134,7 @@ enum class TDeepPath { Job, Extended, Lanes };
 // The pixels, each with its offset from the job's reference in Dc and its
 // state, followed up to the job's limit; those still unended when
 // `keepGoing` says no stay so.
-// With a pixel spacing h > 0 they track the derivative too, in the 80-bit
-// loop (the lanes do not track it yet).
+// With a pixel spacing h > 0 they track the derivative too.
 void DeepPixelsRun(const TDeepJob& job, std::span<TLanePixel> pixels, const std::function<bool()>& keepGoing = {},
                    TDeepPath path = TDeepPath::Job, TLaneSet set = TLaneSet::Best, long double h = 0.0L);
 

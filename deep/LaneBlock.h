@@ -20,6 +20,11 @@ struct TLaneBlock {
     // A landing with |z|^2 below it is looked at by the interior watch.
     double Below[kLanes];
     double Scale;  // the table's power of two for |d|^2
+    // The steps that track the derivative: each lane's (TPerturbedState::dd),
+    // and the pixel spacing a Mandelbrot step adds to it.
+    double ddRe[kLanes];
+    double ddIm[kLanes];
+    double H;
 };
 
 // Takes up to `steps` plain steps in every lane and returns how many it

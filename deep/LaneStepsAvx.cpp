@@ -7,3 +7,7 @@
 #include "deep/LaneSteps.inc"
 
 TLaneSteps AvxLaneSteps(int power, bool julia) { return lanes_avx::kSteps[power - 2][julia ? 1 : 0]; }
+TLaneSteps AvxLaneStepsWithDerivative(int power, bool julia)
+{
+    return lanes_avx::kStepsWithDerivative[power - 2][julia ? 1 : 0];
+}

@@ -6,3 +6,7 @@
 #include "deep/LaneSteps.inc"
 
 TLaneSteps BaseLaneSteps(int power, bool julia) { return lanes_base::kSteps[power - 2][julia ? 1 : 0]; }
+TLaneSteps BaseLaneStepsWithDerivative(int power, bool julia)
+{
+    return lanes_base::kStepsWithDerivative[power - 2][julia ? 1 : 0];
+}

@@ -52,6 +52,7 @@ struct TLane {
     const TLaneOrbit* Orbit = nullptr;
     int64_t M = 0;
     double dRe = 0.0, dIm = 0.0, cRe = 0.0, cIm = 0.0;
+    double ddRe = 0.0, ddIm = 0.0;  // the derivative, where the run tracks it
     int64_t m = 0, n = 0, passes = 0;
     bool OnCritical = false;
     // The estimate of d's relative error, and the step it was last raised
@@ -67,12 +68,16 @@ constexpr double kUnit = 0x1p-53;
 // products with the orbit's values stay normal.
 constexpr double kLaneSmallest = 0x1p-1000;
 
-// The 80-bit loop from `s`.
+// The 80-bit loop from `s`, tracking the derivative where h > 0.
 template <int P>
-TPerturbedEnd Extended(const TLaneOrbits& o, const TComplex& dc, int64_t last, TPerturbedState& s)
+TPerturbedEnd Extended(const TLaneOrbits& o, const TComplex& dc, int64_t last, TPerturbedState& s, long double h)
 {
-    if (o.Julia)
-        return ContinuePerturbedJulia<P>(TJuliaOrbits{o.Reference, o.Table, o.Critical, o.CriticalTable}, last, s);
+    const TJuliaOrbits orbits{o.Reference, o.Table, o.Critical, o.CriticalTable};
+    if (h > 0.0L) {
+        if (o.Julia) return ContinuePerturbedJuliaWithDerivative<P>(orbits, last, s, h);
+        return ContinuePerturbedWithDerivative<P>(*o.Reference, dc, last, o.Table, s, h);
+    }
+    if (o.Julia) return ContinuePerturbedJulia<P>(orbits, last, s);
     return ContinuePerturbed<P>(*o.Reference, dc, last, o.Table, s);
 }
 
@@ -87,7 +92,7 @@ bool Prove(const TLaneOrbits& o, TLane& lane, TComplex d, TComplex z, double zn)
 
 class TLaneRunner {
 public:
-    TLaneRunner(const TLaneOrbits& orbits, int64_t last) : FOrbits(orbits), FLast(last) {}
+    TLaneRunner(const TLaneOrbits& orbits, int64_t last, long double h) : FOrbits(orbits), FLast(last), FH(h) {}
 
     // Starts the pixel in the lane; false when it went to the 80-bit loop
     // instead and has ended there.
@@ -95,7 +100,10 @@ public:
     {
         lane.Pixel = &p;
         TPerturbedState& s = p.State;
-        if (FOrbits.Julia && s.n == 0) s.d = p.Dc;
+        if (FOrbits.Julia && s.n == 0) {
+            s.d = p.Dc;
+            if (FH > 0.0L) s.dd = TComplex{FH, 0.0L};
+        }
         if (!(s.LaneError <= kLaneErrorLimit)) {
             // Handed to the 80-bit loop in an earlier round: it goes on there.
             Extend(p);
@@ -109,6 +117,8 @@ public:
         lane.ErrorAt = s.n;
         lane.dRe = static_cast<double>(d.Re);
         lane.dIm = static_cast<double>(d.Im);
+        lane.ddRe = static_cast<double>(s.dd.Re);
+        lane.ddIm = static_cast<double>(s.dd.Im);
         lane.cRe = FOrbits.Julia ? 0.0 : static_cast<double>(p.Dc.Re);
         lane.cIm = FOrbits.Julia ? 0.0 : static_cast<double>(p.Dc.Im);
         lane.m = s.m;
@@ -136,7 +146,8 @@ public:
                     const TComplex z = CAdd(Zm, d);
                     const long double zn80 = Norm(z);
                     if (zn80 >= kDoubtAbove || (zn80 > kDoubtBelow && EscapedInDoubt(*lane.Ref, lane.m, Zm, d, zn80))) {
-                        End(lane, TPerturbedEnd{true, static_cast<uint32_t>(lane.n - 1), z});
+                        End(lane, TPerturbedEnd{true, static_cast<uint32_t>(lane.n - 1), z, false,
+                                                TComplex{lane.ddRe, lane.ddIm}});
                         return false;
                     }
                 }
@@ -187,6 +198,13 @@ public:
         TComplex d{lane.dRe, lane.dIm};
         const TBlaStep* step = lane.Table->Find(lane.m, d, FLast - lane.n);
         if (!step) return false;
+        if (FH > 0.0L) {
+            // A dd + B h, the merged step's own derivative.
+            TComplex dd = CMul(step->A, TComplex{lane.ddRe, lane.ddIm});
+            if (!FOrbits.Julia) dd = CAdd(dd, TComplex{step->B.Re * FH, step->B.Im * FH});
+            lane.ddRe = static_cast<double>(dd.Re);
+            lane.ddIm = static_cast<double>(dd.Im);
+        }
         if (FOrbits.Julia) d = CMul(step->A, d);
         else d = CAdd(CMul(step->A, d), CMul(step->B, lane.Pixel->Dc));
         lane.dRe = static_cast<double>(d.Re);
@@ -246,6 +264,7 @@ private:
         TLanePixel& p = *lane.Pixel;
         p.State = TPerturbedState{};
         if (FOrbits.Julia) p.State.d = p.Dc;
+        if (FOrbits.Julia && FH > 0.0L) p.State.dd = TComplex{FH, 0.0L};
         p.State.LaneError = std::numeric_limits<float>::infinity();
         if (lane.Watch.IsOff()) p.State.Watch = TInteriorWatch::Off();
         Extend(p);
@@ -254,9 +273,9 @@ private:
     void Extend(TLanePixel& p) const
     {
         switch (FOrbits.Power) {
-        case 3: p.End = Extended<3>(FOrbits, p.Dc, FLast, p.State); break;
-        case 4: p.End = Extended<4>(FOrbits, p.Dc, FLast, p.State); break;
-        default: p.End = Extended<2>(FOrbits, p.Dc, FLast, p.State); break;
+        case 3: p.End = Extended<3>(FOrbits, p.Dc, FLast, p.State, FH); break;
+        case 4: p.End = Extended<4>(FOrbits, p.Dc, FLast, p.State, FH); break;
+        default: p.End = Extended<2>(FOrbits, p.Dc, FLast, p.State, FH); break;
         }
         p.Ended = true;
     }
@@ -264,8 +283,14 @@ private:
     {
         TLanePixel& p = *lane.Pixel;
         const double error = lane.Error + double(lane.n - lane.ErrorAt) * kUnit;
-        p.State = TPerturbedState{TComplex{lane.dRe, lane.dIm}, lane.m,    lane.n, lane.passes, lane.OnCritical,
-                                  static_cast<float>(error),    lane.Watch};
+        p.State = TPerturbedState{TComplex{lane.dRe, lane.dIm},
+                                  lane.m,
+                                  lane.n,
+                                  lane.passes,
+                                  lane.OnCritical,
+                                  static_cast<float>(error),
+                                  lane.Watch,
+                                  TComplex{lane.ddRe, lane.ddIm}};
         p.End = end;
         p.Ended = true;
         lane.Pixel = nullptr;
@@ -273,15 +298,20 @@ private:
 
     const TLaneOrbits& FOrbits;
     const int64_t FLast;
+    const long double FH;  // the pixel spacing when the derivative is tracked, else 0
 };
 }  // namespace
 
 void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pixels,
-              const std::function<bool()>& keepGoing, TLaneSet set)
+              const std::function<bool()>& keepGoing, TLaneSet set, long double h)
 {
     const bool avx = set == TLaneSet::Avx || (set == TLaneSet::Best && HasAvxLanes());
-    const TLaneSteps steps = avx ? AvxLaneSteps(orbits.Power, orbits.Julia) : BaseLaneSteps(orbits.Power, orbits.Julia);
-    const TLaneRunner runner(orbits, last);
+    const bool derivative = h > 0.0L;
+    const TLaneSteps steps = derivative ? (avx ? AvxLaneStepsWithDerivative(orbits.Power, orbits.Julia)
+                                               : BaseLaneStepsWithDerivative(orbits.Power, orbits.Julia))
+                             : avx      ? AvxLaneSteps(orbits.Power, orbits.Julia)
+                                        : BaseLaneSteps(orbits.Power, orbits.Julia);
+    const TLaneRunner runner(orbits, last, h);
     constexpr int N = TLaneBlock::kLanes;
     TLane lanes[N];
     size_t next = 0;
@@ -321,7 +351,10 @@ void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pix
             block.cRe[k] = lane.cRe;
             block.cIm[k] = lane.cIm;
             block.Below[k] = lane.Watch.Below;
+            block.ddRe[k] = lanes[k].Pixel ? lane.ddRe : 0.0;
+            block.ddIm[k] = lanes[k].Pixel ? lane.ddIm : 0.0;
         }
+        block.H = static_cast<double>(h);
         block.Scale = any->Orbit->Scale;
         const int64_t taken = steps(block, long(run));
         for (int k = 0; k < N; ++k) {
@@ -329,6 +362,10 @@ void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pix
             if (!lane.Pixel) continue;
             lane.dRe = block.dRe[k];
             lane.dIm = block.dIm[k];
+            if (derivative) {
+                lane.ddRe = block.ddRe[k];
+                lane.ddIm = block.ddIm[k];
+            }
             lane.m += taken;
             lane.n += taken;
             lane.passes += taken;

@@ -65,6 +65,7 @@ bool HasAvxLanes();
 
 // Follows every pixel up to the step `last` (the limit + 1). `keepGoing`
 // is asked before each pixel starts; when it says no, the pixels not yet
-// ended stay so.
+// ended stay so. With a pixel spacing h > 0 the derivative is tracked too
+// (TPerturbedState::dd), in doubles through the plain steps.
 void RunLanes(const TLaneOrbits& orbits, int64_t last, std::span<TLanePixel> pixels,
-              const std::function<bool()>& keepGoing = {}, TLaneSet set = TLaneSet::Best);
+              const std::function<bool()>& keepGoing = {}, TLaneSet set = TLaneSet::Best, long double h = 0.0L);

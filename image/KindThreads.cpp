@@ -39,11 +39,7 @@ void TDeepThread::Execute()
             for (const TPendingPixel& p : round->Column(x))
                 if (p.Y >= rows.first && p.Y <= rows.last) add(x, p.Y, p.State);
         }
-        // The lanes do not track the derivative: their escaped pixels are
-        // followed again in the 80-bit loop for it, which takes the same
-        // steps, so that counts and smooth parts stay the lanes' own.
-        DeepPixelsRun(job, pixels, keepGoing, TDeepPath::Job, TLaneSet::Best,
-                      FJob.Distance && !job.Lanes ? spacing : 0.0L);
+        DeepPixelsRun(job, pixels, keepGoing, TDeepPath::Job, TLaneSet::Best, FJob.Distance ? spacing : 0.0L);
         int64_t finished = 0;
         for (size_t i = 0; i < pixels.size(); ++i) {
             const TLanePixel& p = pixels[i];
@@ -57,11 +53,7 @@ void TDeepThread::Execute()
                            std::memory_order_relaxed);
             }
             if (FJob.Distance) {
-                TPerturbedEnd end = p.End;
-                if (end.Escaped && job.Lanes) {
-                    TPerturbedState fresh;
-                    end = DeepPixelRunFromReference(job, p.Dc, fresh, spacing);
-                }
+                const TPerturbedEnd& end = p.End;
                 const TComplex de = end.Escaped
                                         ? DeepDirectedDistance(job, offsetOf(x, y), end.Z, end.Derivative, spacing)
                                         : TComplex{0.0L, 0.0L};

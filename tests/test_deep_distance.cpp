@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/View.h"
 #include "deep/DeepImage.h"
 #include "deep/DeepView.h"
+#include "deep/Lanes.h"
 #include "deep/Mpfr.h"
 #include "tests/DeepPoints.h"
 
@@ -148,5 +150,67 @@ TEST(DeepDistance, TheEstimateFollowsTheDirectIteration)
         EXPECT_GT(escaped, kSide * kSide / 4);
         EXPECT_LE(worst, 0.01);
         std::printf("%s: %d escaped, largest relative difference %.2e\n", v.Name, escaped, worst);
+    }
+}
+
+// The lanes track the derivative in doubles: their estimates are the 80-bit
+// loop's within 1e-6 (far below what 1 % asks), on both instruction sets
+// with the same bits, and their counts and end points those of the lanes
+// without it.
+TEST(DeepDistance, TheLanesTrackItAsTheEightyBitLoopDoes)
+{
+    const TDistanceView views[] = {
+        {"seahorse M(24,2) 1e-30", kSeahorseRe, kSeahorseIm, 1e-30L, 2, false, {}, 4000},
+        {"z^3 Misiurewicz 1e-40", kMisiurewicz3Re, kMisiurewicz3Im, 1e-40L, 3, false, {}, 4000},
+        {"z^4 Misiurewicz 1e-60", kMisiurewicz4Re, kMisiurewicz4Im, 1e-60L, 4, false, {}, 4000},
+        {"period-31 minibrot's surroundings 1e-21", kNucleus31Re, kNucleus31Im, 1e-21L, 2, false, {}, 50000},
+        {"rabbit Julia set 1e-50",
+         "1.276337623593117412880823658747421339234640789911460120662767481488222009804476570293287749302860520086989",
+         "-0.479727984309395113592897154203225691048521855072288622164477050757721163909786115119964183738000305226242",
+         1e-50L, 2, true, MakeComplex(-0.12256116687665361L, 0.74486176661974424L), 4000},
+    };
+    constexpr int kSide = 20;
+    for (const TDistanceView& v : views) {
+        SCOPED_TRACE(v.Name);
+        TDeepView view;
+        std::string error;
+        ASSERT_TRUE(DeepFromText(v.Re, v.Im, v.Width, view, error)) << error;
+        const auto job = PrepareDeepJob(view, kSide, kSide, v.MaxIter, TDeepFormula{v.Power, v.Julia, v.JuliaC});
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(job->Lanes);
+        const TViewDelta d = ViewDelta(job->Offsets);
+        const long double h = CHypot(d.dx) / kSide;
+        std::vector<TLanePixel> plain, base, avx, extended;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const TComplex offset =
+                    CAdd(MapPixelInt(d, job->Offsets.BottomLeft, kSide, kSide, x, y), TComplex{h / 3, h / 3});
+                plain.push_back(TLanePixel{CSub(offset, job->ReferenceOffset), {}, {}, false});
+            }
+        base = avx = extended = plain;
+        DeepPixelsRun(*job, plain, {}, TDeepPath::Lanes, TLaneSet::Base);
+        DeepPixelsRun(*job, base, {}, TDeepPath::Lanes, TLaneSet::Base, h);
+        if (HasAvxLanes()) DeepPixelsRun(*job, avx, {}, TDeepPath::Lanes, TLaneSet::Avx, h);
+        DeepPixelsRun(*job, extended, {}, TDeepPath::Extended, TLaneSet::Best, h);
+        int escaped = 0;
+        double worst = 0.0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(base[i].End.Count, plain[i].End.Count) << i;
+            ASSERT_EQ(base[i].End.Z.Re, plain[i].End.Z.Re) << i;
+            ASSERT_EQ(base[i].End.Count, extended[i].End.Count) << i;
+            if (HasAvxLanes()) {
+                EXPECT_EQ(avx[i].End.Derivative.Re, base[i].End.Derivative.Re) << i;
+                EXPECT_EQ(avx[i].End.Derivative.Im, base[i].End.Derivative.Im) << i;
+            }
+            if (!base[i].End.Escaped) continue;
+            ++escaped;
+            const TComplex offset = CAdd(base[i].Dc, job->ReferenceOffset);
+            const double lanes = DeepDistance(*job, offset, base[i].End.Z, base[i].End.Derivative, h);
+            const double eighty = DeepDistance(*job, offset, extended[i].End.Z, extended[i].End.Derivative, h);
+            worst = std::max(worst, std::fabs(lanes / eighty - 1.0));
+        }
+        EXPECT_GT(escaped, kSide * kSide / 4);
+        EXPECT_LE(worst, 1e-6);
+        std::printf("%s: %d escaped, lanes against 80 bits %.2e\n", v.Name, escaped, worst);
     }
 }
