@@ -82,3 +82,20 @@ inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long
 {
     return static_cast<double>(CHypot(DirectedDistance<Power>(z, derivative, c, h, julia)));
 }
+
+// The same for a pixel of the 80-bit loop whose count (> 0) is `count`,
+// iterated again from its start with its derivative: the steps are the
+// loop's, so z is the same.
+template <int Power>
+inline TComplex EightyBitDirectedDistance(TComplex start, TComplex c, uint32_t count, long double h, bool julia)
+{
+    TComplex z = start, derivative{julia ? h : 0.0L, 0.0L};
+    for (uint32_t i = 0; i <= count; ++i) {
+        TComplex grow{static_cast<long double>(Power), 0.0L};
+        for (int k = 1; k < Power; ++k) grow = CMul(grow, z);
+        derivative = CMul(grow, derivative);
+        if (!julia) derivative.Re += h;
+        z = CAdd(PowerOf<Power>(z), c);
+    }
+    return DirectedDistance<Power>(z, derivative, c, h, julia);
+}

@@ -12,6 +12,7 @@
 #include "base/WorkerThread.h"
 #include "core/ColumnShare.h"
 #include "core/ComplexType.h"
+#include "core/DistanceEstimate.h"
 #include "core/SmoothCount.h"
 #include "core/TwoLanes.h"
 #include "core/View.h"
@@ -123,7 +124,7 @@ private:
 template <int Power, bool Julia>
 void TManderuThread::RunBand()
 {
-    if (FJob.Smooth) RunBandOf<Power, Julia, true>();
+    if (FJob.Smooth || FJob.Distance) RunBandOf<Power, Julia, true>();
     else RunBandOf<Power, Julia, false>();
 }
 
@@ -139,6 +140,8 @@ void TManderuThread::RunBandOf()
         TManderuThread& thread;
         uint32_t* cells;
         float* smooth;
+        float* distance;
+        long double h;  // the pixel spacing distance estimates count in
         int32_t w;
         TComplex juliaC;
         TBandMapper map;
@@ -161,10 +164,18 @@ void TManderuThread::RunBandOf()
         [[gnu::noinline]] void StoreSmooth(int lane, uint32_t value, const TComplex* escaped)
         {
             const TComplex c = Julia ? juliaC : point[lane];
-            const TComplex z =
-                escaped ? *escaped : EscapingIterate<Power>(Julia ? point[lane] : MakeComplex(0.0L, 0.0L), c, value);
-            std::atomic_ref<float>(smooth[cell[lane]])
-                .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
+            const TComplex start = Julia ? point[lane] : MakeComplex(0.0L, 0.0L);
+            if (smooth) {
+                const TComplex z = escaped ? *escaped : EscapingIterate<Power>(start, c, value);
+                std::atomic_ref<float>(smooth[cell[lane]])
+                    .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
+            }
+            if (distance) {
+                // The orbit again, with its derivative: the loop keeps none.
+                const TComplex de = EightyBitDirectedDistance<Power>(start, c, value, h, Julia);
+                std::atomic_ref<float>(distance[2 * cell[lane]]).store(float(de.Re), std::memory_order_relaxed);
+                std::atomic_ref<float>(distance[2 * cell[lane] + 1]).store(float(de.Im), std::memory_order_relaxed);
+            }
         }
 
         bool Done(int lane, uint32_t value)
@@ -187,8 +198,14 @@ void TManderuThread::RunBandOf()
         }
     };
 
-    TColumnSource source{*this,      FJob.Cells,  FJob.Smooth,
-                         FJob.Width, FJob.JuliaC, TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
+    TColumnSource source{*this,
+                         FJob.Cells,
+                         FJob.Smooth,
+                         FJob.Distance,
+                         CHypot(ViewDelta(FJob.View).dx) / FJob.Width,
+                         FJob.Width,
+                         FJob.JuliaC,
+                         TBandMapper(FJob.View, FJob.Width, FJob.Height, 0, -1)};
     int32_t mapBand = -1;
     ForEachColumn([&](int32_t band, const TBand& rows, int32_t x) {
         if (band != mapBand) {

@@ -330,7 +330,7 @@ void TFractalImage::SetKeepDistance(bool keep)
 float* TFractalImage::DistanceForRun()
 {
     FDistanceValid = false;
-    if (!FKeepDistance || !FDeep || !FValues) return nullptr;
+    if (!FKeepDistance || !FValues) return nullptr;
     if (!FDistance) {
         const int64_t count = 2 * SampleCount();
         std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
@@ -399,6 +399,9 @@ void TFractalImage::Start(int32_t threadCount, const TCalculation::TThreadFactor
     job.JuliaC = IsJuliaKind(FKind) ? FJuliaC : MakeComplex(0.0L, 0.0L);
     job.Cells = FValues.get();
     job.Smooth = SmoothForRun();
+    job.Distance = DistanceForRun();
+    // The loop writes the estimates of escaped pixels alone.
+    if (job.Distance) std::fill(job.Distance, job.Distance + 2 * SampleCount(), 0.0f);
     const TViewKind kind = FKind;
     FCalc->Start(
         job, threadCount, newThread ? newThread : [kind] { return NewKindThread(kind); });

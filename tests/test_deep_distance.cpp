@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/DistanceEstimate.h"
+#include "core/EscapeTime.h"
 #include "core/View.h"
 #include "deep/DeepImage.h"
 #include "deep/DeepView.h"
@@ -212,5 +214,56 @@ TEST(DeepDistance, TheLanesTrackItAsTheEightyBitLoopDoes)
         EXPECT_GT(escaped, kSide * kSide / 4);
         EXPECT_LE(worst, 1e-6);
         std::printf("%s: %d escaped, lanes against 80 bits %.2e\n", v.Name, escaped, worst);
+    }
+}
+
+// The 80-bit loop's pixels: their orbit again with the derivative, against
+// the direct MPFR iteration, on views of the seahorse valley (z^2), z^3 and a
+// Julia set.
+TEST(DeepDistance, EightyBitPixelsFollowTheDirectIteration)
+{
+    const TDistanceView views[] = {
+        {"seahorse valley 1e-6", "-0.7453", "0.1127", 1e-6L, 2, false, {}, 5000},
+        {"z^3 Misiurewicz 1e-9", kMisiurewicz3Re, kMisiurewicz3Im, 1e-9L, 3, false, {}, 5000},
+        {"rabbit Julia set 1e-5", "1.2763376235931174", "-0.47972798430939511", 1e-5L, 2, true,
+         MakeComplex(-0.12256116687665361L, 0.74486176661974424L), 5000},
+    };
+    constexpr int kSide = 16;
+    for (const TDistanceView& v : views) {
+        SCOPED_TRACE(v.Name);
+        TDeepView view;
+        std::string error;
+        ASSERT_TRUE(DeepFromText(v.Re, v.Im, v.Width, view, error)) << error;
+        const TComplex centre{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
+        const TViewDelta d = ViewDelta(view.Offsets);
+        const long double h = CHypot(d.dx) / kSide;
+        int escaped = 0;
+        double worst = 0.0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const TComplex offset =
+                    CAdd(MapPixelInt(d, view.Offsets.BottomLeft, kSide, kSide, x, y), TComplex{h / 3, h / 3});
+                const TComplex point = CAdd(centre, offset);
+                uint32_t count = 0;
+                switch (v.Power) {
+                case 3: count = escape_detail::Iterate<3, false>(MakeComplex(0.0L, 0.0L), point, v.MaxIter); break;
+                default:
+                    count = v.Julia ? escape_detail::Iterate<2, false>(point, v.JuliaC, v.MaxIter)
+                                    : escape_detail::Iterate<2, false>(MakeComplex(0.0L, 0.0L), point, v.MaxIter);
+                }
+                if (count == 0) continue;
+                ++escaped;
+                const TComplex start = v.Julia ? point : MakeComplex(0.0L, 0.0L);
+                const TComplex c = v.Julia ? v.JuliaC : point;
+                const TComplex de = v.Power == 3 ? EightyBitDirectedDistance<3>(start, c, count, h, false)
+                                                 : EightyBitDirectedDistance<2>(start, c, count, h, v.Julia);
+                // The truth of the pixel's own 80-bit point.
+                const double truth = TrueDistance(v, view, CSub(point, centre), h);
+                ASSERT_GT(truth, 0.0);
+                worst = std::max(worst, std::fabs(double(CHypot(de)) / truth - 1.0));
+            }
+        EXPECT_GT(escaped, kSide * kSide / 4);
+        EXPECT_LE(worst, 0.01);
+        std::printf("%s: %d escaped, largest relative difference %.2e\n", v.Name, escaped, worst);
     }
 }

@@ -940,6 +940,31 @@ TEST_F(RenderTest, AWindowsSamplesComeFromItsContextMenu)
     w->Close();
 }
 
+// An 80-bit view's raw file has distance estimates too: positive where a
+// pixel escaped, 0 where it did not; its PNG the same with and without.
+TEST_F(RenderTest, EightyBitRawFilesCarryDistanceEstimates)
+{
+    const QString png = dir->filePath(QStringLiteral("e.png")), exr = dir->filePath(QStringLiteral("e.exr"));
+    const QString plain = dir->filePath(QStringLiteral("p.png"));
+    const QStringList view{"image",   "--kind", "mandelbrot", "--centre", "-0.7453,0.1127",
+                           "--width", "0.01",   "--size",     "40"};
+    ASSERT_EQ(Render(view + QStringList{"-o", png, "--raw", exr}).Status, 0);
+    ASSERT_EQ(Render(view + QStringList{"-o", plain}).Status, 0);
+    EXPECT_EQ(Rgb32(png), Rgb32(plain));
+    TRawCounts raw;
+    std::string error;
+    ASSERT_TRUE(ReadRawCounts(QFile::encodeName(exr).toStdString(), raw, error)) << error;
+    ASSERT_EQ(raw.Distance.size(), size_t(2 * 40 * 40));
+    int positive = 0;
+    for (size_t i = 0; i < raw.Counts.size(); ++i) {
+        const double de = std::hypot(raw.Distance[2 * i], raw.Distance[2 * i + 1]);
+        if (raw.Counts[i] == 0) EXPECT_EQ(de, 0.0) << i;
+        else EXPECT_GT(de, 0.0) << i;
+        positive += de > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(positive, 40 * 40 / 2);
+}
+
 // A limit that found itself in rounds comes back bit for bit from the PNG:
 // counts and smooth parts alike, and the rounds' limits said both times.
 TEST_F(RenderTest, AFoundLimitsImageComesBackBitForBitFromItsPng)
