@@ -64,6 +64,23 @@ TLevelMap FitLevels(std::vector<T>& counts, double low, double high)
 // mode with its parameters, and whether the smooth count stands in for the
 // escape count. The Standard mode without smoothing gives exactly the
 // colours images have always had.
+// Light over the colours from the distance estimate: slopes lit from an
+// angle and an elevation (the estimate's direction as the surface's
+// downhill, away from the set), and a glow that darkens the boundary by
+// its distance in pixels, so that the same settings look alike at any depth.
+struct TShading {
+    bool Slopes = false;
+    double Angle = 45.0;      // degrees, the light's direction in the plane (0: from the right, counter-clockwise)
+    double Elevation = 45.0;  // degrees above the plane, 0 to 90
+    double Strength = 0.5;    // 0 to 1
+    bool Glow = false;
+    double GlowStrength = 0.5;  // 0 to 1: how dark the boundary itself
+    double GlowWidth = 2.0;     // pixels: how far the darkening reaches (e-fold)
+
+    bool Any() const { return Slopes || Glow; }
+    friend bool operator==(const TShading&, const TShading&) = default;
+};
+
 struct TColoring {
     TLevelMode Mode = TLevelMode::Standard;
     bool Smooth = false;
@@ -75,6 +92,7 @@ struct TColoring {
     double FitLow = 0.0;
     double FitHigh = 0.98;
     double Period = 0.125;  // Cycle
+    TShading Shading;
 
     friend bool operator==(const TColoring&, const TColoring&) = default;
 };

@@ -656,8 +656,11 @@ void TfrmManderu::btnColoringClick()
     SetGreen(result == 1 ? green : green0);
     SetBlue(result == 1 ? blue : blue0);
     SetColoring(result == 1 ? coloring : coloring0);
-    // Smooth counts asked for and not yet computed: the image is computed again.
-    if (FImage.Coloring().Smooth && !FImage.HasSmooth() && !FLife.Calculating() && FImage.Cells()) StartCalc();
+    // Smooth counts or distance estimates asked for and not yet computed:
+    // the image is computed again.
+    const bool missing =
+        (FImage.Coloring().Smooth && !FImage.HasSmooth()) || (FImage.Coloring().Shading.Any() && !FImage.HasDistance());
+    if (missing && !FLife.Calculating() && FImage.Cells()) StartCalc();
     Recolour();
     PaintBox1Paint();
 }

@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "base/ImageFile.h"
 #include "core/LinearLight.h"
+#include "core/Shading.h"
 #include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
 
@@ -307,8 +308,10 @@ int32_t TFractalImage::LimitForDeeper() const
 
 void TFractalImage::SetColoring(const TColoring& coloring)
 {
-    // Smooth parts from one run and none from another cannot be carried on together.
-    if (coloring.Smooth != Coloring().Smooth) ForgetPending();
+    // Smooth parts (or distance estimates) from one run and none from
+    // another cannot be carried on together.
+    if (coloring.Smooth != Coloring().Smooth || (!FKeepDistance && coloring.Shading.Any() != Coloring().Shading.Any()))
+        ForgetPending();
     FPalette.SetColoring(coloring);
     if (coloring.Mode == TLevelMode::Fit) RefitLevels();
 }
@@ -330,7 +333,7 @@ void TFractalImage::SetKeepDistance(bool keep)
 float* TFractalImage::DistanceForRun()
 {
     FDistanceValid = false;
-    if (!FKeepDistance || !FValues) return nullptr;
+    if ((!FKeepDistance && !Coloring().Shading.Any()) || !FValues) return nullptr;
     if (!FDistance) {
         const int64_t count = 2 * SampleCount();
         std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
@@ -411,8 +414,19 @@ void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstR
 {
     if (!FValues) return;
     const float* smooth = HasSmooth() ? FSmooth.get() : nullptr;
+    // Shaded by the distance estimates once they are there.
+    const float* directed = Coloring().Shading.Any() ? Distances() : nullptr;
+    const std::optional<TShadingLight> light =
+        directed ? std::optional<TShadingLight>(TShadingLight(Coloring().Shading)) : std::nullopt;
     if (FSamples == 1) {
         PaintCounts(FValues.get(), smooth, FWidth, FHeight, Deep(), FPalette, canvas, left, top, firstRow, lastRow);
+        if (light)
+            for (int32_t y = std::max(firstRow, 0); y <= std::min(lastRow, FHeight - 1); ++y) {
+                const int32_t at = top + y;
+                if (at < 0 || at >= canvas.height() || left < 0 || left + FWidth > canvas.width()) continue;
+                light->Shade(reinterpret_cast<uint32_t*>(canvas.scanLine(at)) + left,
+                             directed + 2 * int64_t(y) * FWidth, FWidth);
+            }
         return;
     }
     // The samples of a few rows at a time coloured, then averaged.
@@ -424,6 +438,10 @@ void TFractalImage::RenderRows(QImage& canvas, int left, int top, int32_t firstR
         const int32_t last = std::min({row + kRowsAtOnce - 1, lastRow, FHeight - 1});
         PaintCounts(FValues.get(), smooth, SampleWidth(), SampleHeight(), Deep(), FPalette, samples, 0, -n * row,
                     n * row, n * last + n - 1);
+        if (light)
+            for (int32_t r = n * row; r <= n * last + n - 1; ++r)
+                light->Shade(reinterpret_cast<uint32_t*>(samples.scanLine(r - n * row)),
+                             directed + 2 * int64_t(r) * SampleWidth(), SampleWidth());
         for (int32_t y = row; y <= last; ++y) {
             const int32_t at = top + y;
             if (at < 0 || at >= canvas.height() || left < 0 || left + FWidth > canvas.width()) continue;

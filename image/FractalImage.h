@@ -92,6 +92,9 @@ public:
     // The directed estimates in pixels, two floats a sample (x, y), row by
     // row of the sample grid; none until a deep run has made them.
     const float* Distances() const { return FDistanceValid ? FDistance.get() : nullptr; }
+    // Shaded colours (TShading) need them: computed with the values, as
+    // the smooth parts are, the first run after the shading is turned on.
+    bool HasDistance() const { return FDistanceValid; }
     // Whether the values carry smooth parts.
     bool HasSmooth() const { return FSmoothValid && FSmooth; }
     // What the smooth count adds to each value, row by row; none until a

@@ -146,6 +146,23 @@ public:
         return true;
     }
 
+    bool Shading(TShading& h)
+    {
+        std::vector<std::string_view> f;
+        if (!Line("shading", 7, f)) return false;
+        double n[7] = {};
+        for (size_t i = 0; i < 7; ++i)
+            if (!ParseNumber(f[i], n[i])) return Fail("'shading' の値 " + Quote(f[i]) + " は数ではありません");
+        const auto flag = [](double x) { return x == 0.0 || x == 1.0; };
+        if (!flag(n[0]) || !flag(n[4]) || !(std::fabs(n[1]) <= 360.0) || !(n[2] >= 0.0 && n[2] <= 90.0) ||
+            !(n[3] >= 0.0 && n[3] <= 1.0) || !(n[5] >= 0.0 && n[5] <= 1.0) || !(n[6] > 0.0 && n[6] <= 1e6))
+            return Fail(
+                "'shading' の値は <斜面 0|1> <光の向き -360〜360> <高さ 0〜90> <強さ 0〜1> <縁 0|1> <濃さ 0〜1> "
+                "<幅 0 より大きく 1e6 まで> のはずです");
+        h = TShading{n[0] == 1.0, n[1], n[2], n[3], n[4] == 1.0, n[5], n[6]};
+        return true;
+    }
+
     bool Rounds(std::vector<int32_t>& rounds)
     {
         std::vector<std::string_view> f;
@@ -237,6 +254,11 @@ std::string WriteSavedView(const TSavedView& v)
         out += "\nsmooth ";
         out += v.Coloring.Smooth ? '1' : '0';
         out += '\n';
+        if (const TShading& h = v.Coloring.Shading; !(h == TShading{})) {
+            out += std::string("shading ") + (h.Slopes ? '1' : '0') + ' ' + NumberText(h.Angle) + ' ' +
+                   NumberText(h.Elevation) + ' ' + NumberText(h.Strength) + ' ' + (h.Glow ? '1' : '0') + ' ' +
+                   NumberText(h.GlowStrength) + ' ' + NumberText(h.GlowWidth) + '\n';
+        }
         if (v.Samples > 1) out += "samples " + std::to_string(v.Samples) + '\n';
     }
     if (rounds) {
@@ -317,6 +339,7 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
         if (coloured && !r.Coloring(v.Coloring)) return false;
+        if (coloured && r.NextIs("shading") && !r.Shading(v.Coloring.Shading)) return false;
         if (coloured && r.NextIs("samples")) {
             if (!r.Line("samples", 1, f) || !r.Int("samples", f[0], 1, kMaxSamples, n[0])) return false;
             v.Samples = int32_t(n[0]);

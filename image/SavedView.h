@@ -59,7 +59,14 @@
 //                                        the frames of a zoom sharing the
 //                                        deepest frame's
 //
-// A view of several samples a pixel carries, after "smooth",
+// Colours shaded by the distance estimate carry, after "smooth",
+//
+//   shading <slopes> <angle> <elevation> <strength> <glow> <glow-strength> <glow-width>
+//                                        slopes and glow 0 or 1; angle -360 to
+//                                        360 and elevation 0 to 90 degrees;
+//                                        strengths 0 to 1; width in pixels
+//
+// A view of several samples a pixel carries, after those,
 //
 //   samples <n>                          n x n samples a pixel, 2 to 8, on a
 //                                        fixed pattern about each pixel's point,

@@ -73,6 +73,18 @@ void ApplyColoring(const TRenderArgs& a, TSavedView& view)
     if (a.Period) view.Coloring.Period = *a.Period;
     if (a.Smooth) view.Coloring.Smooth = *a.Smooth;
     if (a.Samples) view.Samples = *a.Samples;
+    TShading& h = view.Coloring.Shading;
+    if (a.Slopes) {
+        h.Slopes = a.Slopes->Slopes;
+        h.Strength = a.Slopes->Strength;
+        h.Angle = a.Slopes->Angle;
+        h.Elevation = a.Slopes->Elevation;
+    }
+    if (a.Glow) {
+        h.Glow = a.Glow->Glow;
+        h.GlowStrength = a.Glow->GlowStrength;
+        h.GlowWidth = a.Glow->GlowWidth;
+    }
 }
 
 namespace {

@@ -92,11 +92,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     switch (a.Command) {
     case TRenderCommand::Image:
         allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter",
-                                       "--level", "--period", "--smooth", "--samples", "--raw"});
+                                       "--level", "--period", "--smooth", "--samples", "--slopes", "--glow", "--raw"});
         break;
     case TRenderCommand::Sequence:
-        allowed.insert(allowed.end(),
-                       {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth", "--samples"});
+        allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth",
+                                       "--samples", "--slopes", "--glow"});
         break;
     case TRenderCommand::Zoom:
         allowed.insert(allowed.end(), {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames",
@@ -168,6 +168,47 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             return fail("--samples " + Quote(*v) + " は 1 から " + std::to_string(kMaxSamples) +
                         " までの整数にしてください（1 画素 N × N のサンプル）");
         a.Samples = n;
+    }
+    // Up to `count` numbers separated by commas.
+    auto numbers = [](const std::string& text, size_t count, std::vector<double>& out) {
+        out.clear();
+        size_t at = 0;
+        while (out.size() < count) {
+            const size_t comma = text.find(',', at);
+            const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            double v = 0.0;
+            const auto r = std::from_chars(part.data(), part.data() + part.size(), v);
+            if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() || !std::isfinite(v))
+                return false;
+            out.push_back(v);
+            if (comma == std::string::npos) return true;
+            at = comma + 1;
+        }
+        return false;
+    };
+    if (auto v = option("--slopes")) {
+        std::vector<double> n;
+        TShading h;
+        if (!numbers(*v, 3, n) || !(n[0] >= 0.0 && n[0] <= 1.0) || (n.size() > 1 && !(std::fabs(n[1]) <= 360.0)) ||
+            (n.size() > 2 && !(n[2] >= 0.0 && n[2] <= 90.0)))
+            return fail("--slopes " + Quote(*v) +
+                        " は 強さ[,光の向き[,高さ]]（強さ 0〜1、向き -360〜360 度、高さ 0〜90 度）にしてください");
+        h.Slopes = n[0] > 0.0;
+        h.Strength = n[0];
+        if (n.size() > 1) h.Angle = n[1];
+        if (n.size() > 2) h.Elevation = n[2];
+        a.Slopes = h;
+    }
+    if (auto v = option("--glow")) {
+        std::vector<double> n;
+        TShading h;
+        if (!numbers(*v, 2, n) || !(n[0] >= 0.0 && n[0] <= 1.0) || (n.size() > 1 && !(n[1] > 0.0 && n[1] <= 1e6)))
+            return fail("--glow " + Quote(*v) +
+                        " は 濃さ[,幅]（濃さ 0〜1、幅は画素で 0 より大きく 1e6 まで）にしてください");
+        h.Glow = n[0] > 0.0;
+        h.GlowStrength = n[0];
+        if (n.size() > 1) h.GlowWidth = n[1];
+        a.Glow = h;
     }
 
     // A location typed as a kind, a centre and a width, or an input PNG.
@@ -358,6 +399,9 @@ const char* RenderUsage()
            "  image, sequence, zoom の配色: --level standard|fit|cycle（cycle は --period P で周期）、--smooth yes|no\n"
            "      --samples N: 1 画素 N × N のサンプル（1 から 8、既定はビューのまま、新しいビューは 1）、\n"
            "      色は線形の光で平均する\n"
+           "      --slopes S[,A[,E]]: 距離の推定による斜面の陰影（強さ S 0〜1、光の向き A 度（既定 45）、高さ E "
+           "度（既定 45））\n"
+           "      --glow G[,W]: 集合の縁を暗くする（濃さ G 0〜1、幅 W 画素（既定 2））。0 で切る\n"
            "      （--level standard --smooth no で反復回数どおりの色。zoom は fit を使わず cycle を使う）\n"
            "  sequence と zoom は DIR に定義 spirelle-frames.txt を一度だけ書き、別の定義のコマは上書きしない\n"
            "      （別のズームは別のフォルダーへ）\n"

@@ -54,6 +54,10 @@ struct TRenderArgs {
     std::optional<bool> Smooth;
     // Samples a pixel (N x N), as the view has it unless given.
     std::optional<int32_t> Samples;
+    // Shading over the colours: slopes (strength, angle, elevation) and the
+    // glow (strength, width), each over the view's own when given.
+    std::optional<TShading> Slopes;
+    std::optional<TShading> Glow;
     // sequence and zoom
     int32_t Frames = 0;
     int32_t ShardIndex = 0;

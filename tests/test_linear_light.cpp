@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/LinearLight.h"
+#include "core/Shading.h"
 
 namespace {
 uint32_t Grey(uint32_t v) { return 0xFF000000u | (v << 16) | (v << 8) | v; }
@@ -52,4 +53,41 @@ TEST(LinearLight, TheMeanOfTheSamplesIsTheMeanOfTheirLight)
     AverageInLinearLight(rows.data(), 6, 2, 2, out);
     EXPECT_EQ(out[0], Grey(255));
     EXPECT_EQ(out[1], Grey(137));
+}
+
+// The brightness a sample's estimate gives: facing the light brighter,
+// away darker, across it as it was; the glow darkens near the set and
+// leaves far pixels alone; a sample without an estimate keeps its colour.
+TEST(LinearLight, ShadingFollowsTheLightAndTheDistance)
+{
+    TShading slopes;
+    slopes.Slopes = true;
+    slopes.Angle = 0.0;  // from the right
+    slopes.Elevation = 45.0;
+    slopes.Strength = 0.5;
+    const TShadingLight light(slopes);
+    // The set to the right of the pixel: the estimate points left, the
+    // surface rises to the right and faces the light.
+    const double facing = light.Brightness(-3.0, 0.0), away = light.Brightness(3.0, 0.0);
+    EXPECT_NEAR(facing, 1.5, 1e-12);
+    EXPECT_NEAR(away, 0.5, 1e-12);
+    EXPECT_NEAR(light.Brightness(0.0, 2.0), 1.0, 1e-12);
+    EXPECT_EQ(light.Brightness(0.0, 0.0), 1.0);
+
+    TShading glow;
+    glow.Glow = true;
+    glow.GlowStrength = 0.5;
+    glow.GlowWidth = 2.0;
+    const TShadingLight halo(glow);
+    EXPECT_NEAR(halo.Brightness(1e-9, 0.0), 0.5, 1e-9);
+    EXPECT_NEAR(halo.Brightness(2.0, 0.0), 1.0 - 0.5 * std::exp(-1.0), 1e-12);
+    EXPECT_NEAR(halo.Brightness(200.0, 0.0), 1.0, 1e-12);
+
+    // In linear light: half the light of white is 188, a colour without an
+    // estimate stays.
+    uint32_t colours[2] = {Grey(255), Grey(200)};
+    const float directed[4] = {3.0f, 0.0f, 0.0f, 0.0f};
+    light.Shade(colours, directed, 2);
+    EXPECT_EQ(colours[0], Grey(188));
+    EXPECT_EQ(colours[1], Grey(200));
 }

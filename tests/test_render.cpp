@@ -965,6 +965,38 @@ TEST_F(RenderTest, EightyBitRawFilesCarryDistanceEstimates)
     EXPECT_GT(positive, 40 * 40 / 2);
 }
 
+// Slopes and glow over the colours, at any depth: pixels that never
+// escaped keep their colour, the view text keeps the shading, and the PNG
+// computes the same pixels again on other threads.
+TEST_F(RenderTest, ShadedImagesComeBackFromTheirPng)
+{
+    for (const char* width : {"0.003", "1e-100"}) {
+        SCOPED_TRACE(width);
+        const QString centre =
+            QString::fromLatin1(width)[0] == '0' ? QStringLiteral("-0.7453,0.1127") : QStringLiteral("0,1");
+        const QStringList view{"image", "--kind", "mandelbrot", "--centre", centre, "--width", width, "--size", "40"};
+        const QString plain = dir->filePath(QStringLiteral("plain.png")),
+                      lit = dir->filePath(QStringLiteral("lit.png"));
+        const QString again = dir->filePath(QStringLiteral("again.png"));
+        ASSERT_EQ(Render(view + QStringList{"-o", plain}).Status, 0);
+        ASSERT_EQ(
+            Render(view + QStringList{"-o", lit, "--slopes", "0.6,120,40", "--glow", "0.5,3", "--threads", "1"}).Status,
+            0);
+        const TShading h = ReadSavedView(lit).Coloring.Shading;
+        EXPECT_EQ(h, (TShading{true, 120.0, 40.0, 0.6, true, 0.5, 3.0}));
+        ASSERT_EQ(Render({"image", lit, "-o", again, "--threads", "3"}).Status, 0);
+        EXPECT_EQ(Rgb32(again), Rgb32(lit));
+        const QImage a = Rgb32(plain), b = Rgb32(lit);
+        int changed = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 40 * 40 / 2);
+        // Off again: the colours of the plain view.
+        ASSERT_EQ(Render({"image", lit, "-o", again, "--slopes", "0", "--glow", "0"}).Status, 0);
+        EXPECT_EQ(Rgb32(again), a);
+    }
+}
+
 // A limit that found itself in rounds comes back bit for bit from the PNG:
 // counts and smooth parts alike, and the rounds' limits said both times.
 TEST_F(RenderTest, AFoundLimitsImageComesBackBitForBitFromItsPng)

@@ -484,3 +484,27 @@ TEST(SavedView, TheSamplesComeBack)
     ASSERT_TRUE(ParseSavedView(WriteSavedView(view), back, error)) << error;
     EXPECT_EQ(back.Samples, 1);
 }
+
+// Shading travels in a version 4 text after "smooth"; damaged values are refused.
+TEST(SavedView, TheShadingComesBack)
+{
+    TSavedView view = SampleView();
+    view.Coloring.Shading = TShading{true, 135.0, 30.0, 0.7, true, 0.25, 3.5};
+    const std::string text = WriteSavedView(view);
+    EXPECT_EQ(text.substr(0, 16), "Spirelle view 4\n");
+    EXPECT_NE(text.find("smooth 0\nshading 1 135 30 0.7 1 0.25 3.5\nmax-iter"), std::string::npos) << text;
+    TSavedView back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedView(text, back, error)) << error;
+    EXPECT_EQ(back.Coloring.Shading, view.Coloring.Shading);
+    EXPECT_EQ(WriteSavedView(back), text);
+    for (const char* bad : {"shading 2 135 30 0.7 1 0.25 3.5", "shading 1 400 30 0.7 1 0.25 3.5",
+                            "shading 1 135 91 0.7 1 0.25 3.5", "shading 1 135 30 1.5 1 0.25 3.5",
+                            "shading 1 135 30 0.7 1 0.25 0", "shading 1 135 30 0.7 1 x 3.5", "shading 1 135"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseSavedView(WithLine(text, "shading", bad), back, error));
+        EXPECT_FALSE(error.empty());
+    }
+    view.Coloring.Shading = TShading{};
+    EXPECT_EQ(WriteSavedView(view).find("shading"), std::string::npos);
+}
