@@ -17,7 +17,7 @@ TfrmColorDialog* frmColorDialog = nullptr;
 
 TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmColorDialog"), QStringLiteral("配色の調整"), 320, 231);
+    SetupDialog(this, QStringLiteral("frmColorDialog"), QStringLiteral("配色の調整"), 320, 315);
     auto strip = [this](const char* name, int y, std::function<TColor(long double)> colourAt) {
         auto* s = new TStripBox(QString::fromLatin1(name), this, std::move(colourAt));
         s->setGeometry(8, y, 225, 25);
@@ -50,12 +50,42 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     chkSmooth = new QCheckBox(QStringLiteral("滑らかな反復回数"), this);
     chkSmooth->setObjectName(QStringLiteral("chkSmooth"));
     chkSmooth->setGeometry(8, 168, 225, 22);
+    // Shading by the distance estimate, which the window computes with its
+    // values once it is asked for.
+    auto spin = [this](const char* name, double lo, double hi, double step, int decimals, const QRect& at) {
+        auto* e = new QDoubleSpinBox(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setDecimals(decimals);
+        e->setRange(lo, hi);
+        e->setSingleStep(step);
+        e->setGeometry(at);
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this] { ColoringChanged(); });
+        return e;
+    };
+    chkSlopes = new QCheckBox(QStringLiteral("斜面の陰影"), this);
+    chkSlopes->setObjectName(QStringLiteral("chkSlopes"));
+    chkSlopes->setGeometry(8, 196, 120, 22);
+    MakeLabel(this, "lblStrength", QStringLiteral("強さ"), QPoint(176, 200));
+    edtStrength = spin("edtStrength", 0.0, 1.0, 0.05, 2, QRect(208, 196, 107, 22));
+    MakeLabel(this, "lblAngle", QStringLiteral("光の向き"), QPoint(24, 228));
+    edtAngle = spin("edtAngle", -360.0, 360.0, 15.0, 0, QRect(80, 224, 89, 22));
+    MakeLabel(this, "lblElevation", QStringLiteral("高さ"), QPoint(176, 228));
+    edtElevation = spin("edtElevation", 0.0, 90.0, 5.0, 0, QRect(208, 224, 107, 22));
+    chkGlow = new QCheckBox(QStringLiteral("縁の陰影"), this);
+    chkGlow->setObjectName(QStringLiteral("chkGlow"));
+    chkGlow->setGeometry(8, 252, 80, 22);
+    MakeLabel(this, "lblGlowStrength", QStringLiteral("濃さ"), QPoint(90, 256));
+    edtGlowStrength = spin("edtGlowStrength", 0.0, 1.0, 0.05, 2, QRect(120, 252, 60, 22));
+    MakeLabel(this, "lblGlowWidth", QStringLiteral("幅"), QPoint(188, 256));
+    edtGlowWidth = spin("edtGlowWidth", 0.1, 1000.0, 0.5, 1, QRect(208, 252, 107, 22));
     connect(cmbLevel, &QComboBox::currentIndexChanged, this, [this] { ColoringChanged(); });
     connect(edtPeriod, &QDoubleSpinBox::valueChanged, this, [this] { ColoringChanged(); });
     connect(chkSmooth, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
-    BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 200);
+    connect(chkSlopes, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
+    connect(chkGlow, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
+    BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 284);
     SetOkGlyph(BitBtn1);
-    BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 200);
+    BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 284);
     SetCancelGlyph(BitBtn2);
     BitBtn1->setDefault(true);
     connect(btnRed, &QPushButton::clicked, this, [this] { Guarded([this] { btnRedClick(); }); });
@@ -68,7 +98,14 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(btnBlue, cmbLevel);
     setTabOrder(cmbLevel, edtPeriod);
     setTabOrder(edtPeriod, chkSmooth);
-    setTabOrder(chkSmooth, BitBtn1);
+    setTabOrder(chkSmooth, chkSlopes);
+    setTabOrder(chkSlopes, edtStrength);
+    setTabOrder(edtStrength, edtAngle);
+    setTabOrder(edtAngle, edtElevation);
+    setTabOrder(edtElevation, chkGlow);
+    setTabOrder(chkGlow, edtGlowStrength);
+    setTabOrder(edtGlowStrength, edtGlowWidth);
+    setTabOrder(edtGlowWidth, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 }
 
@@ -100,11 +137,25 @@ int TfrmColorDialog::Execute(TColorChannel& red, TColorChannel& green, TColorCha
 
 void TfrmColorDialog::ShowColoring()
 {
-    const QSignalBlocker a(cmbLevel), b(edtPeriod), c(chkSmooth);
+    const QSignalBlocker a(cmbLevel), b(edtPeriod), c(chkSmooth), d(chkSlopes), e(edtStrength), f(edtAngle),
+        g(edtElevation), h(chkGlow), i(edtGlowStrength), j(edtGlowWidth);
     cmbLevel->setCurrentIndex(int(FColoring.Mode));
     edtPeriod->setValue(FColoring.Period);
     edtPeriod->setEnabled(FColoring.Mode == TLevelMode::Cycle);
     chkSmooth->setChecked(FColoring.Smooth);
+    const TShading& s = FColoring.Shading;
+    chkSlopes->setChecked(s.Slopes);
+    edtStrength->setValue(s.Strength);
+    edtAngle->setValue(s.Angle);
+    edtElevation->setValue(s.Elevation);
+    chkGlow->setChecked(s.Glow);
+    edtGlowStrength->setValue(s.GlowStrength);
+    edtGlowWidth->setValue(s.GlowWidth);
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtStrength), static_cast<QWidget*>(edtAngle), static_cast<QWidget*>(edtElevation)})
+        w->setEnabled(s.Slopes);
+    edtGlowStrength->setEnabled(s.Glow);
+    edtGlowWidth->setEnabled(s.Glow);
 }
 
 void TfrmColorDialog::ColoringChanged()
@@ -113,6 +164,19 @@ void TfrmColorDialog::ColoringChanged()
     FColoring.Period = edtPeriod->value();
     FColoring.Smooth = chkSmooth->isChecked();
     edtPeriod->setEnabled(FColoring.Mode == TLevelMode::Cycle);
+    TShading& s = FColoring.Shading;
+    s.Slopes = chkSlopes->isChecked();
+    s.Strength = edtStrength->value();
+    s.Angle = edtAngle->value();
+    s.Elevation = edtElevation->value();
+    s.Glow = chkGlow->isChecked();
+    s.GlowStrength = edtGlowStrength->value();
+    s.GlowWidth = edtGlowWidth->value();
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtStrength), static_cast<QWidget*>(edtAngle), static_cast<QWidget*>(edtElevation)})
+        w->setEnabled(s.Slopes);
+    edtGlowStrength->setEnabled(s.Glow);
+    edtGlowWidth->setEnabled(s.Glow);
     Preview();
 }
 

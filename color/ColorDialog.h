@@ -49,6 +49,14 @@ public:
     QLabel* lblPeriod;
     QDoubleSpinBox* edtPeriod;
     QCheckBox* chkSmooth;
+    // Shading by the distance estimate (TShading).
+    QCheckBox* chkSlopes;
+    QDoubleSpinBox* edtStrength;
+    QDoubleSpinBox* edtAngle;
+    QDoubleSpinBox* edtElevation;
+    QCheckBox* chkGlow;
+    QDoubleSpinBox* edtGlowStrength;
+    QDoubleSpinBox* edtGlowWidth;
 
     void btnRedClick();
     void btnGreenClick();

@@ -280,3 +280,42 @@ TEST_F(ColorDialogTest, TheLevelAndSmoothingAreChosenLive)
         }
     EXPECT_EQ(differ, 0);
 }
+
+// Slopes from the dialog: the window computes its distance estimates once
+// they are asked for, keeps the shading in its view, and a change of the
+// light afterwards shows at once, while the dialog is open.
+TEST_F(ColorDialogTest, SlopesComeFromTheDialogAndFollowItLive)
+{
+    TfrmManderu* w = ComputedWindow(120, 2);
+    const QImage before = w->PaintBox1->Image().copy();
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
+        auto* slopes = Child<QCheckBox>(cd, QStringLiteral("chkSlopes"));
+        EXPECT_FALSE(slopes->isChecked());
+        EXPECT_FALSE(Child<QDoubleSpinBox>(cd, QStringLiteral("edtAngle"))->isEnabled());
+        QTest::mouseClick(slopes, Qt::LeftButton, {}, QPoint(8, slopes->height() / 2));
+        EXPECT_TRUE(Child<QDoubleSpinBox>(cd, QStringLiteral("edtAngle"))->isEnabled());
+        Click(cd, "BitBtn1");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_TRUE(w->Image().HasDistance());
+    EXPECT_TRUE(w->Image().Saved(2).Coloring.Shading.Slopes);
+    const QImage lit = w->PaintBox1->Image().copy();
+    EXPECT_NE(lit, before);
+
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [w, lit](QWidget* cd) {
+        auto* angle = Child<QDoubleSpinBox>(cd, QStringLiteral("edtAngle"));
+        EXPECT_EQ(angle->value(), 45.0);
+        angle->setValue(225.0);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Image().Coloring().Shading.Angle, 225.0);
+        EXPECT_NE(w->PaintBox1->Image(), lit);  // shown at once
+        Click(cd, "BitBtn2");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(w->Image().Coloring().Shading.Angle, 45.0);  // cancelled
+    EXPECT_EQ(w->PaintBox1->Image(), lit);
+}
