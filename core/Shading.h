@@ -5,6 +5,7 @@
 // per picture; the same operations in the same order everywhere. Qt-free.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -43,11 +44,15 @@ public:
         return std::clamp(b, 0.0, 2.0);
     }
 
-    // Shades `count` colours (0xAARRGGBB) in place by their estimates (x, y pairs).
+    // Shades `count` colours (0xAARRGGBB) in place by their estimates (x, y
+    // pairs), which a calculation may still be writing (relaxed loads).
     void Shade(uint32_t* colours, const float* directed, int64_t count) const
     {
+        const auto load = [directed](int64_t k) {
+            return std::atomic_ref<float>(const_cast<float&>(directed[k])).load(std::memory_order_relaxed);
+        };
         for (int64_t i = 0; i < count; ++i) {
-            const double b = Brightness(directed[2 * i], directed[2 * i + 1]);
+            const double b = Brightness(load(2 * i), load(2 * i + 1));
             if (b == 1.0) continue;
             const uint32_t c = colours[i];
             auto channel = [&](int shift) {
