@@ -891,15 +891,31 @@ TEST_F(RenderTest, SamplesComeCloserToTheFinerImage)
     EXPECT_EQ(raw.Height, 180);
     const std::map<std::string, std::string> texts(raw.Texts.begin(), raw.Texts.end());
     EXPECT_EQ(texts.at("spirelleSamples"), "3");
+}
 
-    // More samples than the memory holds are refused before any work.
-    const TRun big = Render({"image", three, "--size", "4096", "--samples", "8", "-o", again}, 60000, [] {
-        const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
-        setrlimit(RLIMIT_AS, &limit);
-    });
+// More samples than the memory holds are refused before any work, the old
+// file untouched.
+TEST_F(RenderTest, SamplesTheMemoryCannotHoldAreRefusedFirst)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers reserve far more address space than the limit here allows.";
+#endif
+    const QString out = dir->filePath(QStringLiteral("big.png"));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    const TRun big = Render({"image", "--kind", "mandelbrot", "--centre", "0,1", "--width", "1e-100", "--size", "4096",
+                             "--samples", "8", "-o", out},
+                            60000, [] {
+                                const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
+                                setrlimit(RLIMIT_AS, &limit);
+                            });
     EXPECT_EQ(big.Status, 2) << big.Err.toStdString();
     EXPECT_TRUE(big.Err.contains(QStringLiteral("1 画素 8 × 8 のサンプル"))) << big.Err.toStdString();
-    EXPECT_EQ(Rgb32(again), Rgb32(three));  // untouched
+    QFile back(out);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("old"));
 }
 
 // A window's samples from its context menu: computed again at once, kept
