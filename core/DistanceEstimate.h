@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/ComplexType.h"
+#include "core/EscapeTime.h"
 #include "core/SmoothCount.h"
 
 // The estimate in pixels with its direction, z ln|z| / z' (its modulus
@@ -61,9 +62,7 @@ inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, lo
     if (!(norm > 4.0L)) return TComplex{0.0L, 0.0L};
     for (int steps = 0; norm <= r2 && steps < 64; ++steps) {
         // P z^(P-1) z' (+ h), then z^P + c.
-        TComplex grow{static_cast<long double>(Power), 0.0L};
-        for (int k = 1; k < Power; ++k) grow = CMul(grow, z);
-        derivative = CMul(grow, derivative);
+        derivative = CMul(PowerGrowth<Power>(z), derivative);
         if (!julia) derivative.Re += h;
         z = CAdd(PowerOf<Power>(z), c);
         norm = CNorm(z);
@@ -76,13 +75,6 @@ inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, lo
     return TComplex{(z.Re * unit.Re + z.Im * unit.Im) * f, (z.Im * unit.Re - z.Re * unit.Im) * f};
 }
 
-// Its modulus alone.
-template <int Power>
-inline double DistanceInPixels(TComplex z, TComplex derivative, TComplex c, long double h, bool julia)
-{
-    return static_cast<double>(CHypot(DirectedDistance<Power>(z, derivative, c, h, julia)));
-}
-
 // The same for a pixel of the 80-bit loop whose count (> 0) is `count`,
 // iterated again from its start with its derivative: the steps are the
 // loop's, so z is the same.
@@ -91,9 +83,7 @@ inline TComplex EightyBitDirectedDistance(TComplex start, TComplex c, uint32_t c
 {
     TComplex z = start, derivative{julia ? h : 0.0L, 0.0L};
     for (uint32_t i = 0; i <= count; ++i) {
-        TComplex grow{static_cast<long double>(Power), 0.0L};
-        for (int k = 1; k < Power; ++k) grow = CMul(grow, z);
-        derivative = CMul(grow, derivative);
+        derivative = CMul(PowerGrowth<Power>(z), derivative);
         if (!julia) derivative.Re += h;
         z = CAdd(PowerOf<Power>(z), c);
     }

@@ -23,6 +23,15 @@ inline TComplex PowerOf(TComplex z)
     return w;
 }
 
+// The step's derivative P z^(P-1), formed as P times z, P - 1 times over.
+template <int Power>
+inline TComplex PowerGrowth(TComplex z)
+{
+    TComplex grow{static_cast<long double>(Power), 0.0L};
+    for (int k = 1; k < Power; ++k) grow = CMul(grow, z);
+    return grow;
+}
+
 inline constexpr int32_t kJuliaLimit = 65536;
 
 // Mandelbrot: z starts at 0, at most maxIter + 1 iterations.

@@ -157,11 +157,7 @@ bool PeriodMap(const TJuliaOrbits& o, TComplex dc, TComplex d, int64_t m, bool o
             m += step->Length;
             k += step->Length;
         } else {
-            // P z^(P-1), z = Z_m + a.
-            const TComplex z = CAdd(Zm, a);
-            TComplex grow{static_cast<long double>(P), 0.0L};
-            for (int i = 1; i < P; ++i) grow = CMul(grow, z);
-            D = CMul(grow, D);
+            D = CMul(PowerGrowth<P>(CAdd(Zm, a)), D);
             if constexpr (Julia) a = perturbation_detail::Difference<P>(Zm, a);
             else a = CAdd(perturbation_detail::Difference<P>(Zm, a), dc);
             ++m;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/ComplexType.h"
+#include "core/EscapeTime.h"
 #include "deep/Bla.h"
 #include "deep/DifferenceStep.h"
 #include "deep/InteriorBall.h"
@@ -130,10 +131,7 @@ template <int P, bool Julia, bool Derivative = false>
             n += step->Length;
         } else {
             if constexpr (Derivative) {
-                const TComplex z = CAdd(Z[m], d);
-                TComplex grow{static_cast<long double>(P), 0.0L};
-                for (int k = 1; k < P; ++k) grow = CMul(grow, z);
-                dd = CMul(grow, dd);
+                dd = CMul(PowerGrowth<P>(CAdd(Z[m], d)), dd);
                 if constexpr (!Julia) dd.Re += h;
             }
             if constexpr (Julia) d = Difference<P>(Z[m], d);

@@ -323,6 +323,17 @@ void TFractalImage::RefitLevels()
     FPalette.SetLevels(FitLevelsOf(FValues.get(), smooth, SampleCount(), Coloring()));
 }
 
+void TFractalImage::AllocateFloats(int64_t count, std::unique_ptr<float[]>& parts, TMemoryReservation& memory) const
+{
+    std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
+    float* made = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
+    if (!made)
+        throw EFractalError(
+            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
+    parts.reset(made);
+    memory = std::move(*share);
+}
+
 void TFractalImage::SetKeepDistance(bool keep)
 {
     // Pixels left at a limit without their derivative cannot be carried on with one.
@@ -334,16 +345,7 @@ float* TFractalImage::DistanceForRun()
 {
     FDistanceValid = false;
     if ((!FKeepDistance && !Coloring().Shading.Any()) || !FValues) return nullptr;
-    if (!FDistance) {
-        const int64_t count = 2 * SampleCount();
-        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
-        float* parts = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
-        if (!parts)
-            throw EFractalError(
-                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
-        FDistance.reset(parts);
-        FDistanceMemory = std::move(*share);
-    }
+    if (!FDistance) AllocateFloats(2 * SampleCount(), FDistance, FDistanceMemory);
     FDistanceValid = true;
     return FDistance.get();
 }
@@ -354,16 +356,7 @@ float* TFractalImage::SmoothForRun()
         FSmoothValid = false;
         return nullptr;
     }
-    if (!FSmooth && FValues) {
-        const int64_t count = SampleCount();
-        std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * sizeof(float));
-        float* parts = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
-        if (!parts)
-            throw EFractalError(
-                QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
-        FSmooth.reset(parts);
-        FSmoothMemory = std::move(*share);
-    }
+    if (!FSmooth && FValues) AllocateFloats(SampleCount(), FSmooth, FSmoothMemory);
     FSmoothValid = FSmooth != nullptr;
     return FSmooth.get();
 }

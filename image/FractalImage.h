@@ -228,6 +228,9 @@ private:
     bool FDistanceValid = false;
     bool FKeepDistance = false;
     float* DistanceForRun();
+    // `count` zeroed floats in `parts` with their share of the budget;
+    // throws EFractalError when they do not fit.
+    void AllocateFloats(int64_t count, std::unique_ptr<float[]>& parts, TMemoryReservation& memory) const;
 
     // Deep runs: the pixels the last complete one left at its limit.
     bool FAutoLimit = false;
