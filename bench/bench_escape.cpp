@@ -86,10 +86,11 @@ class BandHere : public Thread {
 public:
     BandHere() : Thread(true) {}
     void Run(const TView& view, int w, int32_t maxIter, TComplex juliaC, std::vector<uint32_t>& out,
-             float* smooth = nullptr)
+             float* smooth = nullptr, float* distance = nullptr)
     {
         this->FJob = TCalcJob{};
         this->FJob.Smooth = smooth;
+        this->FJob.Distance = distance;
         this->FJob.View = view;
         this->FJob.Width = w;
         this->FJob.Height = w;
@@ -709,9 +710,9 @@ int main(int argc, char** argv)
         }
     }
     if (wanted("S16")) {
-        // Smooth parts in the 80-bit band loop, asked for against not: the
-        // default view of z^2 and the seahorse valley at 500x, 1200x1200,
-        // best of five alternating runs.
+        // Smooth parts in the 80-bit band loop, asked for against not, and
+        // with distance estimates as well: the default view of z^2 and the
+        // seahorse valley at 500x, 1200x1200, best of five alternating runs.
         const struct {
             const char* name;
             TView view;
@@ -720,9 +721,9 @@ int main(int argc, char** argv)
         for (const auto& v : views) {
             const int w = 1200;
             const int32_t m = ComputeMaxIter(v.view, w, w);
-            std::vector<uint32_t> plain(size_t(w) * w), smoothed(size_t(w) * w);
-            std::vector<float> parts(size_t(w) * w);
-            double off = 1e300, on = 1e300;
+            std::vector<uint32_t> plain(size_t(w) * w), smoothed(size_t(w) * w), estimated(size_t(w) * w);
+            std::vector<float> parts(size_t(w) * w), distances(2 * size_t(w) * w);
+            double off = 1e300, on = 1e300, de = 1e300;
             for (int rep = 0; rep < 5; ++rep) {
                 auto t0 = Clock::now();
                 BandHere<TManderuThread>().Run(v.view, w, m, {}, plain);
@@ -730,9 +731,15 @@ int main(int argc, char** argv)
                 t0 = Clock::now();
                 BandHere<TManderuThread>().Run(v.view, w, m, {}, smoothed, parts.data());
                 on = std::min(on, std::chrono::duration<double>(Clock::now() - t0).count());
+                t0 = Clock::now();
+                BandHere<TManderuThread>().Run(v.view, w, m, {}, estimated, parts.data(), distances.data());
+                de = std::min(de, std::chrono::duration<double>(Clock::now() - t0).count());
             }
-            std::printf("S16  smooth parts, z^2 %-22s without %.3f s, with %.3f s: %.2f×  %s\n", v.name, off, on,
-                        on / off, plain == smoothed ? "counts identical" : "COUNTS DIFFER");
+            std::printf(
+                "S16  smooth parts, z^2 %-22s without %.3f s, with %.3f s: %.2f×; with distance estimates "
+                "%.3f s: %.2f× the smooth parts  %s\n",
+                v.name, off, on, on / off, de, de / on,
+                plain == smoothed && plain == estimated ? "counts identical" : "COUNTS DIFFER");
         }
     }
     if (wanted("S18")) {

@@ -12,7 +12,7 @@
 #include "base/WorkerThread.h"
 #include "core/ColumnShare.h"
 #include "core/ComplexType.h"
-#include "core/DistanceEstimate.h"
+#include "core/OrbitDistances.h"
 #include "core/SmoothCount.h"
 #include "core/TwoLanes.h"
 #include "core/View.h"
@@ -171,11 +171,32 @@ void TManderuThread::RunBandOf()
                     .store(static_cast<float>(SmoothExtra<Power>(z, c)), std::memory_order_relaxed);
             }
             if (distance) {
-                // The orbit again, with its derivative: the loop keeps none.
-                const TComplex de = EightyBitDirectedDistance<Power>(start, c, value, h, Julia);
-                std::atomic_ref<float>(distance[2 * cell[lane]]).store(float(de.Re), std::memory_order_relaxed);
-                std::atomic_ref<float>(distance[2 * cell[lane] + 1]).store(float(de.Im), std::memory_order_relaxed);
+                // The orbit again, with its derivative (the loop keeps none),
+                // once the column is done: many at once go faster.
+                orbits.push_back(TOrbitPixel{start, c, value});
+                orbitCells.push_back(cell[lane]);
             }
+        }
+
+        std::vector<TOrbitPixel> orbits{};
+        std::vector<int64_t> orbitCells{};
+        std::vector<TComplex> estimates{};
+
+        // The estimates of the column's escaped pixels, stored before the
+        // column counts as done.
+        void StoreDistances()
+        {
+            if (orbits.empty()) return;
+            estimates.resize(orbits.size());
+            OrbitDistances<Power>(orbits.data(), orbits.size(), h, Julia, estimates.data());
+            for (size_t k = 0; k < orbits.size(); ++k) {
+                std::atomic_ref<float>(distance[2 * orbitCells[k]])
+                    .store(float(estimates[k].Re), std::memory_order_relaxed);
+                std::atomic_ref<float>(distance[2 * orbitCells[k] + 1])
+                    .store(float(estimates[k].Im), std::memory_order_relaxed);
+            }
+            orbits.clear();
+            orbitCells.clear();
         }
 
         bool Done(int lane, uint32_t value)
@@ -217,6 +238,7 @@ void TManderuThread::RunBandOf()
         source.y = rows.first;
         source.last = rows.last;
         escape_detail::TwoLaneValues<Power, Julia>(source, FJob.JuliaC, FJob.MaxIter);
+        if constexpr (Smooth) source.StoreDistances();
     });
 }
 

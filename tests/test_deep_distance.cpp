@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DistanceEstimate.h"
+#include "core/OrbitDistances.h"
 #include "core/EscapeTime.h"
 #include "core/View.h"
 #include "deep/DeepImage.h"
@@ -217,9 +218,10 @@ TEST(DeepDistance, TheLanesTrackItAsTheEightyBitLoopDoes)
     }
 }
 
-// The 80-bit loop's pixels: their orbit again with the derivative, against
-// the direct MPFR iteration, on views of the seahorse valley (z^2), z^3 and a
-// Julia set.
+// The 80-bit loop's pixels: their orbits again with the derivative, a
+// column at once (in doubles where the spacing allows: the seahorse valley
+// and the Julia set; in 80 bits for z^3's), against the direct MPFR
+// iteration; each the same bits as the pixel's orbit alone.
 TEST(DeepDistance, EightyBitPixelsFollowTheDirectIteration)
 {
     const TDistanceView views[] = {
@@ -237,8 +239,8 @@ TEST(DeepDistance, EightyBitPixelsFollowTheDirectIteration)
         const TComplex centre{view.CentreRe.ToLongDouble(), view.CentreIm.ToLongDouble()};
         const TViewDelta d = ViewDelta(view.Offsets);
         const long double h = CHypot(d.dx) / kSide;
-        int escaped = 0;
-        double worst = 0.0;
+        std::vector<TOrbitPixel> pixels;
+        std::vector<double> truths;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const TComplex offset =
@@ -252,18 +254,76 @@ TEST(DeepDistance, EightyBitPixelsFollowTheDirectIteration)
                                     : escape_detail::Iterate<2, false>(MakeComplex(0.0L, 0.0L), point, v.MaxIter);
                 }
                 if (count == 0) continue;
-                ++escaped;
-                const TComplex start = v.Julia ? point : MakeComplex(0.0L, 0.0L);
-                const TComplex c = v.Julia ? v.JuliaC : point;
-                const TComplex de = v.Power == 3 ? EightyBitDirectedDistance<3>(start, c, count, h, false)
-                                                 : EightyBitDirectedDistance<2>(start, c, count, h, v.Julia);
+                pixels.push_back(
+                    TOrbitPixel{v.Julia ? point : MakeComplex(0.0L, 0.0L), v.Julia ? v.JuliaC : point, count});
                 // The truth of the pixel's own 80-bit point.
-                const double truth = TrueDistance(v, view, CSub(point, centre), h);
-                ASSERT_GT(truth, 0.0);
-                worst = std::max(worst, std::fabs(double(CHypot(de)) / truth - 1.0));
+                truths.push_back(TrueDistance(v, view, CSub(point, centre), h));
+                ASSERT_GT(truths.back(), 0.0);
             }
+        std::vector<TComplex> estimates(pixels.size());
+        if (v.Power == 3) OrbitDistances<3>(pixels.data(), pixels.size(), h, false, estimates.data());
+        else OrbitDistances<2>(pixels.data(), pixels.size(), h, v.Julia, estimates.data());
+        const int escaped = int(pixels.size());
+        double worst = 0.0;
+        for (int k = 0; k < escaped; ++k) {
+            const TOrbitPixel& p = pixels[k];
+            const TComplex alone = v.Power == 3 ? OrbitDirectedDistance<3>(p.Start, p.C, p.Count, h, false)
+                                                : OrbitDirectedDistance<2>(p.Start, p.C, p.Count, h, v.Julia);
+            ASSERT_EQ(estimates[k].Re, alone.Re) << k;
+            ASSERT_EQ(estimates[k].Im, alone.Im) << k;
+            worst = std::max(worst, std::fabs(double(CHypot(estimates[k])) / truths[k] - 1.0));
+        }
         EXPECT_GT(escaped, kSide * kSide / 4);
         EXPECT_LE(worst, 0.01);
         std::printf("%s: %d escaped, largest relative difference %.2e\n", v.Name, escaped, worst);
     }
+}
+
+// A pixel whose doubles' orbit leaves radius 2 at another step than the
+// count given (here: counts one short and one long of the orbit's own)
+// takes the 80-bit orbit, whichever lane it runs in and whatever its
+// neighbours; z^4 and a Julia set of z^3 among them.
+TEST(DeepDistance, AnOrbitThatEscapesAtAnotherStepTakesEightyBits)
+{
+    const long double h = 1e-6L;
+    std::vector<TOrbitPixel> pixels;
+    std::vector<bool> shifted;
+    // Points across the edge of the z^4 set, those that escape after a few
+    // steps at least.
+    for (int k = 0, j = 0; k < 40 && j < 4000; ++j) {
+        const TComplex c{-0.9L + 0.0007L * j, 0.5L - 0.0001L * j};
+        const uint32_t count = escape_detail::Iterate<4, false>(MakeComplex(0.0L, 0.0L), c, 100000);
+        if (count < 4) continue;
+        const int shift = k % 3 == 0 ? -1 : k % 3 == 1 ? 0 : 1;
+        pixels.push_back(TOrbitPixel{MakeComplex(0.0L, 0.0L), c, uint32_t(int(count) + shift)});
+        shifted.push_back(shift != 0);
+        ++k;
+    }
+    ASSERT_EQ(pixels.size(), 40u);
+    std::vector<TComplex> estimates(pixels.size());
+    OrbitDistances<4>(pixels.data(), pixels.size(), h, false, estimates.data());
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const TOrbitPixel& p = pixels[k];
+        TComplex doubles;
+        const bool inDoubles = DoubleOrbitDistance<4>(p.Start, p.C, p.Count, h, false, doubles);
+        EXPECT_EQ(inDoubles, !shifted[k]) << k;
+        const TComplex want = inDoubles ? doubles : EightyBitDirectedDistance<4>(p.Start, p.C, p.Count, h, false);
+        EXPECT_EQ(estimates[k].Re, want.Re) << k;
+        EXPECT_EQ(estimates[k].Im, want.Im) << k;
+    }
+    // A Julia set, its spacing below the doubles' smallest: 80 bits alone.
+    const TComplex jc{0.5575728429596319L, 0.5403468153148777L};
+    TComplex start{};
+    uint32_t count = 0;
+    for (int j = 0; j < 4000 && count < 4; ++j) {
+        start = TComplex{0.2L + 0.0005L * j, 0.9L};
+        count = escape_detail::Iterate<3, false>(start, jc, 100000);
+    }
+    ASSERT_GE(count, 4u);
+    const TOrbitPixel julia{start, jc, count};
+    TComplex estimate;
+    OrbitDistances<3>(&julia, 1, kDoubleOrbitSpacing / 2, true, &estimate);
+    const TComplex want = EightyBitDirectedDistance<3>(start, jc, count, kDoubleOrbitSpacing / 2, true);
+    EXPECT_EQ(estimate.Re, want.Re);
+    EXPECT_EQ(estimate.Im, want.Im);
 }
