@@ -3,8 +3,9 @@
 // are read. Standard is the level images have always had; Fit stretches the
 // logarithm of the counts an image holds between two of its quantiles, so
 // that the few dozen counts of a deep view span the whole curves; Cycle
-// turns the logarithm round with a fixed period, the same in every frame of
-// a zoom. A count of 0 (a pixel that stopped at the limit) has level 0 in
+// turns ln(count + offset) round with a fixed period from a phase, the same
+// in every frame of a zoom (an offset far above the low counts keeps them
+// in few turns: a zoom's calm start). A count of 0 (a pixel that stopped at the limit) has level 0 in
 // every mode. Qt-free, header only.
 
 #include <algorithm>
@@ -20,7 +21,9 @@ struct TLevelMap {
     TLevelMode Mode = TLevelMode::Standard;
     long double Low = 0.0L;     // Fit: ln of the count at level 0
     long double High = 0.0L;    // Fit: ln of the count at level 1
-    long double Period = 1.0L;  // Cycle: the growth of ln(count) over one turn
+    long double Period = 1.0L;  // Cycle: the growth of ln(count + Offset) over one turn
+    long double Offset = 0.0L;  // Cycle: added to the count first
+    long double Phase = 0.0L;   // Cycle: turns added, 0 to 1
 
     friend bool operator==(const TLevelMap&, const TLevelMap&) = default;
 };
@@ -29,13 +32,13 @@ inline long double LevelOf(const TLevelMap& map, long double count)
 {
     if (map.Mode == TLevelMode::Standard) return ValueLevel(count);
     if (!(count > 0.0L)) return 0.0L;
-    const long double log = std::log(count);
     if (map.Mode == TLevelMode::Fit) {
+        const long double log = std::log(count);
         if (!(map.High > map.Low)) return 0.0L;  // one count only: no range to stretch
         return std::clamp((log - map.Low) / (map.High - map.Low), 0.0L, 1.0L);
     }
     if (!(map.Period > 0.0L)) return 0.0L;
-    const long double turns = log / map.Period;
+    const long double turns = std::log(count + map.Offset) / map.Period + map.Phase;
     return turns - std::floor(turns);
 }
 
@@ -91,11 +94,29 @@ struct TColoring {
     // top is a quantile.
     double FitLow = 0.0;
     double FitHigh = 0.98;
-    double Period = 0.125;  // Cycle
+    double Period = 0.125;  // Cycle: the growth of ln(count + Offset) over one turn
+    double Offset = 0.0;    // Cycle: 0 or more
+    double Phase = 0.0;     // Cycle: turns, 0 to 1
     TShading Shading;
 
     friend bool operator==(const TColoring&, const TColoring&) = default;
 };
 
 // What deep images start with: colours stretched over the smooth counts present.
-inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125};
+inline constexpr TColoring kDeepColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125, 0.0, 0.0, {}};
+
+// A zoom's colours that flow: a cycle of ln(count + n0), n0 the target's
+// lowest count, its period putting `turns` turns between the target's low
+// and high counts (the Fit map `fit` of the target's image, ln of both).
+// Every frame colours a count alike, so the bands move with the set; the
+// shallow frames' counts, all far below n0, lie within a turn or two, so
+// the zoom starts calm. Keeps the phase; a target of one count keeps the
+// period.
+inline void FlowCycle(const TLevelMap& fit, double turns, TColoring& c)
+{
+    c.Mode = TLevelMode::Cycle;
+    if (!(fit.High >= fit.Low) || !(fit.Low >= 0.0L)) return;  // nothing escaped
+    const long double low = std::exp(fit.Low), high = std::exp(fit.High);
+    c.Offset = double(low);
+    if (high > low) c.Period = double(std::log((low + high) / (2.0L * low)) / turns);
+}

@@ -35,6 +35,10 @@ std::string WriteFolderDefinition(const TFolderDefinition& d)
     out += "from-width " + ExactText(d.FromWidth) + '\n';
     out += "max-iter " + std::to_string(d.DeepMaxIter) + '\n';
     out += std::string("auto-limit ") + (!d.View.AutoLimit ? "0" : d.LimitFromTarget ? "2" : "1") + '\n';
+    static const char* const eases[] = {"none", "in", "out", "both"};
+    if (d.Ease != TZoomEase::None) out += std::string("ease ") + eases[int(d.Ease)] + '\n';
+    if (d.HoldFrames) out += "hold " + std::to_string(d.HoldFrames) + '\n';
+    if (d.ColoursFromTarget) out += "colours target\n";
     out += "view\n";
     out += WriteSavedView(d.View);
     return out;
@@ -68,6 +72,22 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
         if (!r.Line("auto-limit", 1, f) || !r.Int("auto-limit", f[0], 0, 2, n)) return false;
         autoLimit = n > 0;
         d.LimitFromTarget = n == 2;
+        if (r.NextIs("ease")) {
+            if (!r.Line("ease", 1, f)) return false;
+            if (f[0] == "in") d.Ease = TZoomEase::In;
+            else if (f[0] == "out") d.Ease = TZoomEase::Out;
+            else if (f[0] == "both") d.Ease = TZoomEase::Both;
+            else return r.Fail("'ease' の値 " + TLineReader::Quote(f[0]) + " は in, out, both のどれでもありません");
+        }
+        if (r.NextIs("hold")) {
+            if (!r.Line("hold", 1, f) || !r.Int("hold", f[0], 1, d.Frames - 2, n)) return false;
+            d.HoldFrames = int32_t(n);
+        }
+        if (r.NextIs("colours")) {
+            if (!r.Line("colours", 1, f)) return false;
+            if (f[0] != "target") return r.Fail("'colours' の値は target のはずです");
+            d.ColoursFromTarget = true;
+        }
         if (!r.Line("view", 0, f)) return false;
         return true;
     }();

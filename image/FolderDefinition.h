@@ -16,6 +16,12 @@
 //                                rounds of limits the target's image finds
 //                                itself, 1 (older folders) when each takes the
 //                                rule's first limit, 0 when the target has one
+//   ease both                    zoom, optional: none (absent), in, out or
+//                                both: how the pace starts and ends
+//   hold 60                      zoom, optional: the last frames that hold
+//                                the target (absent: none)
+//   colours target               zoom, optional: the target's image chooses
+//                                the colours, which the frames carry
 //   view                         then the lines of a view text: the zoom's
 //                                target, or the sequence's source with its
 //                                selection (see SavedView.h)
@@ -24,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ZoomMath.h"
 #include "image/SavedView.h"
 
 enum class TFolderCommand { Zoom, Sequence };
@@ -36,6 +43,9 @@ struct TFolderDefinition {
     int32_t DeepMaxIter = 0;
     // With View.AutoLimit: the target's limit found once (auto-limit 2).
     bool LimitFromTarget = true;
+    TZoomEase Ease = TZoomEase::None;
+    int32_t HoldFrames = 0;
+    bool ColoursFromTarget = false;
     TSavedView View;
 };
 

@@ -101,7 +101,8 @@ void TPalette::SetBlue(const TColorChannel& channel)
 void TPalette::SetColoring(const TColoring& coloring)
 {
     FColoring = coloring;
-    if (coloring.Mode != TLevelMode::Fit) FLevels = TLevelMap{coloring.Mode, 0.0L, 0.0L, coloring.Period};
+    if (coloring.Mode != TLevelMode::Fit)
+        FLevels = TLevelMap{coloring.Mode, 0.0L, 0.0L, coloring.Period, coloring.Offset, coloring.Phase};
 }
 
 const uint32_t* TPalette::LevelTable() const

@@ -125,8 +125,8 @@ public:
         if (!Line("level", kAnyCount, f)) return false;
         const char* bad =
             "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
-            "まで）のはずです";
-        double a = 0.0, b = 0.0;
+            "まで）[<足す数>（0 から 1e10）<位相>（0 ≦ 位相 < 1）] のはずです";
+        double a = 0.0, b = 0.0, o = 0.0, p = 0.0;
         if (f.size() == 1 && f[0] == "standard") {
             c.Mode = TLevelMode::Standard;
         } else if (f.size() == 3 && f[0] == "fit" && ParseNumber(f[1], a) && ParseNumber(f[2], b) && 0.0 <= a &&
@@ -134,9 +134,13 @@ public:
             c.Mode = TLevelMode::Fit;
             c.FitLow = a;
             c.FitHigh = b;
-        } else if (f.size() == 2 && f[0] == "cycle" && ParseNumber(f[1], a) && a > 0.0 && a <= 1e6) {
+        } else if ((f.size() == 2 || f.size() == 4) && f[0] == "cycle" && ParseNumber(f[1], a) && a > 0.0 && a <= 1e6 &&
+                   (f.size() == 2 ||
+                    (ParseNumber(f[2], o) && o >= 0.0 && o <= 1e10 && ParseNumber(f[3], p) && p >= 0.0 && p < 1.0))) {
             c.Mode = TLevelMode::Cycle;
             c.Period = a;
+            c.Offset = o;
+            c.Phase = p;
         } else {
             return Fail(bad);
         }
@@ -250,7 +254,11 @@ std::string WriteSavedView(const TSavedView& v)
         out += LevelName(v.Coloring.Mode);
         if (v.Coloring.Mode == TLevelMode::Fit)
             out += ' ' + NumberText(v.Coloring.FitLow) + ' ' + NumberText(v.Coloring.FitHigh);
-        if (v.Coloring.Mode == TLevelMode::Cycle) out += ' ' + NumberText(v.Coloring.Period);
+        if (v.Coloring.Mode == TLevelMode::Cycle) {
+            out += ' ' + NumberText(v.Coloring.Period);
+            if (v.Coloring.Offset != 0.0 || v.Coloring.Phase != 0.0)
+                out += ' ' + NumberText(v.Coloring.Offset) + ' ' + NumberText(v.Coloring.Phase);
+        }
         out += "\nsmooth ";
         out += v.Coloring.Smooth ? '1' : '0';
         out += '\n';

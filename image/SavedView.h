@@ -46,9 +46,12 @@
 // version 3 for a deep view and of version 3 without "centre" for an 80-bit
 // one ("selection" always present), with two more before "max-iter":
 //
-//   level standard | level fit <low> <high> | level cycle <period>
+//   level standard | level fit <low> <high> | level cycle <period> [<offset> <phase>]
 //                                        fit: quantiles, 0 <= low < high <= 1;
-//                                        cycle: period above 0, at most 1e6
+//                                        cycle: period above 0, at most 1e6,
+//                                        the offset 0 to 1e10 added to the
+//                                        count, the phase 0 <= phase < 1 in
+//                                        turns (both written unless both 0)
 //   smooth 0 | 1                         the smooth count for the escape count
 //
 // Numbers in "level" are decimal texts that read back as the same double.

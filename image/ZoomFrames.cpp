@@ -43,8 +43,9 @@ bool Centred(const TSavedView& t, TCentred& out, std::string& error)
 
 bool CheckZoom(const TZoom& zoom, std::string& error)
 {
-    if (zoom.Frames < 2) {
-        error = "ズームには 2 コマ以上が要ります";
+    if (zoom.Frames < 2 || zoom.HoldFrames < 0 || ZoomMovingFrames(zoom) < 2) {
+        error =
+            zoom.HoldFrames ? "ズームには止めるコマのほかに 2 コマ以上が要ります" : "ズームには 2 コマ以上が要ります";
         return false;
     }
     const long double target = ViewWidth(zoom.Target.View);
@@ -65,10 +66,11 @@ bool ZoomFrameView(const TZoom& zoom, int32_t k, TSavedView& out, std::string& e
     f.HasSelection = false;
     f.AutoLimit = false;
     const int32_t w = t.Width, h = t.Height;
-    const bool last = k >= zoom.Frames - 1;
+    const int32_t moving = ZoomMovingFrames(zoom);
+    const bool last = k >= moving - 1;
     const long double target = ViewWidth(t.View);
     const TView offsets =
-        last ? c.Offsets : ScaleView(c.Offsets, ZoomFrameWidth(zoom.FromWidth, target, zoom.Frames, k) / target);
+        last ? c.Offsets : ScaleView(c.Offsets, ZoomFrameWidth(zoom.FromWidth, target, moving, k, zoom.Ease) / target);
     const TView flat = last && !t.Deep ? t.View : Shift(offsets, c.Centre);
     if (!t.Deep || !TurnsDeep(t.Kind, flat, w)) {
         f.Deep = false;

@@ -71,6 +71,7 @@ void ApplyColoring(const TRenderArgs& a, TSavedView& view)
 {
     if (a.Level) view.Coloring.Mode = *a.Level;
     if (a.Period) view.Coloring.Period = *a.Period;
+    if (a.Phase) view.Coloring.Phase = *a.Phase;
     if (a.Smooth) view.Coloring.Smooth = *a.Smooth;
     if (a.Samples) view.Samples = *a.Samples;
     TShading& h = view.Coloring.Shading;

@@ -1,5 +1,7 @@
 #include "render/FrameProgress.h"
 
+#include <algorithm>
+
 #include "render/Console.h"
 
 QString Duration(qint64 seconds)
@@ -11,9 +13,11 @@ QString Duration(qint64 seconds)
 
 TFrameProgress::TFrameProgress(int toCompute, int count) : FToCompute(toCompute), FCount(count) { FClock.start(); }
 
-QString TFrameProgress::Figures(int k) const
+QString TFrameProgress::Figures(bool done) const
 {
-    QString text = QStringLiteral("コマ %1/%2").arg(k + 1).arg(FCount);
+    // This process's own frames: the frame's number is on its line.
+    const int at = std::min(FComputed + FSkipped + (done ? 0 : 1), FToCompute);
+    QString text = QStringLiteral("コマ %1/%2").arg(at).arg(FToCompute);
     // The rate of the frames computed, not of those found done.
     const qint64 ms = FComputeMs;
     if (FComputed > 0 && ms > 0) {
@@ -26,7 +30,7 @@ QString TFrameProgress::Figures(int k) const
     return text;
 }
 
-QString TFrameProgress::Label(int k) const { return Figures(k); }
+QString TFrameProgress::Label(int) const { return Figures(false); }
 
 void TFrameProgress::Done(int k, bool computed, const QString& line)
 {
@@ -38,6 +42,6 @@ void TFrameProgress::Done(int k, bool computed, const QString& line)
         ++FSkipped;
     }
     FLastMs = now;
-    if (OnTerminal()) ShowProgress(Figures(k), 100);
-    else SayLine(line + QStringLiteral("（") + Figures(k) + QStringLiteral("）"));
+    if (OnTerminal()) ShowProgress(Figures(true), 100);
+    else SayLine(line + QStringLiteral("（") + Figures(true) + QStringLiteral("）"));
 }

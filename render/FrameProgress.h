@@ -1,5 +1,6 @@
 #pragma once
-// How far a run of frames has come: frame k of N, frames per second and the
+// How far a run of frames has come: the process's frame i of its N (a
+// shard's own, not the frame's number), frames per second and the
 // time left, on the bar's updating line on a terminal and at the end of
 // each frame's line otherwise.
 
@@ -16,9 +17,10 @@ public:
     // Frame k was computed (or found done, when `computed` is false): its
     // line goes out with the figures (only the bar's on a terminal).
     void Done(int k, bool computed, const QString& line);
+    int Count() const { return FCount; }
 
 private:
-    QString Figures(int k) const;
+    QString Figures(bool done) const;
     QElapsedTimer FClock;
     int FToCompute;
     int FCount;

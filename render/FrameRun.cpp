@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include "image/ImageSaving.h"
@@ -21,6 +22,27 @@ QString FrameFolderOf(const std::string& output)
     return folder;
 }
 
+QString FrameLine(const TRenderArgs& a, int k, const QString& what, qint64 ms, const QImage& picture)
+{
+    QString line = QStringLiteral("コマ %1 %2 %3 秒").arg(k, 5, 10, QLatin1Char('0')).arg(what, Seconds(ms));
+    if (a.Verbose) line += QStringLiteral(" sha256 ") + PixelHash(picture);
+    return line;
+}
+
+namespace {
+// Copies `from` to `to` under a temporary name, renamed once complete.
+bool CopyFrame(const QString& from, const QString& to)
+{
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(from, part)) return false;
+    QFile::remove(to);
+    if (QFile::rename(part, to)) return true;
+    QFile::remove(part);
+    return false;
+}
+}  // namespace
+
 int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& definition, const TFrameMaker& frame,
                  const std::function<QString()>& summary)
 {
@@ -37,31 +59,41 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
     const QDir dir(folder);
     int rendered = 0, skipped = 0;
     TFrameProgress progress((frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, frames);
+    // The last frame this run has finished or found, and its view.
+    QString lastPath, lastView;
     for (int k = a.ShardIndex; k < frames; k += a.ShardCount) {
         if (StopSignal()) return Stopped();
         TSavedView saved;
         const std::unique_ptr<TFractalImage> image = frame(k, saved);
         const QString path = dir.filePath(FrameFileName(k));
+        const QString viewText = SavedViewText(saved);
         QElapsedTimer clock;
         clock.start();
         TMemoryReservation doneMemory;
-        if (const std::optional<QImage> done = FinishedFrame(path, SavedViewText(saved), digest, w, h, &doneMemory)) {
-            progress.Done(k, false,
-                          QStringLiteral("コマ %1 スキップ %2 秒 sha256 %3")
-                              .arg(k, 5, 10, QLatin1Char('0'))
-                              .arg(Seconds(clock.elapsed()), PixelHash(*done)));
+        if (const std::optional<QImage> done = FinishedFrame(path, viewText, digest, w, h, &doneMemory)) {
+            progress.Done(k, false, FrameLine(a, k, QStringLiteral("スキップ"), clock.elapsed(), *done));
             ++skipped;
+            lastPath = path;
+            lastView = viewText;
             continue;
+        }
+        if (viewText == lastView && CopyFrame(lastPath, path)) {
+            TMemoryReservation memory;
+            const std::optional<QImage> copied = FinishedFrame(path, viewText, digest, w, h, &memory);
+            if (copied) {
+                progress.Done(k, true, FrameLine(a, k, QStringLiteral("複製"), clock.elapsed(), *copied));
+                ++rendered;
+                continue;
+            }
         }
         if (!Compute(*image, threads, progress.Label(k))) return Stopped();
         TMemoryReservation memory;
         const QImage picture = image->Picture(&memory);
         image->SavePng(path, saved, belongs);
-        progress.Done(k, true,
-                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
-                          .arg(k, 5, 10, QLatin1Char('0'))
-                          .arg(Seconds(clock.elapsed()), PixelHash(picture)));
+        progress.Done(k, true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), picture));
         ++rendered;
+        lastPath = path;
+        lastView = viewText;
     }
     SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped) +
             (summary ? summary() : QString()));

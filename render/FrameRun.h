@@ -2,7 +2,8 @@
 // The frames of a sequence or a zoom written into a folder: frames k =
 // first, first + step, … each skipped when a finished file carries its view
 // (a stopped run is started again), else computed and written under a
-// temporary name; one line per frame.
+// temporary name; one line per frame. A frame whose view is the one
+// before it (a zoom's held end) is a copy of that frame's file.
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "image/FolderDefinition.h"
 #include "image/FractalImage.h"
 #include "render/RenderArgs.h"
+
+// "コマ 00081 描画 0.52 秒": frame k's line, with its pixels' hash when
+// a.Verbose asks for it.
+QString FrameLine(const TRenderArgs& a, int k, const QString& what, qint64 ms, const QImage& picture);
 
 // Frame k's image, ready to compute, and the view its file carries.
 using TFrameMaker = std::function<std::unique_ptr<TFractalImage>(int k, TSavedView& saved)>;

@@ -91,19 +91,21 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
     std::vector<std::string> allowed{"-o"};
     switch (a.Command) {
     case TRenderCommand::Image:
-        allowed.insert(allowed.end(), {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter",
-                                       "--level", "--period", "--smooth", "--samples", "--slopes", "--glow", "--raw"});
+        allowed.insert(allowed.end(),
+                       {"--size", "--threads", "--kind", "--julia", "--centre", "--width", "--max-iter", "--level",
+                        "--period", "--phase", "--smooth", "--samples", "--slopes", "--glow", "--raw"});
         break;
     case TRenderCommand::Sequence:
-        allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--smooth",
-                                       "--samples", "--slopes", "--glow"});
+        allowed.insert(allowed.end(), {"--frames", "--shard", "--threads", "--size", "--level", "--period", "--phase",
+                                       "--smooth", "--samples", "--slopes", "--glow", "--verbose"});
         break;
     case TRenderCommand::Zoom:
-        allowed.insert(allowed.end(), {"--kind", "--julia", "--centre", "--width", "--from-width", "--frames",
-                                       "--seconds", "--fps", "--size", "--max-iter", "--threads", "--shard", "--level",
-                                       "--period", "--smooth", "--samples"});
+        allowed.insert(allowed.end(), {"--kind",     "--julia",   "--centre", "--width", "--from-width", "--frames",
+                                       "--seconds",  "--speed",   "--ease",   "--hold",  "--fps",        "--size",
+                                       "--max-iter", "--threads", "--shard",  "--level", "--period",     "--phase",
+                                       "--smooth",   "--samples", "--slopes", "--glow",  "--verbose"});
         break;
-    case TRenderCommand::Resume: allowed = {"--shard", "--threads"}; break;
+    case TRenderCommand::Resume: allowed = {"--shard", "--threads", "--verbose"}; break;
     case TRenderCommand::Video: allowed.insert(allowed.end(), {"--fps"}); break;
     default: break;
     }
@@ -116,6 +118,10 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
             if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
                 return fail(command + " に " + Quote(arg) + " というオプションはありません");
             if (options.count(arg)) return fail(Quote(arg) + " が二度指定されています");
+            if (arg == "--verbose") {  // the one option without a value
+                options[arg] = std::string();
+                continue;
+            }
             if (i + 1 >= args.size()) return fail(Quote(arg) + " の値がありません");
             options[arg] = args[++i];
         } else {
@@ -157,6 +163,16 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (a.Level != TLevelMode::Cycle) return fail("--period は --level cycle と一緒に指定してください");
         a.Period = period;
     }
+    if (auto v = option("--phase")) {
+        double phase = 0.0;
+        const auto r = std::from_chars(v->data(), v->data() + v->size(), phase);
+        if (v->empty() || r.ec != std::errc() || r.ptr != v->data() + v->size() || !(phase >= 0.0 && phase < 1.0))
+            return fail("--phase " + Quote(*v) + " は 0 以上 1 未満の数（回り）にしてください");
+        if (a.Level && a.Level != TLevelMode::Cycle)
+            return fail("--phase は巡る色（--level cycle か zoom の既定の色）にだけ指定できます");
+        a.Phase = phase;
+    }
+    a.Verbose = option("--verbose").has_value();
     if (auto v = option("--smooth")) {
         if (*v == "yes") a.Smooth = true;
         else if (*v == "no") a.Smooth = false;
@@ -317,8 +333,35 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                 "--level cycle を使います）");
         a.Fps = kDefaultZoomFps;
         if (!fps()) return false;
-        if (option("--frames") && option("--seconds")) return fail("--frames と --seconds は一緒に使えません");
-        if (auto v = option("--seconds")) {
+        if (int(option("--frames").has_value()) + int(option("--seconds").has_value()) +
+                int(option("--speed").has_value()) >
+            1)
+            return fail("--frames, --seconds, --speed はどれか一つにしてください");
+        if (auto v = option("--ease")) {
+            if (*v == "none") a.Ease = TZoomEase::None;
+            else if (*v == "in") a.Ease = TZoomEase::In;
+            else if (*v == "out") a.Ease = TZoomEase::Out;
+            else if (*v == "both") a.Ease = TZoomEase::Both;
+            else return fail("--ease " + Quote(*v) + " は none, in, out, both のどれかにしてください");
+        }
+        // A length given exactly (--frames, --seconds) has no held end unless asked.
+        a.HoldSeconds = option("--frames") || option("--seconds") ? 0.0L : kDefaultZoomHold;
+        if (auto v = option("--hold")) {
+            if (!IsDecimalText(*v) || !ParseDecimal(*v, a.HoldSeconds) || !(a.HoldSeconds >= 0.0L) ||
+                a.HoldSeconds * a.Fps > kMaxRenderFrames)
+                return fail("--hold " + Quote(*v) + " は 0 以上の秒数（" + std::to_string(a.Fps) + " コマ/秒で " +
+                            std::to_string(kMaxRenderFrames) + " コマまで）にしてください");
+        }
+        if (auto v = option("--speed")) {
+            if (!IsDecimalText(*v) || !ParseDecimal(*v, a.Speed) || !(a.Speed > 0.0L && a.Speed <= 1e4L))
+                return fail("--speed " + Quote(*v) +
+                            " は 0 より大きく 1e4 までの数（1 秒に何回 2 倍に拡大するか）にしてください");
+        } else if (!option("--frames") && !option("--seconds")) {
+            a.Speed = kDefaultZoomSpeed;
+        }
+        if (a.Speed > 0.0L) {
+            // The frames follow from the depth, once the target is known.
+        } else if (auto v = option("--seconds")) {
             long double seconds = 0.0L;
             if (!IsDecimalText(*v) || !ParseDecimal(*v, seconds) || !(seconds > 0.0L))
                 return fail("--seconds " + Quote(*v) + " は 0 より大きい十進数にしてください");
@@ -327,8 +370,6 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
                 return fail("--seconds " + Quote(*v) + " は " + std::to_string(a.Fps) + " コマ/秒で 2 から " +
                             std::to_string(kMaxRenderFrames) + " コマにしてください");
             a.Frames = int32_t(count);
-        } else if (!option("--frames")) {
-            return fail("コマ数 --frames か長さ --seconds がありません");
         } else if (!frames()) {
             return false;
         }
@@ -347,7 +388,8 @@ bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std
         if (otherFile)
             return fail("出力 " + Quote(a.Output) + " はフォルダーか .mp4, .webm, .apng のファイル名にしてください");
         if (a.ToVideo && option("--shard")) return fail("--shard はコマのフォルダーへの出力にだけ指定できます");
-        if (!shard(a.Frames)) return false;
+        // With a speed the frames are counted later, and the shard checked again.
+        if (!shard(a.Frames ? a.Frames : kMaxRenderFrames)) return false;
         break;
     }
     case TRenderCommand::Resume: {

@@ -7,10 +7,11 @@
 //   (image takes --max-iter M|auto and --raw OUT.exr too)
 //   sequence IN.png --frames N -o DIR [--shard I/S] [--threads T] [--size N|WxH]
 //   zoom (IN.png | --kind K [--julia RE,IM] --centre RE,IM --width W) [--from-width W0]
-//        (--frames N | --seconds S) [--fps F] [--size N|WxH] [--max-iter M] [--threads T]
-//        [--shard I/S] -o DIR|OUT.mp4|OUT.webm|OUT.apng
-//   (image, sequence and zoom take --level standard|fit|cycle, --period P, --smooth yes|no,
-//   --samples N)
+//        [--frames N | --seconds S | --speed D] [--ease none|in|out|both] [--hold S] [--fps F]
+//        [--size N|WxH] [--max-iter M] [--threads T] [--shard I/S] -o DIR|OUT.mp4|OUT.webm|OUT.apng
+//   (sequence, zoom and resume take --verbose)
+//   (image, sequence and zoom take --level standard|fit|cycle, --period P, --phase F,
+//   --smooth yes|no, --samples N)
 //   resume DIR [--shard I/S] [--threads T]
 //   video DIR -o OUT.mp4|OUT.webm|OUT.apng [--fps F]
 //   sheet DIR -o OUT.bmp
@@ -24,6 +25,7 @@
 #include "core/ColorLevel.h"
 #include "core/ComplexType.h"
 #include "core/DecimalText.h"
+#include "core/ZoomMath.h"
 #include "image/SavedView.h"
 
 enum class TRenderCommand { Help, Image, Sequence, Zoom, Resume, Video, Sheet };
@@ -51,6 +53,7 @@ struct TRenderArgs {
     // The colouring, each part as the view has it unless given.
     std::optional<TLevelMode> Level;
     std::optional<double> Period;
+    std::optional<double> Phase;
     std::optional<bool> Smooth;
     // Samples a pixel (N x N), as the view has it unless given.
     std::optional<int32_t> Samples;
@@ -58,7 +61,8 @@ struct TRenderArgs {
     // glow (strength, width), each over the view's own when given.
     std::optional<TShading> Slopes;
     std::optional<TShading> Glow;
-    // sequence and zoom
+    // sequence and zoom; zoom: 0 with a speed, the frames then following
+    // from the depth
     int32_t Frames = 0;
     int32_t ShardIndex = 0;
     int32_t ShardCount = 1;
@@ -66,6 +70,13 @@ struct TRenderArgs {
     // whether the frames go straight into a video file
     long double FromWidth = 0.0L;
     bool ToVideo = false;
+    // zoom: the pace (doublings a second, when the frames are not given),
+    // its easing, and the target held at the end for HoldSeconds
+    long double Speed = 0.0L;
+    TZoomEase Ease = TZoomEase::Both;
+    long double HoldSeconds = 0.0L;
+    // sequence, zoom and resume: every frame's line with its pixels' hash
+    bool Verbose = false;
     // video and zoom; video takes a folder's own rate unless given
     int32_t Fps = 10;
     bool FpsGiven = false;
@@ -78,6 +89,12 @@ inline constexpr int32_t kDefaultTypedSize = 200;   // the new image dialog's de
 inline constexpr int32_t kMaxFps = 120;
 inline constexpr int32_t kDefaultZoomFps = 30;   // the frame rate of video players
 inline constexpr int32_t kDefaultVideoFps = 10;  // a sequence's frames, and a folder that says none
+// A zoom given no length (--frames, --seconds): 3 doublings a second, 1.07
+// times a frame at 30 frames a second (colours that move more each frame
+// than 1.08 times a frame lets them are hard to follow), held on the
+// target for 2 seconds.
+inline constexpr long double kDefaultZoomSpeed = 3.0L;
+inline constexpr long double kDefaultZoomHold = 2.0L;
 
 // False with a Japanese message (UTF-8) naming the problem.
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);

@@ -21,6 +21,7 @@
 #include "render/FrameRun.h"
 #include "render/StopSignal.h"
 #include "render/ZoomLimit.h"
+#include "core/ZoomMath.h"
 #include "video/VideoEncoder.h"
 
 namespace {
@@ -61,15 +62,43 @@ TZoom ZoomOf(const TRenderArgs& a)
     }
     target.HasSelection = false;
     // A range fitted to each frame would jump from frame to frame: the
-    // cycle's levels depend on the count alone.
-    if (target.Coloring.Mode == TLevelMode::Fit) target.Coloring.Mode = TLevelMode::Cycle;
+    // cycle's levels depend on the count alone, chosen once from the
+    // target's image unless the colours are given.
+    if (target.Coloring.Mode == TLevelMode::Fit) {
+        target.Coloring.Mode = TLevelMode::Cycle;
+        zoom.ColoursFromTarget = !a.Level;
+    }
     ApplyColoring(a, target);
     if (a.MaxIter && !target.Deep)
         throw EUsageError(
             QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
                            "ビューで決まります）"));
     zoom.FromWidth = a.FromWidth > 0.0L ? a.FromWidth : ViewWidth(TFractalImage::DefaultView(target.Kind));
-    zoom.Frames = a.Frames;
+    // The moving frames, from the speed when they are not given; then the
+    // held ones.
+    int64_t moving = a.Frames;
+    if (a.Speed > 0.0L) {
+        const long double doublings = ZoomDoublings(zoom.FromWidth, ViewWidth(target.View));
+        if (!(doublings > 0.0L)) throw EUsageError(QStringLiteral("最初のコマの幅は目標の幅より大きくしてください"));
+        moving = ZoomFramesForSpeed(doublings, a.Speed, a.Fps);
+    }
+    const int64_t hold = int64_t(std::llround(a.HoldSeconds * a.Fps));
+    if (moving + hold > kMaxRenderFrames)
+        throw EUsageError(
+            QStringLiteral("ズームは %1 コマ（動くコマ %2、止めるコマ %3）になります。%4 コマまでにしてください"
+                           "（--speed を上げるか --frames か --seconds で長さを決めます）")
+                .arg(moving + hold)
+                .arg(moving)
+                .arg(hold)
+                .arg(kMaxRenderFrames));
+    zoom.Frames = int32_t(moving + hold);
+    zoom.HoldFrames = int32_t(hold);
+    zoom.Ease = a.Ease;
+    if (a.ShardCount > zoom.Frames)
+        throw EUsageError(QStringLiteral("--shard %1/%2 は 0 ≤ I < S ≤ コマ数 (%3) の「I/S」ではありません")
+                              .arg(a.ShardIndex)
+                              .arg(a.ShardCount)
+                              .arg(zoom.Frames));
     zoom.DeepMaxIter = a.MaxIter;
     CheckZoomFrames(zoom);
     return zoom;
@@ -84,6 +113,9 @@ TFolderDefinition DefinitionOf(const TZoom& zoom, int fps)
     d.FromWidth = zoom.FromWidth;
     d.DeepMaxIter = zoom.DeepMaxIter;
     d.LimitFromTarget = zoom.LimitFromTarget;
+    d.Ease = zoom.Ease;
+    d.HoldFrames = zoom.HoldFrames;
+    d.ColoursFromTarget = zoom.ColoursFromTarget;
     d.View = zoom.Target;
     return d;
 }
@@ -143,6 +175,9 @@ TZoom ZoomOfDefinition(const TFolderDefinition& d)
     zoom.Frames = d.Frames;
     zoom.DeepMaxIter = d.DeepMaxIter;
     zoom.LimitFromTarget = d.LimitFromTarget;
+    zoom.Ease = d.Ease;
+    zoom.HoldFrames = d.HoldFrames;
+    zoom.ColoursFromTarget = d.ColoursFromTarget;
     return zoom;
 }
 
@@ -160,17 +195,16 @@ int ZoomToFolder(const TRenderArgs& a, const TFolderDefinition& definition)
     // Refused before anything is written; held again at the limit found.
     std::optional<TSharedOrbit> orbit(ReserveZoom(zoom));
     SayKnownLimit(zoom);
-    // Found before the first deep frame this shard has to look at: its
-    // view text holds the limit. A finished one of the folder has it.
-    bool toFind = ZoomLimitToFind(zoom);
+    // Found before the first frame this shard has to look at that needs
+    // them (a deep one for the limit, any for the colours): its view text
+    // holds them. A finished frame of the folder has them.
     const QString folder = Native(a.Output), digest = DefinitionDigest(definition);
     try {
         return RenderFrames(
             a, threads, definition,
             [&](int k, TSavedView& saved) {
-                if (toFind && ZoomFrameIsDeep(zoom, k)) {
-                    toFind = false;
-                    if (!ZoomLimitFromFolder(zoom, folder, digest) && !FindZoomLimit(zoom, threads)) throw TStopped{};
+                if (zoom.ColoursFromTarget || (ZoomLimitToFind(zoom) && ZoomFrameIsDeep(zoom, k))) {
+                    if (!ZoomTargetFromFolder(zoom, folder, digest) && !FindZoomTarget(zoom, threads)) throw TStopped{};
                     orbit.reset();
                     orbit.emplace(ReserveZoom(zoom));
                 }
@@ -191,8 +225,8 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
     ReserveZoom(zoom);  // refused before any work; held below at the limit found
     // The target that found the limit is the last frame: it is kept for it.
     std::unique_ptr<TFractalImage> last;
-    if (ZoomLimitToFind(zoom)) {
-        last = FindZoomLimit(zoom, threads);
+    if (ZoomTargetToFind(zoom)) {
+        last = FindZoomTarget(zoom, threads);
         if (!last) return Stopped();
     } else {
         SayKnownLimit(zoom);
@@ -201,6 +235,7 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
 
     QImage current;  // the one frame held at a time besides the encoder's
     TMemoryReservation currentMemory;
+    const int moving = ZoomMovingFrames(zoom);
     TFrameProgress progress(zoom.Frames, zoom.Frames);
     TVideoJob job;
     job.Format = format;
@@ -209,24 +244,24 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
     job.FrameCount = zoom.Frames;
     job.FramesPerSecond = a.Fps;
     job.Frame = [&](int k) {
-        current = QImage();
-        currentMemory.Release();
         QElapsedTimer clock;
         clock.start();
-        std::unique_ptr<TFractalImage> image;
-        if (last && k == zoom.Frames - 1) {
-            image = std::move(last);
-        } else {
-            TSavedView saved;
-            image = FrameImage(zoom, k, orbit.Cache, saved);
-            if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+        // The held frames are the target's, which is computed once.
+        if (k <= moving - 1 || current.isNull()) {
+            current = QImage();
+            currentMemory.Release();
+            std::unique_ptr<TFractalImage> image;
+            if (last && k >= moving - 1) {
+                image = std::move(last);
+            } else {
+                TSavedView saved;
+                image = FrameImage(zoom, k, orbit.Cache, saved);
+                if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+            }
+            current = image->Picture(&currentMemory);
+            if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
         }
-        current = image->Picture(&currentMemory);
-        if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
-        progress.Done(k, true,
-                      QStringLiteral("コマ %1 描画 %2 秒 sha256 %3")
-                          .arg(k, 5, 10, QLatin1Char('0'))
-                          .arg(Seconds(clock.elapsed()), PixelHash(current)));
+        progress.Done(k, true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), current));
         return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
     };
     job.Progress = [&](int) { return StopSignal() == 0; };

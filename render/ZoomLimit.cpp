@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include "image/ZoomColours.h"
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
@@ -34,30 +35,59 @@ bool ZoomLimitToFind(const TZoom& zoom)
            ZoomFrameIsDeep(zoom, zoom.Frames - 1);
 }
 
-std::unique_ptr<TFractalImage> FindZoomLimit(TZoom& zoom, int threads)
+bool ZoomTargetToFind(const TZoom& zoom) { return ZoomLimitToFind(zoom) || zoom.ColoursFromTarget; }
+
+std::unique_ptr<TFractalImage> FindZoomTarget(TZoom& zoom, int threads)
 {
+    const bool limit = ZoomLimitToFind(zoom);
     std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(FrameView(zoom, zoom.Frames - 1));
-    image->SetAutoLimit(true);
+    if (limit) image->SetAutoLimit(true);
     QElapsedTimer clock;
     clock.start();
-    if (!Compute(*image, threads, QStringLiteral("目標の上限"))) return nullptr;
-    TakeLimit(zoom, image->LimitRounds(), image->MaxIter());
-    SayLine(ZoomLimitText(zoom) + QStringLiteral("（目標の画像から、%1 秒）").arg(Seconds(clock.elapsed())));
+    if (!Compute(*image, threads, limit ? QStringLiteral("目標の上限") : QStringLiteral("目標の色"))) return nullptr;
+    const QString took = QStringLiteral("（目標の画像から、%1 秒）").arg(Seconds(clock.elapsed()));
+    if (limit) {
+        TakeLimit(zoom, image->LimitRounds(), image->MaxIter());
+        SayLine(ZoomLimitText(zoom) + took);
+    }
+    if (zoom.ColoursFromTarget) {
+        TakeZoomColours(zoom, *image);
+        image->SetColoring(zoom.Target.Coloring);
+        SayLine(ZoomColoursText(zoom) + took);
+    }
     return image;
 }
 
-bool ZoomLimitFromFolder(TZoom& zoom, const QString& folder, const QString& digest)
+bool ZoomTargetFromFolder(TZoom& zoom, const QString& folder, const QString& digest)
 {
-    // Deep frames are the last ones; each carries the rounds.
+    // Deep frames are the last ones; each carries the rounds, and every
+    // frame the colours.
+    const bool limit = ZoomLimitToFind(zoom);
     const QDir dir(folder);
-    for (int k = zoom.Frames - 1; k >= 0 && ZoomFrameIsDeep(zoom, k); --k) {
+    for (int k = zoom.Frames - 1; k >= 0 && (!limit || ZoomFrameIsDeep(zoom, k)); --k) {
         const std::optional<TSavedView> view = FrameViewOf(dir.filePath(FrameFileName(k)), digest);
-        if (!view || !view->Deep) continue;
-        TakeLimit(zoom, view->Rounds, view->MaxIter);
-        SayLine(ZoomLimitText(zoom) + QStringLiteral("（仕上がったコマ %1 から）").arg(k));
+        if (!view || (limit && !view->Deep)) continue;
+        if (limit) {
+            TakeLimit(zoom, view->Rounds, view->MaxIter);
+            SayLine(ZoomLimitText(zoom) + QStringLiteral("（仕上がったコマ %1 から）").arg(k));
+        }
+        if (zoom.ColoursFromTarget) {
+            zoom.Target.Coloring = view->Coloring;
+            zoom.ColoursFromTarget = false;
+            SayLine(ZoomColoursText(zoom) + QStringLiteral("（仕上がったコマ %1 から）").arg(k));
+        }
         return true;
     }
     return false;
+}
+
+QString ZoomColoursText(const TZoom& zoom)
+{
+    const TColoring& c = zoom.Target.Coloring;
+    return QStringLiteral("色の周期: ln(回数 + %1) が %2 増えるごとに 1 回り、位相 %3")
+        .arg(c.Offset, 0, 'g', 6)
+        .arg(c.Period, 0, 'g', 4)
+        .arg(c.Phase, 0, 'g', 3);
 }
 
 QString ZoomLimitText(const TZoom& zoom)

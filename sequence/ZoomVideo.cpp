@@ -1,6 +1,7 @@
 #include "sequence/ZoomVideo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "base/Error.h"
@@ -11,6 +12,7 @@
 #include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
 #include "image/ViewSize.h"
+#include "image/ZoomColours.h"
 #include "sequence/ZoomVideoDialog.h"
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
@@ -55,21 +57,41 @@ void TZoomVideoThread::Execute()
     job.Height = FZoom.Target.Height;
     job.FrameCount = FZoom.Frames;
     job.FramesPerSecond = FFps;
-    job.Frame = [&](int k) {
-        current = QImage();
-        currentMemory.Release();
+    const int moving = ZoomMovingFrames(FZoom);
+    TComputeHooks hooks;
+    hooks.KeepGoing = [this] { return !FCancel.load(std::memory_order_relaxed); };
+    hooks.Bands = [this](int percent) { FFramePercent.store(percent, std::memory_order_relaxed); };
+    auto frameImage = [&](int k) {
         TSavedView view;
         std::string error;
         if (!ZoomFrameView(FZoom, k, view, error)) throw EVideoError(error);
-        const std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
+        std::unique_ptr<TFractalImage> image = TFractalImage::FromSaved(view);
         if (view.Deep) image->SetOrbitCache(orbits);
         FFramePercent.store(0, std::memory_order_relaxed);
-        TComputeHooks hooks;
-        hooks.KeepGoing = [this] { return !FCancel.load(std::memory_order_relaxed); };
-        hooks.Bands = [this](int percent) { FFramePercent.store(percent, std::memory_order_relaxed); };
         if (!ComputeHere(*image, FThreads, hooks)) throw TCancelled{};
-        current = image->Picture(&currentMemory);
-        if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
+        return image;
+    };
+    // Colours chosen by the target's image: it is computed first, and
+    // kept as the last frame.
+    std::unique_ptr<TFractalImage> last;
+    if (FZoom.ColoursFromTarget) {
+        try {
+            last = frameImage(FZoom.Frames - 1);
+        } catch (const TCancelled&) {
+            return;
+        }
+        TakeZoomColours(FZoom, *last);
+        last->SetColoring(FZoom.Target.Coloring);
+    }
+    job.Frame = [&](int k) {
+        // The held frames are the target's, which is computed once.
+        if (k <= moving - 1 || current.isNull()) {
+            current = QImage();
+            currentMemory.Release();
+            const std::unique_ptr<TFractalImage> image = last && k >= moving - 1 ? std::move(last) : frameImage(k);
+            current = image->Picture(&currentMemory);
+            if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
+        }
         FFramesDone.store(k + 1, std::memory_order_relaxed);
         return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
     };
@@ -90,7 +112,7 @@ void TZoomVideoThread::Execute()
 
 TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QString& fileName, TVideoFormat format,
                                    int fps, int threads)
-    : TWindowTask(window), FWindow(window), FFrames(zoom.Frames)
+    : TWindowTask(window), FWindow(window), FFileName(fileName), FFrames(zoom.Frames)
 {
     // The encoder's buffers and the shared orbit count like every other
     // large buffer, held for the whole export; the deepest frame (its job,
@@ -159,6 +181,7 @@ void TZoomVideoExport::Ended()
 {
     FThread->Joined();
     const QString error = FThread->FError;
+    const bool finished = FThread->FFinished;
     FThread = nullptr;
     FPoll->stop();
     FMemory.Release();
@@ -168,20 +191,39 @@ void TZoomVideoExport::Ended()
         DeleteInOutermostLoop(FProgress);
         FProgress = nullptr;
     }
-    if (!error.isEmpty()) ShowError(QStringLiteral("ズーム動画を保存できませんでした: %1").arg(error));
+    const qint64 seconds = FClock.elapsed() / 1000;
+    QString said;
+    if (!error.isEmpty()) {
+        said = QStringLiteral("ズーム動画を保存できませんでした: %1").arg(error);
+        ShowError(said);
+    } else if (finished) {
+        said = QStringLiteral("ズーム動画 %1 ができました: %2 コマ、%3")
+                   .arg(QFileInfo(FFileName).fileName())
+                   .arg(FFrames)
+                   .arg(Clock(seconds));
+        ShowInformation(said, QStringLiteral("ズーム動画"));
+    } else {
+        said = QStringLiteral("ズーム動画を取りやめました");
+    }
+    if (auto* window = qobject_cast<TfrmManderu*>(FWindow.data())) window->StatusBar1->SetPanelText(1, said, said);
     emit ended();
 }
 
-TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h, int samples)
+TZoom ZoomToWindow(const TfrmManderu* window, int moving, int hold, TZoomEase ease, int w, int h, int samples)
 {
     TZoom zoom;
     zoom.Target = SavedViewOf(window);
     zoom.Target.HasSelection = false;
     zoom.Target.Samples = samples;
     ResizeView(zoom.Target, w, h);
-    if (zoom.Target.Coloring.Mode == TLevelMode::Fit) zoom.Target.Coloring.Mode = TLevelMode::Cycle;
+    if (zoom.Target.Coloring.Mode == TLevelMode::Fit) {
+        zoom.Target.Coloring.Mode = TLevelMode::Cycle;
+        zoom.ColoursFromTarget = true;
+    }
     zoom.FromWidth = ViewWidth(TFractalImage::DefaultView(zoom.Target.Kind));
-    zoom.Frames = frames;
+    zoom.Frames = moving + hold;
+    zoom.HoldFrames = hold;
+    zoom.Ease = ease;
     return zoom;
 }
 
@@ -191,19 +233,24 @@ void InstallZoomVideoStarter()
         const QPointer<TfrmManderu> alive(window);
         // On the heap: a window that goes while the dialog runs takes its
         // children with it.
+        const TSavedView shown = SavedViewOf(window);
+        const double doublings =
+            double(ZoomDoublings(ViewWidth(TFractalImage::DefaultView(shown.Kind)), ViewWidth(shown.View)));
         const QPointer<TfrmZoomVideoDialog> dialog =
-            new TfrmZoomVideoDialog(window, window->FCalcWidth, window->Image().Samples());
+            new TfrmZoomVideoDialog(window, window->FCalcWidth, window->Image().Samples(), doublings);
         const int result = dialog->exec();
         if (!alive || !dialog) return;
         const TZoomVideoChoice choice = dialog->Choice();
         delete dialog;
         if (result != QDialog::Accepted) return;
-        const int frames = choice.Frames();
-        if (frames < 2 || frames > 99999)
-            throw EFractalError(QStringLiteral("%1 秒 × %2 コマ/秒は %3 コマです。2 から 99999 コマにしてください")
-                                    .arg(choice.Seconds)
-                                    .arg(choice.Fps)
-                                    .arg(frames));
+        const int moving = choice.MovingFrames(doublings), hold = choice.HoldFrames();
+        if (moving < 2 || int64_t(moving) + hold > 99999)
+            throw EFractalError(
+                QStringLiteral("ズーム動画は %1 コマ（動く %2、止める %3）になります。動くコマを 2 以上、"
+                               "合わせて 99999 コマまでにしてください")
+                    .arg(int64_t(moving) + hold)
+                    .arg(moving)
+                    .arg(hold));
         const std::optional<TChosenFile> chosen =
             RunFileDialog(window, QStringLiteral("SaveZoomVideoDialog"), QString(), ZoomVideoFileTypes(),
                           window->BaseName() + QStringLiteral(".mp4"), TFileAccess::Save);
@@ -212,7 +259,7 @@ void InstallZoomVideoStarter()
         if (window->Calculating() || window->TaskRunning() || window->CloseAccepted())
             throw EFractalError(QStringLiteral("%1 は計算中です。ズーム動画は計算が終わってから作ってください")
                                     .arg(window->BaseName()));
-        const TZoom zoom = ZoomToWindow(window, frames, choice.Width, choice.Height, choice.Samples);
+        const TZoom zoom = ZoomToWindow(window, moving, hold, choice.Ease, choice.Width, choice.Height, choice.Samples);
         std::string error;
         if (!CheckZoom(zoom, error)) throw EFractalError(QString::fromStdString(error));
         window->AttachTask(new TZoomVideoExport(window, zoom, chosen->FileName, TVideoFormat(chosen->Type), choice.Fps,

@@ -2,8 +2,8 @@
 // A zoom video from a window: every frame from the home view down to the
 // window's view computed on a thread of its own, one at a time, straight
 // into the encoder, behind a progress box with frame k of N, the time spent
-// and the time left. The thread works on a copy of the view; the window
-// only waits for it before it closes.
+// and the time left; its end said in the window's status bar and a box. The thread works on a copy of the view; the
+// window only waits for it before it closes.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -63,7 +63,8 @@ public:
 private:
     void ShowProgress();
     void Ended();
-    QWidget* FWindow;
+    QPointer<QWidget> FWindow;
+    QString FFileName;
     TZoomVideoThread* FThread = nullptr;
     int FFrames;
     QPointer<TProgressBox> FProgress;
@@ -73,9 +74,10 @@ private:
 };
 
 // The zoom from the kind's home width to a window's view at w x h pixels
-// of n x n samples: its colours steady from frame to frame (fitted levels
-// become cycles).
-TZoom ZoomToWindow(const TfrmManderu* window, int frames, int w, int h, int samples = 1);
+// of n x n samples, `moving` frames at the pace `ease` and `hold` more of
+// the view: its colours steady from frame to frame (fitted levels become
+// the cycle the target's image chooses).
+TZoom ZoomToWindow(const TfrmManderu* window, int moving, int hold, TZoomEase ease, int w, int h, int samples = 1);
 
 // Lets every fractal window offer ズーム動画… in its context menu.
 void InstallZoomVideoStarter();

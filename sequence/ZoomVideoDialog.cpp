@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <cmath>
 
@@ -14,50 +15,92 @@ namespace {
 constexpr int kSizes[][2] = {{640, 360}, {1280, 720}, {1920, 1080}};
 }  // namespace
 
-int TZoomVideoChoice::Frames() const
+int TZoomVideoChoice::MovingFrames(double doublings) const
 {
+    if (BySpeed) return int(ZoomFramesForSpeed(doublings, Speed, Fps));
     const double frames = std::round(Seconds * Fps);
     return frames > 1e9 ? 1000000000 : int(frames);
 }
 
-TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples) : QDialog(parent), FSide(side)
+int TZoomVideoChoice::HoldFrames() const { return int(std::lround(Hold * Fps)); }
+
+TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples, double doublings)
+    : QDialog(parent), FSide(side), FDoublings(doublings)
 {
-    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 260, 188);
-    lblSeconds = MakeLabel(this, "lblSeconds", QStringLiteral("長さ（秒）"), QPoint(16, 20));
+    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 280, 272);
+    // The length as seconds or as a speed; editing either picks it.
+    rbSeconds = new QRadioButton(QStringLiteral("長さ（秒）"), this);
+    rbSeconds->setObjectName(QStringLiteral("rbSeconds"));
+    rbSeconds->setGeometry(12, 16, 120, 22);
     edtSeconds = new QDoubleSpinBox(this);
     edtSeconds->setObjectName(QStringLiteral("edtSeconds"));
     edtSeconds->setDecimals(1);
     edtSeconds->setRange(0.1, 3600.0);
     edtSeconds->setValue(20.0);
-    edtSeconds->setGeometry(112, 16, 131, 22);
-    lblFps = MakeLabel(this, "lblFps", QStringLiteral("コマ/秒"), QPoint(16, 48));
+    edtSeconds->setGeometry(136, 16, 131, 22);
+    rbSpeed = new QRadioButton(QStringLiteral("速さ（2 倍/秒）"), this);
+    rbSpeed->setObjectName(QStringLiteral("rbSpeed"));
+    rbSpeed->setGeometry(12, 44, 120, 22);
+    rbSpeed->setChecked(true);
+    edtSpeed = new QDoubleSpinBox(this);
+    edtSpeed->setObjectName(QStringLiteral("edtSpeed"));
+    edtSpeed->setDecimals(2);
+    edtSpeed->setRange(0.05, 1000.0);
+    edtSpeed->setSingleStep(0.5);
+    edtSpeed->setValue(3.0);
+    edtSpeed->setGeometry(136, 44, 131, 22);
+    lblEase = MakeLabel(this, "lblEase", QStringLiteral("緩急"), QPoint(16, 76));
+    cmbEase = new QComboBox(this);
+    cmbEase->setObjectName(QStringLiteral("cmbEase"));
+    // In TZoomEase's order.
+    cmbEase->addItems({QStringLiteral("なし（一定の速さ）"), QStringLiteral("ゆっくり始める"),
+                       QStringLiteral("ゆっくり終わる"), QStringLiteral("ゆっくり始めて終わる")});
+    cmbEase->setCurrentIndex(int(TZoomEase::Both));
+    cmbEase->setGeometry(136, 72, 131, 22);
+    lblHold = MakeLabel(this, "lblHold", QStringLiteral("終わりに止める（秒）"), QPoint(16, 104));
+    edtHold = new QDoubleSpinBox(this);
+    edtHold->setObjectName(QStringLiteral("edtHold"));
+    edtHold->setDecimals(1);
+    edtHold->setRange(0.0, 600.0);
+    edtHold->setValue(2.0);
+    edtHold->setGeometry(136, 100, 131, 22);
+    lblFps = MakeLabel(this, "lblFps", QStringLiteral("コマ/秒"), QPoint(16, 132));
     edtFps = new QSpinBox(this);
     edtFps->setObjectName(QStringLiteral("edtFps"));
     edtFps->setRange(1, 120);
     edtFps->setValue(30);
-    edtFps->setGeometry(112, 44, 131, 22);
-    lblSize = MakeLabel(this, "lblSize", QStringLiteral("コマの大きさ"), QPoint(16, 76));
+    edtFps->setGeometry(136, 128, 131, 22);
+    lblSize = MakeLabel(this, "lblSize", QStringLiteral("コマの大きさ"), QPoint(16, 160));
     cmbSize = new QComboBox(this);
     cmbSize->setObjectName(QStringLiteral("cmbSize"));
     for (const auto& s : kSizes) cmbSize->addItem(QStringLiteral("%1 × %2").arg(s[0]).arg(s[1]));
     cmbSize->addItem(QStringLiteral("%1 × %1（ウインドウと同じ）").arg(side));
-    cmbSize->setGeometry(112, 72, 131, 22);
-    lblSamples = MakeLabel(this, "lblSamples", QStringLiteral("1 画素のサンプル"), QPoint(16, 104));
+    cmbSize->setGeometry(136, 156, 131, 22);
+    lblSamples = MakeLabel(this, "lblSamples", QStringLiteral("1 画素のサンプル"), QPoint(16, 188));
     edtSamples = new QSpinBox(this);
     edtSamples->setObjectName(QStringLiteral("edtSamples"));
     edtSamples->setRange(1, 8);
     edtSamples->setValue(samples);
     edtSamples->setPrefix(QStringLiteral("N × N、N = "));
-    edtSamples->setGeometry(112, 100, 131, 22);
-    lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 128));
-    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(168, 152, 75, 25));
+    edtSamples->setGeometry(136, 184, 131, 22);
+    lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 212));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(192, 236, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(88, 152, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(112, 236, 75, 25));
     SetCancelGlyph(BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edtSeconds, &QDoubleSpinBox::valueChanged, this, [this] { ShowFrames(); });
+    connect(edtSeconds, &QDoubleSpinBox::valueChanged, this, [this] {
+        rbSeconds->setChecked(true);
+        ShowFrames();
+    });
+    connect(edtSpeed, &QDoubleSpinBox::valueChanged, this, [this] {
+        rbSpeed->setChecked(true);
+        ShowFrames();
+    });
+    connect(rbSeconds, &QRadioButton::toggled, this, [this] { ShowFrames(); });
+    connect(edtHold, &QDoubleSpinBox::valueChanged, this, [this] { ShowFrames(); });
     connect(edtFps, &QSpinBox::valueChanged, this, [this] { ShowFrames(); });
     ShowFrames();
 }
@@ -65,7 +108,11 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples)
 TZoomVideoChoice TfrmZoomVideoDialog::Choice() const
 {
     TZoomVideoChoice c;
+    c.BySpeed = rbSpeed->isChecked();
     c.Seconds = edtSeconds->value();
+    c.Speed = edtSpeed->value();
+    c.Ease = TZoomEase(cmbEase->currentIndex());
+    c.Hold = edtHold->value();
     c.Fps = edtFps->value();
     c.Samples = edtSamples->value();
     const int i = cmbSize->currentIndex();
@@ -80,6 +127,13 @@ TZoomVideoChoice TfrmZoomVideoDialog::Choice() const
 
 void TfrmZoomVideoDialog::ShowFrames()
 {
-    lblFrames->setText(QStringLiteral("%1 コマ").arg(Choice().Frames()));
+    const TZoomVideoChoice c = Choice();
+    const int moving = c.MovingFrames(FDoublings), hold = c.HoldFrames();
+    lblFrames->setText(hold ? QStringLiteral("%1 コマ（動く %2、止める %3）、%4 秒")
+                                  .arg(moving + hold)
+                                  .arg(moving)
+                                  .arg(hold)
+                                  .arg(double(moving + hold) / c.Fps, 0, 'f', 1)
+                            : QStringLiteral("%1 コマ、%2 秒").arg(moving).arg(double(moving) / c.Fps, 0, 'f', 1));
     lblFrames->adjustSize();
 }

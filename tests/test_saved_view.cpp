@@ -207,8 +207,8 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
     deep.View = TView{MakeComplex(-1e-60L, -1e-60L), MakeComplex(1e-60L, -1e-60L), MakeComplex(-1e-60L, 1e-60L)};
     for (const TColoring& c :
          {TColoring{TLevelMode::Fit, true, 0.0, 0.98, 0.125}, TColoring{TLevelMode::Cycle, false, 0.0, 0.98, 0.1},
-          TColoring{TLevelMode::Standard, true, 0.0, 0.98, 0.125},
-          TColoring{TLevelMode::Fit, false, 0.25, 0.75, 0.125}}) {
+          TColoring{TLevelMode::Standard, true, 0.0, 0.98, 0.125}, TColoring{TLevelMode::Fit, false, 0.25, 0.75, 0.125},
+          TColoring{TLevelMode::Cycle, true, 0.0, 0.98, 0.0327868852459016, 32054.25, 0.375, {}}}) {
         for (TSavedView* v : {&eighty, &deep}) {
             SCOPED_TRACE(int(c.Mode) * 10 + (v->Deep ? 1 : 0));
             v->Coloring = c;
@@ -230,6 +230,10 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
             }
             if (c.Mode == TLevelMode::Cycle) {
                 EXPECT_EQ(back.Coloring.Period, c.Period);
+                EXPECT_EQ(back.Coloring.Offset, c.Offset);
+                EXPECT_EQ(back.Coloring.Phase, c.Phase);
+                // A cycle without either keeps the line it always had.
+                EXPECT_EQ(text.find("level cycle 0.1 "), std::string::npos);
             }
             EXPECT_EQ(back.CentreRe, v->CentreRe);
         }
@@ -246,7 +250,7 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
     EXPECT_NE(good.find("level cycle 0.5\nsmooth 1\nmax-iter "), std::string::npos) << good;
     const char* badLevel =
         "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
-        "まで）のはずです";
+        "まで）[<足す数>（0 から 1e10）<位相>（0 ≦ 位相 < 1）] のはずです";
     struct Case {
         const char* name;
         std::string text;
@@ -260,6 +264,9 @@ TEST(SavedView, TheColoringComesBackInVersionFour)
         {"cycle 0", WithLine(good, "level", "level cycle 0"), badLevel},
         {"cycle nan", WithLine(good, "level", "level cycle nan"), badLevel},
         {"standard with a value", WithLine(good, "level", "level standard 1"), badLevel},
+        {"cycle with an offset alone", WithLine(good, "level", "level cycle 0.5 100"), badLevel},
+        {"cycle phase of a whole turn", WithLine(good, "level", "level cycle 0.5 100 1"), badLevel},
+        {"cycle offset below 0", WithLine(good, "level", "level cycle 0.5 -1 0"), badLevel},
         {"no level", WithLine(good, "level", ""), "'level' の行がありません（'smooth' があります）"},
         {"smooth 2", WithLine(good, "smooth", "smooth 2"), "'smooth' の値 2 は 0 から 1 の範囲にありません"},
         {"no smooth", WithLine(good, "smooth", ""), "'smooth' の行がありません（'max-iter' があります）"},

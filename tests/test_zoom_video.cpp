@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -61,7 +62,9 @@ void StartZoomVideo(TfrmManderu* w, double seconds, int fps, int size, const QSt
     WhenDialogShows(QStringLiteral("frmZoomVideoDialog"), [=](QWidget* d) {
         auto* dialog = static_cast<TfrmZoomVideoDialog*>(d);
         dialog->edtSamples->setValue(samples);
+        dialog->rbSeconds->setChecked(true);
         dialog->edtSeconds->setValue(seconds);
+        dialog->edtHold->setValue(0.0);
         dialog->edtFps->setValue(fps);
         dialog->cmbSize->setCurrentIndex(size);
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
@@ -105,11 +108,22 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
     });
     WhenDialogShows(QStringLiteral("frmZoomVideoDialog"), [](QWidget* d) {
         auto* dialog = static_cast<TfrmZoomVideoDialog*>(d);
+        // The renderer's defaults: 3 doublings a second (2.7 to 0.004 is
+        // 9.4), eased, 2 seconds held.
+        EXPECT_TRUE(dialog->rbSpeed->isChecked());
+        EXPECT_EQ(dialog->edtSpeed->value(), 3.0);
+        EXPECT_EQ(dialog->cmbEase->currentIndex(), int(TZoomEase::Both));
+        EXPECT_EQ(dialog->edtHold->value(), 2.0);
         EXPECT_EQ(dialog->edtSeconds->value(), 20.0);
         EXPECT_EQ(dialog->edtFps->value(), 30);
         EXPECT_EQ(dialog->cmbSize->itemText(0), QStringLiteral("640 × 360"));
         EXPECT_EQ(dialog->cmbSize->itemText(3), QStringLiteral("40 × 40（ウインドウと同じ）"));
-        EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("600 コマ"));
+        EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("154 コマ（動く 94、止める 60）、5.1 秒"));
+        dialog->edtSeconds->setValue(2.0);  // picks the length
+        EXPECT_TRUE(dialog->rbSeconds->isChecked());
+        EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("120 コマ（動く 60、止める 60）、4.0 秒"));
+        dialog->edtHold->setValue(0.0);
+        EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("60 コマ、2.0 秒"));
         EXPECT_EQ(dialog->lblSamples->text(), QStringLiteral("1 画素のサンプル"));
         EXPECT_EQ(dialog->edtSamples->value(), 1);  // the window's
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
@@ -129,6 +143,12 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
     ASSERT_TRUE(WaitUntil([w] { return !w->TaskRunning(); }, 60000));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
     EXPECT_EQ(VideoFiles(), QStringList{QStringLiteral("zoom.apng")});
+    // The end is said in the window and in a box from the outermost loop.
+    ASSERT_TRUE(WaitUntil([this] { return !notices.isEmpty(); }, 10000));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("ズーム動画|ズーム動画 zoom.apng ができました: 4 コマ、0:0")))
+        << notices[0].toStdString();
+    EXPECT_EQ(QStringLiteral("ズーム動画|") + w->StatusBar1->PanelText(1), notices[0]);
 
     w->SaveImage(QStringLiteral("window.png"), true);
     const TRun r = Render({"zoom", "window.png", "--frames", "4", "-o", "frames"});
@@ -272,6 +292,8 @@ TEST_F(ZoomVideoTest, ACancelLeavesNothing)
     ASSERT_TRUE(WaitUntil([w] { return !w->TaskRunning(); }, 60000));
     EXPECT_TRUE(VideoFiles().isEmpty()) << VideoFiles().join(' ').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(' ').toStdString();
+    EXPECT_EQ(w->StatusBar1->PanelText(1), QStringLiteral("ズーム動画を取りやめました"));
     EXPECT_TRUE(w->UnsavedWork().isEmpty() || !w->UnsavedWork().contains(QStringLiteral("ズーム動画")));
 }
 
