@@ -95,6 +95,11 @@ inline constexpr int32_t kDefaultVideoFps = 10;  // a sequence's frames, and a f
 // target for 2 seconds.
 inline constexpr long double kDefaultZoomSpeed = 3.0L;
 inline constexpr long double kDefaultZoomHold = 2.0L;
+// A zoom's frames take at least 2 x 2 samples a pixel unless told: against
+// 6 x 6, one sample is 30 levels off on average in the seahorse valley's
+// filaments and shimmers from frame to frame; 2 x 2 is 12 off for 2.6
+// times the time (3 x 3: 9 for 4.7 times).
+inline constexpr int32_t kDefaultZoomSamples = 2;
 
 // False with a Japanese message (UTF-8) naming the problem.
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);

@@ -69,6 +69,7 @@ TZoom ZoomOf(const TRenderArgs& a)
         zoom.ColoursFromTarget = !a.Level;
     }
     ApplyColoring(a, target);
+    if (!a.Samples && target.Samples < kDefaultZoomSamples) target.Samples = kDefaultZoomSamples;
     if (a.MaxIter && !target.Deep)
         throw EUsageError(
             QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/Forms.h"
@@ -80,7 +81,8 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     edtSamples = new QSpinBox(this);
     edtSamples->setObjectName(QStringLiteral("edtSamples"));
     edtSamples->setRange(1, 8);
-    edtSamples->setValue(samples);
+    // Single samples shimmer from frame to frame: 2 x 2 at least.
+    edtSamples->setValue(std::max(samples, 2));
     edtSamples->setPrefix(QStringLiteral("N × N、N = "));
     edtSamples->setGeometry(136, 184, 131, 22);
     lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 212));

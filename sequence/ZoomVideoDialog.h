@@ -33,7 +33,7 @@ class TfrmZoomVideoDialog : public QDialog {
     Q_OBJECT
 public:
     // `side`: the window's image, offered as a size too; `samples` the
-    // window's, offered first; `doublings` the zoom's depth.
+    // window's, offered first when more than 2 x 2; `doublings` the zoom's depth.
     TfrmZoomVideoDialog(QWidget* parent, int side, int samples = 1, double doublings = 10.0);
     TZoomVideoChoice Choice() const;
 

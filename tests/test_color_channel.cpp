@@ -98,6 +98,43 @@ TEST(ColorLevel, TheThreeMappingsOnATableOfCounts)
     EXPECT_EQ(LevelOf(still, 5000.0L), 0.0L);
 }
 
+// A zoom's cycle from its target: ln(count + the lowest count), four turns
+// between the lowest and the high count, the phase added in turns; a
+// target of one count keeps its period, one with nothing escaped all.
+TEST(ColorLevel, AZoomsCycleTurnsFourTimesOverItsTarget)
+{
+    TLevelMap fit;
+    fit.Mode = TLevelMode::Fit;
+    fit.Low = std::log(1000.0L);
+    fit.High = std::log(3000.0L);
+    TColoring c;
+    c.Phase = 0.25;
+    FlowCycle(fit, 4.0, c);
+    EXPECT_EQ(c.Mode, TLevelMode::Cycle);
+    EXPECT_EQ(c.Offset, double(std::exp(fit.Low)));
+    EXPECT_EQ(c.Period, double(std::log((std::exp(fit.Low) + std::exp(fit.High)) / (2.0L * std::exp(fit.Low))) / 4.0L));
+    EXPECT_NEAR(c.Period, std::log(2.0) / 4.0, 1e-15);
+    EXPECT_EQ(c.Phase, 0.25);
+    const TLevelMap map{TLevelMode::Cycle, 0.0L, 0.0L, c.Period, c.Offset, c.Phase};
+    // Counts 1000 and 3000 four turns apart at the same level; the phase
+    // moves every level a quarter turn.
+    const long double at1000 = LevelOf(map, 1000.0L), at3000 = LevelOf(map, 3000.0L);
+    EXPECT_NEAR(double(at1000), double(at3000), 1e-9);
+    const long double turns = std::log(2000.0L) / (long double)c.Period + 0.25L;
+    EXPECT_EQ(at1000, turns - std::floor(turns));
+    // The shallow frames' counts (1 to 100) within a turn and a half.
+    EXPECT_LT(std::log(1100.0L / 1001.0L) / c.Period, 1.5);
+    TColoring one;
+    fit.High = fit.Low;
+    FlowCycle(fit, 4.0, one);
+    EXPECT_EQ(one.Offset, double(std::exp(fit.Low)));
+    EXPECT_EQ(one.Period, TColoring{}.Period);
+    TColoring none;
+    FlowCycle(TLevelMap{TLevelMode::Fit, 0.0L, -1.0L}, 4.0, none);
+    EXPECT_EQ(none.Offset, 0.0);
+    EXPECT_EQ(none.Period, TColoring{}.Period);
+}
+
 // ln as the program computes it at run time (a constant would be folded by
 // the compiler, correctly rounded, and may differ from the library's in the
 // last bit).

@@ -76,6 +76,29 @@ TEST(FolderDefinition, ADefinitionComesBackAsTheSameText)
     EXPECT_TRUE(back.View.AutoLimit);
     EXPECT_FALSE(back.LimitFromTarget);
     EXPECT_EQ(WriteFolderDefinition(back), text);
+    // Neither the pace nor the colours' choice adds a line unless used, so
+    // that a folder begun before them keeps its text; each comes back.
+    EXPECT_EQ(text.find("\nease "), std::string::npos);
+    EXPECT_EQ(text.find("\nhold "), std::string::npos);
+    EXPECT_EQ(text.find("\ncolours "), std::string::npos);
+    EXPECT_EQ(back.Ease, TZoomEase::None);
+    EXPECT_EQ(back.HoldFrames, 0);
+    EXPECT_FALSE(back.ColoursFromTarget);
+    for (const TZoomEase ease : {TZoomEase::In, TZoomEase::Out, TZoomEase::Both}) {
+        TFolderDefinition paced = SampleZoom();
+        paced.Ease = ease;
+        paced.HoldFrames = 60;
+        paced.ColoursFromTarget = true;
+        const std::string pacedText = WriteFolderDefinition(paced);
+        EXPECT_NE(pacedText.find("\nauto-limit 2\nease "), std::string::npos) << pacedText;
+        EXPECT_NE(pacedText.find("\nhold 60\ncolours target\nview\n"), std::string::npos) << pacedText;
+        TFolderDefinition pacedBack;
+        ASSERT_TRUE(ParseFolderDefinition(pacedText, pacedBack, error)) << error;
+        EXPECT_EQ(pacedBack.Ease, ease);
+        EXPECT_EQ(pacedBack.HoldFrames, 60);
+        EXPECT_TRUE(pacedBack.ColoursFromTarget);
+        EXPECT_EQ(WriteFolderDefinition(pacedBack), pacedText);
+    }
 }
 
 // Each thing that decides a frame is a line of its own: the first that
@@ -142,6 +165,12 @@ TEST(FolderDefinition, DamagedTextIsRefusedWithItsReason)
         {"limit missing", WithLine(good, "max-iter", ""), "'max-iter' の行がありません（'auto-limit' があります）"},
         {"auto 3", WithLine(good, "auto-limit", "auto-limit 3"), "'auto-limit' の値 3 は 0 から 2 の範囲にありません"},
         {"no view", good.substr(0, good.find("view\n")), "'view' の行がありません"},
+        {"ease sideways", WithLine(good, "auto-limit", "auto-limit 2\nease sideways"),
+         "'ease' の値 'sideways' は in, out, both のどれでもありません"},
+        {"hold every frame", WithLine(good, "auto-limit", "auto-limit 2\nhold 600"),
+         "'hold' の値 600 は 1 から 598 の範囲にありません"},
+        {"colours of the source", WithLine(good, "auto-limit", "auto-limit 2\ncolours source"),
+         "'colours' の値は target のはずです"},
         {"damaged view", WithLine(good, "size", "size 0 360"),
          "定義のビューが壊れています: 'size' の値 0 は 1 から 4096 の範囲にありません"},
     };

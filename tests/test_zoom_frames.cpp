@@ -4,8 +4,10 @@
 // them. Qt-free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "DeepPoints.h"
 #include "core/ZoomMath.h"
@@ -50,6 +52,73 @@ TEST(ZoomFrames, WidthsShrinkByOneFactorAndTheEndsAreExact)
     const long double r1 = ZoomFrameWidth(3.0L, 1e-30L, 61, 11) / ZoomFrameWidth(3.0L, 1e-30L, 61, 10);
     const long double r2 = ZoomFrameWidth(3.0L, 1e-30L, 61, 51) / ZoomFrameWidth(3.0L, 1e-30L, 61, 50);
     EXPECT_NEAR(r1 / r2, 1.0L, 1e-15L);
+}
+
+// Every easing leaves the ends exact and never turns back; an eased end
+// starts (or stops) gently: its step in log width at most 0.3 of the
+// largest, the largest no more than the span allows (1 / (1 - span / 2),
+// or / (1 - span) eased at both ends, of the mean).
+TEST(ZoomFrames, EasedPacesStartAndEndGentlyAndKeepTheEndsExact)
+{
+    const struct {
+        TZoomEase ease;
+        bool gentleStart, gentleEnd;
+        long double peak;  // the largest step over the mean
+    } cases[] = {
+        {TZoomEase::None, false, false, 1.0L},
+        {TZoomEase::In, true, false, 1.0L / (1.0L - kEaseSpan / 2)},
+        {TZoomEase::Out, false, true, 1.0L / (1.0L - kEaseSpan / 2)},
+        {TZoomEase::Both, true, true, 1.0L / (1.0L - kEaseSpan)},
+    };
+    for (const auto& c : cases)
+        for (const int32_t n : {3, 10, 50, 601}) {
+            SCOPED_TRACE(int(c.ease) * 1000 + n);
+            const long double w0 = 2.7L, w = 1e-50L;
+            EXPECT_TRUE(SameBits(ZoomFrameWidth(w0, w, n, 0, c.ease), w0));
+            EXPECT_TRUE(SameBits(ZoomFrameWidth(w0, w, n, n - 1, c.ease), w));
+            std::vector<long double> steps;
+            for (int32_t k = 1; k < n; ++k)
+                steps.push_back(std::log(ZoomFrameWidth(w0, w, n, k - 1, c.ease)) -
+                                std::log(ZoomFrameWidth(w0, w, n, k, c.ease)));
+            const long double largest = *std::max_element(steps.begin(), steps.end());
+            const long double mean = (std::log(w0) - std::log(w)) / (n - 1);
+            for (const long double step : steps) EXPECT_GT(step, 0.0L);
+            if (n < 10) continue;  // too few frames to ease
+            if (c.gentleStart) EXPECT_LE(steps.front(), 0.3L * largest);
+            if (c.gentleEnd) EXPECT_LE(steps.back(), 0.3L * largest);
+            if (!c.gentleStart && !c.gentleEnd) EXPECT_NEAR(steps.front() / largest, 1.0L, 1e-12L);
+            EXPECT_LE(largest / mean, c.peak * (1.0L + 1e-9L));
+            if (n > 100) EXPECT_NEAR(largest / mean, c.peak, 0.01L);
+        }
+    // The progress is continuous where the eased spans end.
+    for (const TZoomEase ease : {TZoomEase::In, TZoomEase::Out, TZoomEase::Both})
+        for (const long double t : {kEaseSpan, 1.0L - kEaseSpan}) {
+            EXPECT_NEAR(ZoomProgress(ease, t - 1e-12L), ZoomProgress(ease, t + 1e-12L), 1e-10L);
+        }
+}
+
+// A speed in doublings a second: doublings / speed seconds of frames.
+TEST(ZoomFrames, ASpeedGivesTheFramesOfItsLength)
+{
+    EXPECT_EQ(ZoomFramesForSpeed(20.0L, 4.0L, 10), 50);
+    EXPECT_EQ(ZoomFramesForSpeed(ZoomDoublings(2.7L, 1e-50L), 3.0L, 30), 1675);  // 167.5 doublings
+    EXPECT_EQ(ZoomFramesForSpeed(0.01L, 3.0L, 30), 2);                           // never fewer than two
+    EXPECT_EQ(ZoomDoublings(1.0L, 0x1p-20L), 20.0L);
+    // The held frames are the target's.
+    TZoom zoom = SeahorseZoom(60, 1e-30L);
+    zoom.HoldFrames = 10;
+    zoom.Ease = TZoomEase::Both;
+    TSavedView target, held, before;
+    std::string error;
+    ASSERT_TRUE(ZoomFrameView(zoom, 49, target, error)) << error;
+    ASSERT_TRUE(ZoomFrameView(zoom, 59, held, error)) << error;
+    ASSERT_TRUE(ZoomFrameView(zoom, 48, before, error)) << error;
+    EXPECT_EQ(WriteSavedView(target), WriteSavedView(held));
+    EXPECT_NE(WriteSavedView(target), WriteSavedView(before));
+    EXPECT_TRUE(SameBits(ViewWidth(target.View), ViewWidth(zoom.Target.View)));
+    zoom.HoldFrames = 59;
+    EXPECT_FALSE(CheckZoom(zoom, error));
+    EXPECT_EQ(error, "ズームには止めるコマのほかに 2 コマ以上が要ります");
 }
 
 // From the home width to a typed point at 1e-30: every frame centred on the

@@ -553,3 +553,103 @@ TEST_F(ZoomRenderTest, ASequencesFramesCarryTheViewTextsOfTheDesktopsFrames)
                   SavedViewText(window->Saved(v.Threads)));
     }
 }
+
+namespace {
+// The mean difference of neighbouring pixels (each channel, across and
+// down): how busy a frame looks.
+double Roughness(const QImage& image)
+{
+    double sum = 0.0;
+    int64_t n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                if (x + dx >= image.width() || y + dy >= image.height()) continue;
+                const QRgb q = image.pixel(x + dx, y + dy);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+                n += 3;
+            }
+        }
+    return sum / double(n);
+}
+
+long double LogWidth(const QString& frame) { return std::log(ViewWidth(ReadSavedView(frame).View)); }
+}  // namespace
+
+// --speed 4 over 20 doublings at 10 frames a second: 50 frames, eased at
+// both ends (the first and last steps gentle), then --hold 1: 10 more,
+// copies of the target's frame. The colours come once from the target's
+// image and every frame carries them; a second shard takes them from the
+// first's finished frames. The lines count the shard's own frames and
+// carry hashes only when asked.
+TEST_F(ZoomRenderTest, APacedZoomEasesHoldsItsEndAndCarriesItsColours)
+{
+    const QString one = dir->filePath(QStringLiteral("one"));
+    const QStringList zoom{
+        "zoom",         "--kind",    "mandelbrot", "--centre", Centre(), "--width", "1e-30", "--from-width",
+        "1.048576e-24", "--speed",   "4",          "--fps",    "10",     "--hold",  "1",     "--size",
+        "24x16",        "--threads", "2"};
+    TRun r = Render(zoom + QStringList{"-o", one});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    ASSERT_EQ(Files(one).size(), 61);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（コマ 60/60、"))) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" 複製 ")), 10) << r.Err.toStdString();
+    EXPECT_FALSE(r.Err.contains(QStringLiteral("sha256"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("色の周期: ln(回数 + "))) << r.Err.toStdString();
+    QFile definition(QDir(one).filePath(QStringLiteral("spirelle-frames.txt")));
+    ASSERT_TRUE(definition.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(definition.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nframes 60\n")) && text.contains(QStringLiteral("\nease both\n")) &&
+                text.contains(QStringLiteral("\nhold 10\n")) && text.contains(QStringLiteral("\ncolours target\n")))
+        << text.toStdString();
+
+    auto frame = [](const QString& folder, int k) { return QDir(folder).filePath(FrameFileName(k)); };
+    std::vector<long double> steps;
+    for (int k = 1; k < 50; ++k) steps.push_back(LogWidth(frame(one, k - 1)) - LogWidth(frame(one, k)));
+    const long double largest = *std::max_element(steps.begin(), steps.end());
+    EXPECT_LE(steps.front(), 0.3L * largest);
+    EXPECT_LE(steps.back(), 0.3L * largest);
+    EXPECT_NEAR(double(LogWidth(frame(one, 0)) - LogWidth(frame(one, 49))), 20.0 * std::log(2.0), 1e-9);
+    const TSavedView target = ReadSavedView(frame(one, 49));
+    EXPECT_EQ(target.Coloring.Mode, TLevelMode::Cycle);
+    EXPECT_GT(target.Coloring.Offset, 0.0);
+    EXPECT_EQ(target.Samples, 2);  // a zoom's default
+    for (int k = 50; k < 60; ++k) {
+        EXPECT_EQ(Rgb32(frame(one, k)), Rgb32(frame(one, 49))) << k;
+        EXPECT_EQ(WriteSavedView(ReadSavedView(frame(one, k))), WriteSavedView(target)) << k;
+    }
+    for (int k : {0, 25}) {
+        EXPECT_EQ(ReadSavedView(frame(one, k)).Coloring, target.Coloring) << k;
+        EXPECT_EQ(ImageOfItsView(frame(one, k), dir->filePath(QStringLiteral("again%1.png").arg(k))),
+                  Rgb32(frame(one, k)));
+    }
+
+    // Two shards: the second finds the colours in the first's frames.
+    const QString two = dir->filePath(QStringLiteral("two"));
+    r = Render(zoom + QStringList{"--shard", "0/2", "-o", two});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（コマ 30/30、"))) << r.Err.toStdString();
+    r = Render(zoom + QStringList{"--shard", "1/2", "--verbose", "-o", two});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("（仕上がったコマ "))) << r.Err.toStdString();
+    EXPECT_FALSE(r.Err.contains(QStringLiteral("目標の画像から"))) << r.Err.toStdString();
+    EXPECT_EQ(r.Err.count(QStringLiteral(" sha256 ")), 30) << r.Err.toStdString();
+    for (int k = 0; k < 60; ++k) EXPECT_EQ(Rgb32(frame(two, k)), Rgb32(frame(one, k))) << k;
+}
+
+// From the whole set to 1e-30 in the default colours: the first frame is
+// calm, no busier than 1.5 times the last (a fixed cycle of ln(count) made
+// the shallow frames a moiré of stripes).
+TEST_F(ZoomRenderTest, AZoomsFirstFrameIsCalm)
+{
+    const QString out = dir->filePath(QStringLiteral("calm"));
+    const TRun r = Render({"zoom", "--kind", "mandelbrot", "--centre", Centre(), "--width", "1e-30", "--frames", "3",
+                           "--size", "96x54", "--threads", "2", "-o", out});
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const double first = Roughness(Rgb32(QDir(out).filePath(FrameFileName(0))));
+    const double last = Roughness(Rgb32(QDir(out).filePath(FrameFileName(2))));
+    std::printf("roughness: first frame %.2f, last %.2f\n", first, last);
+    EXPECT_GT(last, 0.0);
+    EXPECT_LE(first, 1.5 * last);
+}

@@ -125,7 +125,7 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
         dialog->edtHold->setValue(0.0);
         EXPECT_EQ(dialog->lblFrames->text(), QStringLiteral("60 コマ、2.0 秒"));
         EXPECT_EQ(dialog->lblSamples->text(), QStringLiteral("1 画素のサンプル"));
-        EXPECT_EQ(dialog->edtSamples->value(), 1);  // the window's
+        EXPECT_EQ(dialog->edtSamples->value(), 2);  // the window's 1 shimmers in a film
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
     });
     ContextMenu(w)->findChild<QAction*>(QStringLiteral("actZoomVideo"))->trigger();
@@ -151,7 +151,7 @@ TEST_F(ZoomVideoTest, TheContextMenuMakesTheRenderersZoom)
     EXPECT_EQ(QStringLiteral("ズーム動画|") + w->StatusBar1->PanelText(1), notices[0]);
 
     w->SaveImage(QStringLiteral("window.png"), true);
-    const TRun r = Render({"zoom", "window.png", "--frames", "4", "-o", "frames"});
+    const TRun r = Render({"zoom", "window.png", "--frames", "4", "--samples", "1", "-o", "frames"});
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     const TDecoded video = Decode("zoom.apng");
     ASSERT_EQ(int(video.Frames.size()), 4);
