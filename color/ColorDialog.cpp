@@ -17,7 +17,7 @@ TfrmColorDialog* frmColorDialog = nullptr;
 
 TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmColorDialog"), QStringLiteral("配色の調整"), 320, 315);
+    SetupDialog(this, QStringLiteral("frmColorDialog"), QStringLiteral("配色の調整"), 320, 343);
     auto strip = [this](const char* name, int y, std::function<TColor(long double)> colourAt) {
         auto* s = new TStripBox(QString::fromLatin1(name), this, std::move(colourAt));
         s->setGeometry(8, y, 225, 25);
@@ -43,13 +43,37 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     lblPeriod = MakeLabel(this, "lblPeriod", QStringLiteral("周期"), QPoint(176, 140));
     edtPeriod = new QDoubleSpinBox(this);
     edtPeriod->setObjectName(QStringLiteral("edtPeriod"));
-    edtPeriod->setDecimals(3);
-    edtPeriod->setRange(0.001, 1000.0);
+    edtPeriod->setDecimals(4);
+    edtPeriod->setRange(0.0001, 1000.0);
     edtPeriod->setSingleStep(0.025);
     edtPeriod->setGeometry(208, 136, 107, 22);
+    // The cycle turns ln(count + offset) round: the period is how much it
+    // grows over one turn (0.693: a turn each doubling of the count).
+    const QString cycleTip = QStringLiteral(
+        "周期: 色が 1 回りする間に ln(反復回数 + 足す数) が増える量（0.693 なら反復回数が 2 倍になるごとに 1 回り）\n"
+        "足す数: 小さな反復回数の色の変わり方を緩める（ズーム動画は目標の最も小さな反復回数）\n"
+        "位相: 色を何回り分ずらすか（0 から 1 未満）");
+    edtPeriod->setToolTip(cycleTip);
+    lblOffset = MakeLabel(this, "lblOffset", QStringLiteral("足す数"), QPoint(8, 168));
+    edtOffset = new QDoubleSpinBox(this);
+    edtOffset->setObjectName(QStringLiteral("edtOffset"));
+    edtOffset->setDecimals(1);
+    edtOffset->setRange(0.0, 1e10);
+    edtOffset->setSingleStep(100.0);
+    edtOffset->setGeometry(48, 164, 121, 22);
+    edtOffset->setToolTip(cycleTip);
+    lblPhase = MakeLabel(this, "lblPhase", QStringLiteral("位相"), QPoint(176, 168));
+    edtPhase = new QDoubleSpinBox(this);
+    edtPhase->setObjectName(QStringLiteral("edtPhase"));
+    edtPhase->setDecimals(3);
+    edtPhase->setRange(0.0, 0.999);
+    edtPhase->setSingleStep(0.05);
+    edtPhase->setWrapping(true);
+    edtPhase->setGeometry(208, 164, 107, 22);
+    edtPhase->setToolTip(cycleTip);
     chkSmooth = new QCheckBox(QStringLiteral("滑らかな反復回数"), this);
     chkSmooth->setObjectName(QStringLiteral("chkSmooth"));
-    chkSmooth->setGeometry(8, 168, 225, 22);
+    chkSmooth->setGeometry(8, 196, 225, 22);
     // Shading by the distance estimate, which the window computes with its
     // values once it is asked for.
     auto spin = [this](const char* name, double lo, double hi, double step, int decimals, const QRect& at) {
@@ -64,28 +88,41 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     };
     chkSlopes = new QCheckBox(QStringLiteral("斜面の陰影"), this);
     chkSlopes->setObjectName(QStringLiteral("chkSlopes"));
-    chkSlopes->setGeometry(8, 196, 120, 22);
-    MakeLabel(this, "lblStrength", QStringLiteral("強さ"), QPoint(176, 200));
-    edtStrength = spin("edtStrength", 0.0, 1.0, 0.05, 2, QRect(208, 196, 107, 22));
-    MakeLabel(this, "lblAngle", QStringLiteral("光の向き"), QPoint(24, 228));
-    edtAngle = spin("edtAngle", -360.0, 360.0, 15.0, 0, QRect(80, 224, 89, 22));
-    MakeLabel(this, "lblElevation", QStringLiteral("高さ"), QPoint(176, 228));
-    edtElevation = spin("edtElevation", 0.0, 90.0, 5.0, 0, QRect(208, 224, 107, 22));
+    chkSlopes->setGeometry(8, 224, 120, 22);
+    MakeLabel(this, "lblStrength", QStringLiteral("強さ"), QPoint(176, 228));
+    edtStrength = spin("edtStrength", 0.0, 1.0, 0.05, 2, QRect(208, 224, 107, 22));
+    MakeLabel(this, "lblAngle", QStringLiteral("光の向き"), QPoint(24, 256));
+    edtAngle = spin("edtAngle", -360.0, 360.0, 15.0, 0, QRect(80, 252, 89, 22));
+    MakeLabel(this, "lblElevation", QStringLiteral("高さ"), QPoint(176, 256));
+    edtElevation = spin("edtElevation", 0.0, 90.0, 5.0, 0, QRect(208, 252, 107, 22));
     chkGlow = new QCheckBox(QStringLiteral("縁の陰影"), this);
     chkGlow->setObjectName(QStringLiteral("chkGlow"));
-    chkGlow->setGeometry(8, 252, 80, 22);
-    MakeLabel(this, "lblGlowStrength", QStringLiteral("濃さ"), QPoint(90, 256));
-    edtGlowStrength = spin("edtGlowStrength", 0.0, 1.0, 0.05, 2, QRect(120, 252, 60, 22));
-    MakeLabel(this, "lblGlowWidth", QStringLiteral("幅"), QPoint(188, 256));
-    edtGlowWidth = spin("edtGlowWidth", 0.1, 1000.0, 0.5, 1, QRect(208, 252, 107, 22));
+    chkGlow->setGeometry(8, 280, 80, 22);
+    MakeLabel(this, "lblGlowStrength", QStringLiteral("濃さ"), QPoint(90, 284));
+    edtGlowStrength = spin("edtGlowStrength", 0.0, 1.0, 0.05, 2, QRect(120, 280, 60, 22));
+    MakeLabel(this, "lblGlowWidth", QStringLiteral("幅"), QPoint(188, 284));
+    edtGlowWidth = spin("edtGlowWidth", 0.1, 1000.0, 0.5, 1, QRect(208, 280, 107, 22));
     connect(cmbLevel, &QComboBox::currentIndexChanged, this, [this] { ColoringChanged(); });
-    connect(edtPeriod, &QDoubleSpinBox::valueChanged, this, [this] { ColoringChanged(); });
+    // A number is taken only when its own box changes: the boxes show it
+    // rounded, and another control's change must not round it.
+    connect(edtPeriod, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        FColoring.Period = v;
+        ColoringChanged();
+    });
+    connect(edtOffset, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        FColoring.Offset = v;
+        ColoringChanged();
+    });
+    connect(edtPhase, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        FColoring.Phase = v;
+        ColoringChanged();
+    });
     connect(chkSmooth, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
     connect(chkSlopes, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
     connect(chkGlow, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
-    BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 284);
+    BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 312);
     SetOkGlyph(BitBtn1);
-    BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 284);
+    BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 312);
     SetCancelGlyph(BitBtn2);
     BitBtn1->setDefault(true);
     connect(btnRed, &QPushButton::clicked, this, [this] { Guarded([this] { btnRedClick(); }); });
@@ -97,7 +134,9 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(btnGreen, btnBlue);
     setTabOrder(btnBlue, cmbLevel);
     setTabOrder(cmbLevel, edtPeriod);
-    setTabOrder(edtPeriod, chkSmooth);
+    setTabOrder(edtPeriod, edtOffset);
+    setTabOrder(edtOffset, edtPhase);
+    setTabOrder(edtPhase, chkSmooth);
     setTabOrder(chkSmooth, chkSlopes);
     setTabOrder(chkSlopes, edtStrength);
     setTabOrder(edtStrength, edtAngle);
@@ -138,10 +177,14 @@ int TfrmColorDialog::Execute(TColorChannel& red, TColorChannel& green, TColorCha
 void TfrmColorDialog::ShowColoring()
 {
     const QSignalBlocker a(cmbLevel), b(edtPeriod), c(chkSmooth), d(chkSlopes), e(edtStrength), f(edtAngle),
-        g(edtElevation), h(chkGlow), i(edtGlowStrength), j(edtGlowWidth);
+        g(edtElevation), h(chkGlow), i(edtGlowStrength), j(edtGlowWidth), k(edtOffset), l(edtPhase);
     cmbLevel->setCurrentIndex(int(FColoring.Mode));
     edtPeriod->setValue(FColoring.Period);
-    edtPeriod->setEnabled(FColoring.Mode == TLevelMode::Cycle);
+    edtOffset->setValue(FColoring.Offset);
+    edtPhase->setValue(FColoring.Phase);
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtPeriod), static_cast<QWidget*>(edtOffset), static_cast<QWidget*>(edtPhase)})
+        w->setEnabled(FColoring.Mode == TLevelMode::Cycle);
     chkSmooth->setChecked(FColoring.Smooth);
     const TShading& s = FColoring.Shading;
     chkSlopes->setChecked(s.Slopes);
@@ -161,9 +204,10 @@ void TfrmColorDialog::ShowColoring()
 void TfrmColorDialog::ColoringChanged()
 {
     FColoring.Mode = TLevelMode(std::clamp(cmbLevel->currentIndex(), 0, 2));
-    FColoring.Period = edtPeriod->value();
     FColoring.Smooth = chkSmooth->isChecked();
-    edtPeriod->setEnabled(FColoring.Mode == TLevelMode::Cycle);
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtPeriod), static_cast<QWidget*>(edtOffset), static_cast<QWidget*>(edtPhase)})
+        w->setEnabled(FColoring.Mode == TLevelMode::Cycle);
     TShading& s = FColoring.Shading;
     s.Slopes = chkSlopes->isChecked();
     s.Strength = edtStrength->value();

@@ -48,6 +48,10 @@ public:
     QComboBox* cmbLevel;  // 標準, 画像に合わせる, 周期: TLevelMode in order
     QLabel* lblPeriod;
     QDoubleSpinBox* edtPeriod;
+    QLabel* lblOffset;
+    QDoubleSpinBox* edtOffset;
+    QLabel* lblPhase;
+    QDoubleSpinBox* edtPhase;
     QCheckBox* chkSmooth;
     // Shading by the distance estimate (TShading).
     QCheckBox* chkSlopes;

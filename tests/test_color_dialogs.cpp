@@ -319,3 +319,49 @@ TEST_F(ColorDialogTest, SlopesComeFromTheDialogAndFollowItLive)
     EXPECT_EQ(w->Image().Coloring().Shading.Angle, 45.0);  // cancelled
     EXPECT_EQ(w->PaintBox1->Image(), lit);
 }
+
+// A zoom frame's cycle (a period of many digits, an offset, a phase) comes
+// through the dialog untouched when another control changes, though its
+// boxes show it rounded; the phase box moves the colours at once.
+TEST_F(ColorDialogTest, ACyclesNumbersSurviveTheDialogAndThePhaseTurnsTheColours)
+{
+    TfrmManderu* w = ComputedWindow(120, 2);
+    TColoring cycle = w->Image().Coloring();
+    cycle.Mode = TLevelMode::Cycle;
+    cycle.Period = 0.0327868852459016;
+    cycle.Offset = 320.25;
+    cycle.Phase = 0.375;
+    w->SetColoring(cycle);
+    ASSERT_TRUE(WaitIdle(w));
+    const QImage before = w->Image().Picture();
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [](QWidget* cd) {
+        EXPECT_EQ(Child<QDoubleSpinBox>(cd, QStringLiteral("edtOffset"))->value(), 320.3);
+        EXPECT_EQ(Child<QDoubleSpinBox>(cd, QStringLiteral("edtPhase"))->value(), 0.375);
+        EXPECT_TRUE(Child<QDoubleSpinBox>(cd, QStringLiteral("edtPhase"))->isEnabled());
+        EXPECT_TRUE(Child<QDoubleSpinBox>(cd, QStringLiteral("edtPeriod"))
+                        ->toolTip()
+                        .startsWith(QStringLiteral("周期: 色が 1 回りする間に ln(反復回数 + 足す数) が増える量")));
+        auto* smooth = Child<QCheckBox>(cd, QStringLiteral("chkSmooth"));
+        QTest::mouseClick(smooth, Qt::LeftButton, {}, QPoint(8, smooth->height() / 2));
+        QTest::mouseClick(smooth, Qt::LeftButton, {}, QPoint(8, smooth->height() / 2));
+        Click(cd, "BitBtn1");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(w->Image().Coloring(), cycle);
+    EXPECT_EQ(w->Image().Picture(), before);
+
+    WhenDialogShows(QStringLiteral("frmColorDialog"), [w, before](QWidget* cd) {
+        Child<QDoubleSpinBox>(cd, QStringLiteral("edtPhase"))->setValue(0.875);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Image().Coloring().Phase, 0.875);
+        EXPECT_EQ(w->Image().Coloring().Period, 0.0327868852459016);
+        EXPECT_NE(w->Image().Picture(), before);  // shown at once
+        Click(cd, "BitBtn1");
+    });
+    QTest::mouseClick(w->btnColoring, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(w->Image().Saved(2).Coloring.Phase, 0.875);
+}
