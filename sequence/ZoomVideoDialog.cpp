@@ -28,7 +28,7 @@ int TZoomVideoChoice::HoldFrames() const { return int(std::lround(Hold * Fps)); 
 TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples, double doublings)
     : QDialog(parent), FSide(side), FDoublings(doublings)
 {
-    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 280, 272);
+    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 320, 272);
     // The length as seconds or as a speed; editing either picks it.
     rbSeconds = new QRadioButton(QStringLiteral("長さ（秒）"), this);
     rbSeconds->setObjectName(QStringLiteral("rbSeconds"));
@@ -38,7 +38,7 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     edtSeconds->setDecimals(1);
     edtSeconds->setRange(0.1, 3600.0);
     edtSeconds->setValue(20.0);
-    edtSeconds->setGeometry(136, 16, 131, 22);
+    edtSeconds->setGeometry(136, 16, 171, 22);
     rbSpeed = new QRadioButton(QStringLiteral("速さ（2 倍/秒）"), this);
     rbSpeed->setObjectName(QStringLiteral("rbSpeed"));
     rbSpeed->setGeometry(12, 44, 120, 22);
@@ -49,7 +49,7 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     edtSpeed->setRange(0.05, 1000.0);
     edtSpeed->setSingleStep(0.5);
     edtSpeed->setValue(3.0);
-    edtSpeed->setGeometry(136, 44, 131, 22);
+    edtSpeed->setGeometry(136, 44, 171, 22);
     lblEase = MakeLabel(this, "lblEase", QStringLiteral("緩急"), QPoint(16, 76));
     cmbEase = new QComboBox(this);
     cmbEase->setObjectName(QStringLiteral("cmbEase"));
@@ -57,26 +57,26 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     cmbEase->addItems({QStringLiteral("なし（一定の速さ）"), QStringLiteral("ゆっくり始める"),
                        QStringLiteral("ゆっくり終わる"), QStringLiteral("ゆっくり始めて終わる")});
     cmbEase->setCurrentIndex(int(TZoomEase::Both));
-    cmbEase->setGeometry(136, 72, 131, 22);
+    cmbEase->setGeometry(136, 72, 171, 22);
     lblHold = MakeLabel(this, "lblHold", QStringLiteral("終わりに止める（秒）"), QPoint(16, 104));
     edtHold = new QDoubleSpinBox(this);
     edtHold->setObjectName(QStringLiteral("edtHold"));
     edtHold->setDecimals(1);
     edtHold->setRange(0.0, 600.0);
     edtHold->setValue(2.0);
-    edtHold->setGeometry(136, 100, 131, 22);
+    edtHold->setGeometry(136, 100, 171, 22);
     lblFps = MakeLabel(this, "lblFps", QStringLiteral("コマ/秒"), QPoint(16, 132));
     edtFps = new QSpinBox(this);
     edtFps->setObjectName(QStringLiteral("edtFps"));
     edtFps->setRange(1, 120);
     edtFps->setValue(30);
-    edtFps->setGeometry(136, 128, 131, 22);
+    edtFps->setGeometry(136, 128, 171, 22);
     lblSize = MakeLabel(this, "lblSize", QStringLiteral("コマの大きさ"), QPoint(16, 160));
     cmbSize = new QComboBox(this);
     cmbSize->setObjectName(QStringLiteral("cmbSize"));
     for (const auto& s : kSizes) cmbSize->addItem(QStringLiteral("%1 × %2").arg(s[0]).arg(s[1]));
     cmbSize->addItem(QStringLiteral("%1 × %1（ウインドウと同じ）").arg(side));
-    cmbSize->setGeometry(136, 156, 131, 22);
+    cmbSize->setGeometry(136, 156, 171, 22);
     lblSamples = MakeLabel(this, "lblSamples", QStringLiteral("1 画素のサンプル"), QPoint(16, 188));
     edtSamples = new QSpinBox(this);
     edtSamples->setObjectName(QStringLiteral("edtSamples"));
@@ -84,12 +84,12 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     // Single samples shimmer from frame to frame: 2 x 2 at least.
     edtSamples->setValue(std::max(samples, 2));
     edtSamples->setPrefix(QStringLiteral("N × N、N = "));
-    edtSamples->setGeometry(136, 184, 131, 22);
+    edtSamples->setGeometry(136, 184, 171, 22);
     lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 212));
-    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(192, 236, 75, 25));
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(232, 236, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(112, 236, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(152, 236, 75, 25));
     SetCancelGlyph(BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
