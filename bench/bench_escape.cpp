@@ -37,9 +37,10 @@
 #include "video/VideoEncoder.h"
 #include "widgets/Application.h"
 
-// S20 (bench_interior.cpp) and S21 (bench_distance.cpp).
+// S20 (bench_interior.cpp), S21 (bench_distance.cpp) and S22 (bench_orbit.cpp).
 void BenchInterior(bool quick);
 void BenchDistance(bool quick);
+void BenchOrbit(bool quick);
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -946,6 +947,7 @@ int main(int argc, char** argv)
     }
     if (wanted("S20")) BenchInterior(g_quick);
     if (wanted("S21")) BenchDistance(g_quick);
+    if (wanted("S22")) BenchOrbit(g_quick);
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         TApplication app(argc, argv);

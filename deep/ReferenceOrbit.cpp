@@ -22,14 +22,13 @@ struct TComplexMpfr {
     explicit TComplexMpfr(mpfr_prec_t p) : Re(p), Im(p) {}
 };
 
-void Square(TComplexMpfr& z, TMpfr& t1, TMpfr& t2)
+// (a + bi)^2 = a^2 - b^2 + 2abi, with a^2 and b^2 given (the escape test
+// of the step before squared the same a and b).
+void Square(TComplexMpfr& z, const TMpfr& re2, const TMpfr& im2)
 {
-    // (a + bi)^2 = a^2 - b^2 + 2abi
-    mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
-    mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
     mpfr_mul(z.Im.Get(), z.Re.Get(), z.Im.Get(), MPFR_RNDN);
     mpfr_mul_2ui(z.Im.Get(), z.Im.Get(), 1, MPFR_RNDN);
-    mpfr_sub(z.Re.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
+    mpfr_sub(z.Re.Get(), re2.Get(), im2.Get(), MPFR_RNDN);
 }
 
 // w <- w * z
@@ -52,6 +51,9 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     mpfr_set(z.Re.Get(), start.StartRe.Get(), MPFR_RNDN);
     mpfr_set(z.Im.Get(), start.StartIm.Get(), MPFR_RNDN);
     TMpfr t1(p), t2(p), t3(p), norm(p);
+    // Re^2 and Im^2 of z: the next square's and the escape test's.
+    mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
+    mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
     TReferenceOrbit orbit;
     const int64_t length = std::max<int64_t>(start.Steps, 0) + 1;
     orbit.Z.reserve(size_t(start.ReserveAll ? length : std::min<int64_t>(length, int64_t(1) << 20)));
@@ -76,8 +78,8 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
         mpfr_add(norm.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
         // Rarely near 2: the 80-bit look decides whether MPFR is asked.
         if (std::fabs(rounded.Re * rounded.Re + rounded.Im * rounded.Im - 4.0L) < kNearTwo) {
-            mpfr_sub_ui(t1.Get(), norm.Get(), 4, MPFR_RNDN);
-            orbit.NearTwo.emplace_back(k, t1.ToLongDouble());
+            mpfr_sub_ui(t3.Get(), norm.Get(), 4, MPFR_RNDN);
+            orbit.NearTwo.emplace_back(k, t3.ToLongDouble());
         }
         if (mpfr_cmp_ui(norm.Get(), 4) > 0) {
             orbit.Escaped = true;
