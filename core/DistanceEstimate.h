@@ -15,6 +15,31 @@
 #include "core/EscapeTime.h"
 #include "core/SmoothCount.h"
 
+// One step of z <- z^P + c with its derivative, z' <- P z^(P-1) z' + hd,
+// in doubles or in vectors of them: the same operations in the same order,
+// so the same bits either way.
+template <int Power, typename T>
+[[gnu::always_inline]] inline void DerivativeStep(T& zr, T& zi, T& dr, T& di, const T cr, const T ci, const T hd)
+{
+    T gr = T{} + double(Power), gi{};  // P z^(P-1)
+    for (int k = 1; k < Power; ++k) {
+        const T t = gr * zr - gi * zi;
+        gi = gr * zi + gi * zr;
+        gr = t;
+    }
+    const T t = gr * dr - gi * di + hd;
+    di = gr * di + gi * dr;
+    dr = t;
+    T pr = zr, pi = zi;  // z^P
+    for (int k = 1; k < Power; ++k) {
+        const T u = zr * pr - zi * pi;
+        pi = zr * pi + zi * pr;
+        pr = u;
+    }
+    zr = pr + cr;
+    zi = pi + ci;
+}
+
 // The estimate in pixels with its direction, z ln|z| / z' (its modulus
 // is the estimate; it points away from the set), from z (past radius 2) and
 // its derivative times h; c the pixel's point (Mandelbrot) or the constant
@@ -33,23 +58,7 @@ inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, lo
         double norm = zr * zr + zi * zi;
         if (!(norm > 4.0)) return TComplex{0.0L, 0.0L};
         for (int steps = 0; norm <= r2d && steps < 64; ++steps) {
-            double gr = Power, gi = 0.0;  // P z^(P-1)
-            for (int k = 1; k < Power; ++k) {
-                const double t = gr * zr - gi * zi;
-                gi = gr * zi + gi * zr;
-                gr = t;
-            }
-            const double t = gr * dr - gi * di + hd;
-            di = gr * di + gi * dr;
-            dr = t;
-            double pr = zr, pi = zi;  // z^P
-            for (int k = 1; k < Power; ++k) {
-                const double u = zr * pr - zi * pi;
-                pi = zr * pi + zi * pr;
-                pr = u;
-            }
-            zr = pr + cr;
-            zi = pi + ci;
+            DerivativeStep<Power>(zr, zi, dr, di, cr, ci, hd);
             norm = zr * zr + zi * zi;
         }
         const double length = std::hypot(dr, di);
@@ -92,23 +101,7 @@ inline bool DoubleOrbitDistance(TComplex start, TComplex c, uint32_t count, long
     double norm = 0.0;
     for (uint32_t i = 0; i <= count; ++i) {
         if (norm > 4.0) return false;
-        double gr = Power, gi = 0.0;  // P z^(P-1)
-        for (int k = 1; k < Power; ++k) {
-            const double t = gr * zr - gi * zi;
-            gi = gr * zi + gi * zr;
-            gr = t;
-        }
-        const double t = gr * dr - gi * di + hd;
-        di = gr * di + gi * dr;
-        dr = t;
-        double pr = zr, pi = zi;  // z^P
-        for (int k = 1; k < Power; ++k) {
-            const double u = zr * pr - zi * pi;
-            pi = zr * pi + zi * pr;
-            pr = u;
-        }
-        zr = pr + cr;
-        zi = pi + ci;
+        DerivativeStep<Power>(zr, zi, dr, di, cr, ci, hd);
         norm = zr * zr + zi * zi;
     }
     if (!(norm > 4.0) || !std::isfinite(dr) || !std::isfinite(di)) return false;

@@ -31,23 +31,7 @@ template <int Power>
 {
     const TPair four{4.0, 4.0};
     early |= norm > four;
-    TPair gr = TPair{} + Power, gi{};  // P z^(P-1)
-    for (int k = 1; k < Power; ++k) {
-        const TPair t = gr * zr - gi * zi;
-        gi = gr * zi + gi * zr;
-        gr = t;
-    }
-    const TPair t = gr * dr - gi * di + hq;
-    di = gr * di + gi * dr;
-    dr = t;
-    TPair pr = zr, pi = zi;  // z^P
-    for (int k = 1; k < Power; ++k) {
-        const TPair u = zr * pr - zi * pi;
-        pi = zr * pi + zi * pr;
-        pr = u;
-    }
-    zr = pr + cr;
-    zi = pi + ci;
+    DerivativeStep<Power>(zr, zi, dr, di, cr, ci, hq);
     norm = zr * zr + zi * zi;
 }
 
