@@ -90,25 +90,6 @@ inline TComplex DirectedDistance(TComplex z, TComplex derivative, TComplex c, lo
 // 1 %) while the spacing is this large.
 constexpr long double kDoubleOrbitSpacing = 0x1p-30L;
 
-// The orbit again in doubles, for a pixel whose 80-bit count (> 0) is
-// `count`: false, and nothing made, when the doubles' orbit leaves radius 2
-// at another step than the 80-bit loop's did.
-template <int Power>
-inline bool DoubleOrbitDistance(TComplex start, TComplex c, uint32_t count, long double h, bool julia, TComplex& out)
-{
-    double zr = double(start.Re), zi = double(start.Im), dr = julia ? double(h) : 0.0, di = 0.0;
-    const double cr = double(c.Re), ci = double(c.Im), hd = julia ? 0.0 : double(h);
-    double norm = 0.0;
-    for (uint32_t i = 0; i <= count; ++i) {
-        if (norm > 4.0) return false;
-        DerivativeStep<Power>(zr, zi, dr, di, cr, ci, hd);
-        norm = zr * zr + zi * zi;
-    }
-    if (!(norm > 4.0) || !std::isfinite(dr) || !std::isfinite(di)) return false;
-    out = DirectedDistance<Power>(TComplex{zr, zi}, TComplex{dr, di}, c, h, julia);
-    return true;
-}
-
 // The same for a pixel of the 80-bit loop whose count (> 0) is `count`,
 // iterated again from its start with its derivative: the steps are the
 // loop's, so z is the same.
@@ -122,15 +103,4 @@ inline TComplex EightyBitDirectedDistance(TComplex start, TComplex c, uint32_t c
         z = CAdd(PowerOf<Power>(z), c);
     }
     return DirectedDistance<Power>(z, derivative, c, h, julia);
-}
-
-// The estimate of an 80-bit pixel: its orbit again in doubles (several
-// times cheaper) where the spacing allows and the doubles' orbit escapes
-// with the loop's count, else in 80 bits.
-template <int Power>
-inline TComplex OrbitDirectedDistance(TComplex start, TComplex c, uint32_t count, long double h, bool julia)
-{
-    TComplex de;
-    if (h >= kDoubleOrbitSpacing && DoubleOrbitDistance<Power>(start, c, count, h, julia, de)) return de;
-    return EightyBitDirectedDistance<Power>(start, c, count, h, julia);
 }

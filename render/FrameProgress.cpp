@@ -11,7 +11,7 @@ QString Duration(qint64 seconds)
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
-TFrameProgress::TFrameProgress(int toCompute, int count) : FToCompute(toCompute), FCount(count) { FClock.start(); }
+TFrameProgress::TFrameProgress(int toCompute) : FToCompute(toCompute) { FClock.start(); }
 
 QString TFrameProgress::Figures(bool done) const
 {
@@ -30,9 +30,9 @@ QString TFrameProgress::Figures(bool done) const
     return text;
 }
 
-QString TFrameProgress::Label(int) const { return Figures(false); }
+QString TFrameProgress::Label() const { return Figures(false); }
 
-void TFrameProgress::Done(int k, bool computed, const QString& line)
+void TFrameProgress::Done(bool computed, const QString& line)
 {
     const qint64 now = FClock.elapsed();
     if (computed) {

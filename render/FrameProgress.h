@@ -9,21 +9,20 @@
 
 class TFrameProgress {
 public:
-    // `toCompute`: the frames this process goes through; `count`: all of them.
-    TFrameProgress(int toCompute, int count);
+    // `toCompute`: the frames this process goes through.
+    explicit TFrameProgress(int toCompute);
 
-    // The bar's label while frame k (0-based) is being computed.
-    QString Label(int k) const;
-    // Frame k was computed (or found done, when `computed` is false): its
-    // line goes out with the figures (only the bar's on a terminal).
-    void Done(int k, bool computed, const QString& line);
-    int Count() const { return FCount; }
+    // The bar's label while the next frame is being computed.
+    QString Label() const;
+    // A frame was computed (or found done, when `computed` is false): its
+    // line (which names it) goes out with the figures (only the bar's on a
+    // terminal).
+    void Done(bool computed, const QString& line);
 
 private:
     QString Figures(bool done) const;
     QElapsedTimer FClock;
     int FToCompute;
-    int FCount;
     int FComputed = 0;
     int FSkipped = 0;
     qint64 FComputeMs = 0;  // spent on the frames computed

@@ -58,7 +58,7 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
     const QList<QPair<QString, QString>> belongs{{QString::fromLatin1(kFrameDefinitionKey), digest}};
     const QDir dir(folder);
     int rendered = 0, skipped = 0;
-    TFrameProgress progress((frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount, frames);
+    TFrameProgress progress((frames - a.ShardIndex + a.ShardCount - 1) / a.ShardCount);
     // The last frame this run has finished or found, and its view.
     QString lastPath, lastView;
     for (int k = a.ShardIndex; k < frames; k += a.ShardCount) {
@@ -71,7 +71,7 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
         clock.start();
         TMemoryReservation doneMemory;
         if (const std::optional<QImage> done = FinishedFrame(path, viewText, digest, w, h, &doneMemory)) {
-            progress.Done(k, false, FrameLine(a, k, QStringLiteral("スキップ"), clock.elapsed(), *done));
+            progress.Done(false, FrameLine(a, k, QStringLiteral("スキップ"), clock.elapsed(), *done));
             ++skipped;
             lastPath = path;
             lastView = viewText;
@@ -81,16 +81,16 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
             TMemoryReservation memory;
             const std::optional<QImage> copied = FinishedFrame(path, viewText, digest, w, h, &memory);
             if (copied) {
-                progress.Done(k, true, FrameLine(a, k, QStringLiteral("複製"), clock.elapsed(), *copied));
+                progress.Done(true, FrameLine(a, k, QStringLiteral("複製"), clock.elapsed(), *copied));
                 ++rendered;
                 continue;
             }
         }
-        if (!Compute(*image, threads, progress.Label(k))) return Stopped();
+        if (!Compute(*image, threads, progress.Label())) return Stopped();
         TMemoryReservation memory;
         const QImage picture = image->Picture(&memory);
         image->SavePng(path, saved, belongs);
-        progress.Done(k, true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), picture));
+        progress.Done(true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), picture));
         ++rendered;
         lastPath = path;
         lastView = viewText;

@@ -95,11 +95,6 @@ TZoom ZoomOf(const TRenderArgs& a)
     zoom.Frames = int32_t(moving + hold);
     zoom.HoldFrames = int32_t(hold);
     zoom.Ease = a.Ease;
-    if (a.ShardCount > zoom.Frames)
-        throw EUsageError(QStringLiteral("--shard %1/%2 は 0 ≤ I < S ≤ コマ数 (%3) の「I/S」ではありません")
-                              .arg(a.ShardIndex)
-                              .arg(a.ShardCount)
-                              .arg(zoom.Frames));
     zoom.DeepMaxIter = a.MaxIter;
     CheckZoomFrames(zoom);
     return zoom;
@@ -237,7 +232,7 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
     QImage current;  // the one frame held at a time besides the encoder's
     TMemoryReservation currentMemory;
     const int moving = ZoomMovingFrames(zoom);
-    TFrameProgress progress(zoom.Frames, zoom.Frames);
+    TFrameProgress progress(zoom.Frames);
     TVideoJob job;
     job.Format = format;
     job.Width = w;
@@ -257,12 +252,12 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
             } else {
                 TSavedView saved;
                 image = FrameImage(zoom, k, orbit.Cache, saved);
-                if (!Compute(*image, threads, progress.Label(k))) throw TStopped{};
+                if (!Compute(*image, threads, progress.Label())) throw TStopped{};
             }
             current = image->Picture(&currentMemory);
             if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
         }
-        progress.Done(k, true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), current));
+        progress.Done(true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), current));
         return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
     };
     job.Progress = [&](int) { return StopSignal() == 0; };

@@ -29,6 +29,35 @@ struct TDistanceView {
     int32_t MaxIter;
 };
 
+// One 80-bit pixel's orbit again in doubles, as OrbitDistances follows
+// each of a column's pixels: false when the doubles' orbit leaves radius 2
+// at another step than the count says.
+template <int Power>
+bool DoubleOrbitDistance(TComplex start, TComplex c, uint32_t count, long double h, bool julia, TComplex& out)
+{
+    double zr = double(start.Re), zi = double(start.Im), dr = julia ? double(h) : 0.0, di = 0.0;
+    const double cr = double(c.Re), ci = double(c.Im), hd = julia ? 0.0 : double(h);
+    double norm = 0.0;
+    for (uint32_t i = 0; i <= count; ++i) {
+        if (norm > 4.0) return false;
+        DerivativeStep<Power>(zr, zi, dr, di, cr, ci, hd);
+        norm = zr * zr + zi * zi;
+    }
+    if (!(norm > 4.0) || !std::isfinite(dr) || !std::isfinite(di)) return false;
+    out = DirectedDistance<Power>(TComplex{zr, zi}, TComplex{dr, di}, c, h, julia);
+    return true;
+}
+
+// The pixel's estimate alone: in doubles where the spacing allows and they
+// escape at the loop's own step, else in 80 bits.
+template <int Power>
+TComplex OrbitDirectedDistance(TComplex start, TComplex c, uint32_t count, long double h, bool julia)
+{
+    TComplex de;
+    if (h >= kDoubleOrbitSpacing && DoubleOrbitDistance<Power>(start, c, count, h, julia, de)) return de;
+    return EightyBitDirectedDistance<Power>(start, c, count, h, julia);
+}
+
 // |z| ln|z| / |z'| / h from the direct iteration of the pixel in MPFR: z and
 // z' (by c, or by z0 for a Julia set) to the first |z| > 2, then on to the
 // smooth count's radius, as the loops do; 0 when the pixel never escapes.
