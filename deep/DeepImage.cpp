@@ -6,9 +6,9 @@
 uint64_t DeepJobBytes(int32_t maxIter, bool julia)
 {
     const uint64_t points = uint64_t(std::max<int32_t>(maxIter, 0)) + 2;
-    // The orbit, its table and its copy in doubles for the lanes (the
-    // point and the radius where a merged step may start).
-    const uint64_t perPoint = sizeof(TComplex) + 2 * sizeof(TBlaStep) + 3 * sizeof(double);
+    // The orbit with its low parts, its table and its copy in doubles for
+    // the lanes (the point and the radius where a merged step may start).
+    const uint64_t perPoint = 2 * sizeof(TComplex) + 2 * sizeof(TBlaStep) + 3 * sizeof(double);
     return (julia ? 2 : 1) * points * perPoint + (uint64_t(1) << 16);
 }
 

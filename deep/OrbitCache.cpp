@@ -17,6 +17,7 @@ TReferenceOrbit CutOrbit(const TReferenceOrbit& held, int64_t steps)
     if (held.M() <= steps) return held;  // escaped by then, or exactly as long
     TReferenceOrbit cut;
     cut.Z.assign(held.Z.begin(), held.Z.begin() + (steps + 1));
+    if (!held.Low.empty()) cut.Low.assign(held.Low.begin(), held.Low.begin() + (steps + 1));
     for (const auto& e : held.NearTwo)
         if (e.first <= steps) cut.NearTwo.push_back(e);
     cut.Escaped = false;  // an escape past the cut is not part of it

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
+struct TLongPair {
+    long double High, Low;
+};
+
 // A step costs from a fraction of a microsecond to milliseconds, by the
 // precision: the clock is read every few steps (every step where one step
 // costs far more than reading it), and the stop flag and the progress are
@@ -29,6 +34,62 @@ void Square(TComplexMpfr& z, const TMpfr& re2, const TMpfr& im2)
     mpfr_mul(z.Im.Get(), z.Re.Get(), z.Im.Get(), MPFR_RNDN);
     mpfr_mul_2ui(z.Im.Get(), z.Im.Get(), 1, MPFR_RNDN);
     mpfr_sub(z.Re.Get(), re2.Get(), im2.Get(), MPFR_RNDN);
+}
+
+// The 80-bit long double of 1.f * 2^(e - 1), `bits` = 1f (its top bit set),
+// when that is a normal number.
+bool Pack(uint64_t bits, mpfr_exp_t e, bool negative, long double& x)
+{
+    const mpfr_exp_t biased = e - 1 + 16383;
+    if (biased <= 0 || biased >= 0x7fff) return false;
+    const uint16_t top = static_cast<uint16_t>(biased | (negative ? 0x8000 : 0));
+    x = 0.0L;
+    std::memcpy(&x, &bits, 8);
+    std::memcpy(reinterpret_cast<char*>(&x) + 8, &top, 2);
+    return true;
+}
+
+// x rounded to 80 bits (as mpfr_get_ld rounds it, to nearest, ties to even)
+// and what that left out, to 64 bits: read from x's first limbs, at a few
+// operations' cost where the library's conversions and a subtraction
+// would take half a step's.
+TLongPair Split(const TMpfr& x)
+{
+    const mpfr_prec_t p = x.Precision();
+    static_assert(sizeof(mp_limb_t) == 8, "64-bit limbs");
+    if (p <= 64 || !mpfr_regular_p(x.Get())) return TLongPair{x.ToLongDouble(), 0.0L};
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x.Get()));
+    const size_t n = size_t((p + 63) / 64);
+    const mpfr_exp_t e = mpfr_get_exp(x.Get());
+    const bool negative = mpfr_signbit(x.Get()) != 0;
+    uint64_t high = limbs[n - 1];
+    const uint64_t next = limbs[n - 2];
+    bool up = (next >> 63) != 0;
+    if (up && next == (uint64_t(1) << 63)) {
+        // Half a unit exactly so far: the lower limbs decide, else the tie
+        // goes to the even neighbour.
+        bool rest = false;
+        for (size_t k = 0; k + 2 < n && !rest; ++k) rest = limbs[k] != 0;
+        up = rest || (high & 1) != 0;
+    }
+    mpfr_exp_t he = e;
+    if (up && ++high == 0) {
+        high = uint64_t(1) << 63;
+        ++he;
+    }
+    TLongPair pair;
+    if (!Pack(high, he, negative, pair.High)) return TLongPair{x.ToLongDouble(), 0.0L};
+    // What is left below the first 64 bits, then less one unit where the
+    // rounding went up (exact: the two lie within a factor of 2).
+    long double left = 0.0L;
+    if (next != 0) {
+        const int shift = __builtin_clzll(next);
+        if (!Pack(next << shift, e - 64 - shift, negative, left))
+            left = (negative ? -1.0L : 1.0L) * std::ldexp(static_cast<long double>(next), int(e - 128));
+    }
+    if (up) left -= (negative ? -1.0L : 1.0L) * std::ldexp(1.0L, int(e - 64));
+    pair.Low = left;
+    return pair;
 }
 
 // w <- w * z
@@ -56,8 +117,16 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
     mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
     TReferenceOrbit orbit;
     const int64_t length = std::max<int64_t>(start.Steps, 0) + 1;
-    orbit.Z.reserve(size_t(start.ReserveAll ? length : std::min<int64_t>(length, int64_t(1) << 20)));
-    orbit.Z.push_back(TComplex{z.Re.ToLongDouble(), z.Im.ToLongDouble()});
+    const size_t reserve = size_t(start.ReserveAll ? length : std::min<int64_t>(length, int64_t(1) << 20));
+    orbit.Z.reserve(reserve);
+    orbit.Low.reserve(reserve);
+    auto keep = [&] {
+        const TLongPair re = Split(z.Re), im = Split(z.Im);
+        orbit.Z.push_back(TComplex{re.High, im.High});
+        orbit.Low.push_back(TComplex{re.Low, im.Low});
+        return orbit.Z.back();
+    };
+    keep();
     auto next = std::chrono::steady_clock::now() + kProgressInterval;
     const int64_t clockEvery = p >= kClockEveryStepFrom ? 1 : kClockEvery;
     for (int64_t k = 1; k <= start.Steps; ++k) {
@@ -71,8 +140,7 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
         }
         mpfr_add(z.Re.Get(), z.Re.Get(), start.AddRe.Get(), MPFR_RNDN);
         mpfr_add(z.Im.Get(), z.Im.Get(), start.AddIm.Get(), MPFR_RNDN);
-        const TComplex rounded{z.Re.ToLongDouble(), z.Im.ToLongDouble()};
-        orbit.Z.push_back(rounded);
+        const TComplex rounded = keep();
         mpfr_sqr(t1.Get(), z.Re.Get(), MPFR_RNDN);
         mpfr_sqr(t2.Get(), z.Im.Get(), MPFR_RNDN);
         mpfr_add(norm.Get(), t1.Get(), t2.Get(), MPFR_RNDN);
@@ -92,7 +160,10 @@ TReferenceOrbit ComputeOrbit(const TOrbitStart& start, const std::atomic<bool>* 
         }
     }
     // An orbit that escaped early gives back what it did not use.
-    if (orbit.Z.capacity() > 2 * orbit.Z.size() + 1024) orbit.Z.shrink_to_fit();
+    if (orbit.Z.capacity() > 2 * orbit.Z.size() + 1024) {
+        orbit.Z.shrink_to_fit();
+        orbit.Low.shrink_to_fit();
+    }
     return orbit;
 }
 

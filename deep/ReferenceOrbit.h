@@ -17,6 +17,11 @@ struct TReferenceOrbit {
     // limit's last iteration: an orbit never needs more.
     std::vector<TComplex> Z;
     int64_t M() const { return int64_t(Z.size()) - 1; }
+    // What each Z_k leaves out of the orbit's own value, to 64 bits: with
+    // it a pixel's difference can be followed with twice the bits (the few
+    // pixels whose 80-bit difference lost too many). Empty for an orbit
+    // made without it.
+    std::vector<TComplex> Low;
     bool Escaped = false;
     // |Z_k|^2 - 4 from the orbit's own precision, for the k where Z_k lies
     // so close to the circle of radius 2 that 80 bits cannot tell on which

@@ -136,6 +136,76 @@ TEST(DeepNumbers, TheExtendedTypeHasSixtyFourBits)
 // Every pixel exact, with and without merged steps, at depths beyond what
 // 80-bit coordinates hold, near a Misiurewicz point, near a minibrot whose
 // reference escapes early, and where most pixels are far from the reference.
+// Each point of an orbit is its value rounded to 80 bits (as MPFR rounds
+// it) and what that left out, the two together x to 128 bits: ties, values just below a power
+// of two that round up to it, negatives and a long orbit.
+TEST(DeepNumbers, AnOrbitKeepsEachPointsLowPart)
+{
+    const mpfr_prec_t p = 300;
+    auto check = [&](const TReferenceOrbit& orbit, const TOrbitStart& start, size_t upTo) {
+        ASSERT_EQ(orbit.Low.size(), orbit.Z.size());
+        TMpfr re(p), im(p), t(p), exact(p), left(p);
+        mpfr_set(re.Get(), start.StartRe.Get(), MPFR_RNDN);
+        mpfr_set(im.Get(), start.StartIm.Get(), MPFR_RNDN);
+        for (size_t k = 0; k < std::min(upTo, orbit.Z.size()); ++k) {
+            for (int part = 0; part < 2; ++part) {
+                const TMpfr& x = part ? im : re;
+                const long double high = part ? orbit.Z[k].Im : orbit.Z[k].Re;
+                const long double low = part ? orbit.Low[k].Im : orbit.Low[k].Re;
+                ASSERT_EQ(high, x.ToLongDouble()) << k;
+                mpfr_sub(left.Get(), x.Get(), TMpfr(64, high).Get(), MPFR_RNDN);
+                const long double truth = left.ToLongDouble();
+                // Together the two hold x to 128 bits.
+                ASSERT_LE(std::fabs(low - truth), std::ldexp(std::fabs(high), -127)) << k << " " << part;
+            }
+            // The next point: z^2 + c, as the orbit steps.
+            mpfr_sqr(t.Get(), re.Get(), MPFR_RNDN);
+            mpfr_sqr(exact.Get(), im.Get(), MPFR_RNDN);
+            mpfr_mul(im.Get(), re.Get(), im.Get(), MPFR_RNDN);
+            mpfr_mul_2ui(im.Get(), im.Get(), 1, MPFR_RNDN);
+            mpfr_sub(re.Get(), t.Get(), exact.Get(), MPFR_RNDN);
+            mpfr_add(re.Get(), re.Get(), start.AddRe.Get(), MPFR_RNDN);
+            mpfr_add(im.Get(), im.Get(), start.AddIm.Get(), MPFR_RNDN);
+        }
+    };
+    // Starts that round in every way: 1 + 2^-64 (a tie, to even: down),
+    // 1 + 2^-63 + 2^-64 (a tie: up), the same with a last bit far below
+    // (not a tie), just below 2 (rounds up to 2), negative, and none.
+    const struct {
+        long double Ulps;  // 2^-64 units added to 1 (negative: below 2)
+        long double Far;   // and 2^-280 times this
+        bool Negative;
+    } starts[] = {{1, 0, false}, {3, 0, false}, {1, 1, false}, {-1, 0, false},
+                  {1, 0, true},  {3, 1, true},  {0, 0, false}};
+    for (const auto& s : starts) {
+        TOrbitStart start;
+        start.StartRe = TMpfr(p);
+        start.StartIm = TMpfr(p);
+        start.AddRe = TMpfr(p, 0.0L);
+        start.AddIm = TMpfr(p, 0.0L);
+        TMpfr part(p);
+        mpfr_set_ui(start.StartRe.Get(), s.Ulps < 0 ? 2 : 1, MPFR_RNDN);
+        mpfr_set_ld(part.Get(), std::ldexp(s.Ulps, -64), MPFR_RNDN);
+        mpfr_add(start.StartRe.Get(), start.StartRe.Get(), part.Get(), MPFR_RNDN);
+        mpfr_set_ld(part.Get(), std::ldexp(s.Far, -280), MPFR_RNDN);
+        mpfr_add(start.StartRe.Get(), start.StartRe.Get(), part.Get(), MPFR_RNDN);
+        if (s.Negative) mpfr_neg(start.StartRe.Get(), start.StartRe.Get(), MPFR_RNDN);
+        mpfr_set_ld(start.StartIm.Get(), -0.25L, MPFR_RNDN);
+        start.Steps = 0;
+        check(ComputeOrbit(start), start, 1);
+    }
+    // A long orbit inside the set, every bit of its points used.
+    TOrbitStart start;
+    start.StartRe = TMpfr(p);
+    start.StartIm = TMpfr(p);
+    start.AddRe = TMpfr(p);
+    start.AddIm = TMpfr(p);
+    ASSERT_TRUE(start.AddRe.SetDecimal("-0.1234567890123456789012345678901234567890123456789"));
+    ASSERT_TRUE(start.AddIm.SetDecimal("0.6543210987654321098765432109876543210987654321"));
+    start.Steps = 5000;
+    check(ComputeOrbit(start), start, 5001);
+}
+
 TEST(DeepNumbers, PerturbedCountsAreTheTrueCounts)
 {
     const TTruthView views[] = {
