@@ -37,10 +37,11 @@
 #include "video/VideoEncoder.h"
 #include "widgets/Application.h"
 
-// S20 (bench_interior.cpp), S21 (bench_distance.cpp) and S22 (bench_orbit.cpp).
+// S20 (bench_interior.cpp), S21 (bench_distance.cpp), S22 (bench_orbit.cpp) and S23 (bench_beyond.cpp).
 void BenchInterior(bool quick);
 void BenchDistance(bool quick);
 void BenchOrbit(bool quick);
+void BenchBeyond(bool quick);
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -855,6 +856,7 @@ int main(int argc, char** argv)
             const double prepare = std::chrono::duration<double>(Clock::now() - t0).count();
             const TViewDelta d = ViewDelta(job->Offsets);
             std::atomic<int64_t> handed{0};
+            std::vector<char> precise(size_t(side) * side, 0);
             auto image = [&](TDeepPath path, int threads, std::vector<uint32_t>& out) {
                 out.assign(size_t(side) * side, 0);
                 const auto t = Clock::now();
@@ -875,6 +877,7 @@ int main(int argc, char** argv)
                             for (int y = 0; y < side; ++y) {
                                 out[size_t(y) * side + x] = column[size_t(y)].End.Count;
                                 if (std::isinf(column[size_t(y)].State.LaneError)) handed.fetch_add(1);
+                                precise[size_t(y) * side + x] = column[size_t(y)].State.Precise ? 1 : 0;
                             }
                         }
                     });
@@ -883,9 +886,29 @@ int main(int argc, char** argv)
             };
             std::vector<uint32_t> eighty, lanes, ignored;
             const double e1 = image(TDeepPath::Extended, 1, eighty);
+            // The pixels followed again with more bits, and the time of those
+            // runs alone.
+            int64_t precisePixels = 0;
+            double preciseTime = 0.0;
+            {
+                const auto t = Clock::now();
+                int64_t passes = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        if (!precise[size_t(y) * side + x]) continue;
+                        ++precisePixels;
+                        const TComplex dc =
+                            CSub(MapPixelInt(d, job->Offsets.BottomLeft, side, side, x, y), job->ReferenceOffset);
+                        perturbation_detail::PreciseRun<2, false, false>(
+                            TJuliaOrbits{&job->Reference, nullptr, nullptr, nullptr}, dc, int64_t(limit) + 1, 0.0L,
+                            passes);
+                    }
+                preciseTime = std::chrono::duration<double>(Clock::now() - t).count();
+            }
             handed = 0;
             const double l1 = image(TDeepPath::Lanes, 1, lanes);
             const int64_t handedOver = handed.load();
+            const int64_t lanesPrecise = std::count(precise.begin(), precise.end(), 1);
             const double e2 = image(TDeepPath::Extended, 2, ignored);
             const double l2 = image(TDeepPath::Lanes, 2, ignored);
             int64_t same = 0, inside = 0;
@@ -934,6 +957,11 @@ int main(int argc, char** argv)
             std::printf("S19  %-28s where lanes and 80-bit differ, %d pixels checked: 80-bit true on %d, lanes on %d\n",
                         v.name, differ, eightyRight, lanesRight);
             std::printf(
+                "S19  %-28s followed again with more bits: 80-bit %.2f %% of the pixels (their runs %.3f s, %.2f "
+                "of the 80-bit image's time), lanes %.2f %%\n",
+                v.name, 100.0 * double(precisePixels) / double(eighty.size()), preciseTime, preciseTime / e1,
+                100.0 * double(lanesPrecise) / double(eighty.size()));
+            std::printf(
                 "S19  %-28s %dx%d limit %d (%.1f %% inside): orbit + table %.3f s; 80-bit 1 thread %.3f s, 2 threads "
                 "%.3f s; lanes 1 thread %.3f s (%.2f of 80-bit), 2 threads %.3f s (%.2f); lanes = 80-bit on %.3f %% "
                 "(%.2f %% handed to 80 bits); "
@@ -948,6 +976,7 @@ int main(int argc, char** argv)
     if (wanted("S20")) BenchInterior(g_quick);
     if (wanted("S21")) BenchDistance(g_quick);
     if (wanted("S22")) BenchOrbit(g_quick);
+    if (wanted("S23")) BenchBeyond(g_quick);
     if (wanted("S7")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         TApplication app(argc, argv);

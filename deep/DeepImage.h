@@ -90,15 +90,15 @@ inline TPerturbedEnd DeepPixelRunFromReference(const TDeepJob& job, const TCompl
         const TJuliaOrbits orbits{&job.Reference, job.Table.get(), &job.Critical, job.CriticalTable.get()};
         if (h > 0.0L) {
             switch (job.Formula.Power) {
-            case 3: return ContinuePerturbedJuliaWithDerivative<3>(orbits, last, state, h);
-            case 4: return ContinuePerturbedJuliaWithDerivative<4>(orbits, last, state, h);
-            default: return ContinuePerturbedJuliaWithDerivative<2>(orbits, last, state, h);
+            case 3: return ContinuePerturbedJuliaWithDerivative<3>(orbits, dc, last, state, h);
+            case 4: return ContinuePerturbedJuliaWithDerivative<4>(orbits, dc, last, state, h);
+            default: return ContinuePerturbedJuliaWithDerivative<2>(orbits, dc, last, state, h);
             }
         }
         switch (job.Formula.Power) {
-        case 3: return ContinuePerturbedJulia<3>(orbits, last, state);
-        case 4: return ContinuePerturbedJulia<4>(orbits, last, state);
-        default: return ContinuePerturbedJulia<2>(orbits, last, state);
+        case 3: return ContinuePerturbedJulia<3>(orbits, dc, last, state);
+        case 4: return ContinuePerturbedJulia<4>(orbits, dc, last, state);
+        default: return ContinuePerturbedJulia<2>(orbits, dc, last, state);
         }
     }
     const TBlaTable* table = job.Table.get();

@@ -74,10 +74,10 @@ TPerturbedEnd Extended(const TLaneOrbits& o, const TComplex& dc, int64_t last, T
 {
     const TJuliaOrbits orbits{o.Reference, o.Table, o.Critical, o.CriticalTable};
     if (h > 0.0L) {
-        if (o.Julia) return ContinuePerturbedJuliaWithDerivative<P>(orbits, last, s, h);
+        if (o.Julia) return ContinuePerturbedJuliaWithDerivative<P>(orbits, dc, last, s, h);
         return ContinuePerturbedWithDerivative<P>(*o.Reference, dc, last, o.Table, s, h);
     }
-    if (o.Julia) return ContinuePerturbedJulia<P>(orbits, last, s);
+    if (o.Julia) return ContinuePerturbedJulia<P>(orbits, dc, last, s);
     return ContinuePerturbed<P>(*o.Reference, dc, last, o.Table, s);
 }
 

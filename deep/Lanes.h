@@ -56,7 +56,7 @@ struct TLanePixel {
 // with: a pixel whose estimate passes it (its orbit passed near 0 so often
 // or so closely that the cancellations ate the doubles' bits) is followed
 // again in the 80-bit loop from where it started.
-inline constexpr double kLaneErrorLimit = 0x1p-28;
+inline constexpr double kLaneErrorLimit = 0x1p-31;
 
 enum class TLaneSet { Best, Base, Avx };
 

@@ -21,15 +21,12 @@
 #include "deep/DifferenceStep.h"
 #include "deep/InteriorBall.h"
 #include "deep/InteriorWatch.h"
+#include "deep/PerturbedPixel.h"
 #include "deep/PixelOrbits.h"
+#include "deep/PreciseRun.h"
 #include "deep/ReferenceOrbit.h"
 
 namespace perturbation_detail {
-// Where the 80-bit test |z|^2 > 4 may be wrong: the escape is then decided
-// from the reference's own |Z_m|^2 - 4 where it has one.
-inline constexpr long double kDoubtBelow = 4.0L - 0x1p-40L;
-inline constexpr long double kDoubtAbove = 4.0L + 0x1p-40L;
-
 // Whether z = Z_m + d has escaped, for a norm zn between kDoubtBelow and
 // kDoubtAbove. With |Z_m|^2 - 4 = E known exactly, |z|^2 - 4 =
 // E + 2 Re(conj(Z_m) d) + |d|^2 keeps every bit of a difference d far below
@@ -41,40 +38,6 @@ inline bool EscapedInDoubt(const TReferenceOrbit& ref, int64_t m, TComplex Zm, T
     return *E + 2.0L * (Zm.Re * d.Re + Zm.Im * d.Im) + Norm(d) > 0.0L;
 }
 }  // namespace perturbation_detail
-
-// Where a pixel's orbit stands: the difference d from Z_m after n steps.
-struct TPerturbedState {
-    TComplex d{0.0L, 0.0L};
-    int64_t m = 0;
-    int64_t n = 0;
-    int64_t passes = 0;
-    bool OnCritical = false;  // a Julia pixel that has gone over to V
-    // How far a pixel in lanes of doubles may be off, as a share of its
-    // difference; infinite once it has been handed to the 80-bit loop.
-    float LaneError = 0.0f;
-    // What the pixel's run knows of a cycle its orbit may be caught by.
-    TInteriorWatch Watch;
-    // The derivative of z by the pixel's parameter (a Mandelbrot set) or by
-    // its start (a Julia set) times the pixel spacing: kept by the runs that
-    // track it (the distance estimate), 0 in the others.
-    TComplex dd{0.0L, 0.0L};
-};
-
-// How a pixel's run ends: escaped, with its count and its first iterate
-// past radius 2 (what a smooth count goes on from), or still inside at the
-// limit, its state ready to go on under a higher limit and a longer
-// reference of the same point.
-struct TPerturbedEnd {
-    bool Escaped = false;
-    uint32_t Count = 0;
-    TComplex Z{0.0L, 0.0L};
-    // Not escaped, and proven never to: no higher limit changes it.
-    bool Inside = false;
-    // An escaped run that tracks it: the derivative at Z (see TPerturbedState::dd).
-    TComplex Derivative{0.0L, 0.0L};
-
-    static TPerturbedEnd ProvenInside() { return TPerturbedEnd{false, 0, TComplex{0.0L, 0.0L}, true, {}}; }
-};
 
 namespace perturbation_detail {
 enum class TStop { Limit, Escaped, Doubt, Inside };
@@ -107,6 +70,8 @@ template <int P, bool Julia, bool Derivative = false>
     TComplex d = s.d, dd = s.dd;
     int64_t m = s.m, n = s.n, passes = s.passes;
     TInteriorWatch watch = s.Watch;
+    double error = s.Error;
+    int64_t errorAt = s.ErrorAt;
     TStop stop = TStop::Limit;
     while (n < last) {
         // At the reference's end the pixel goes on from its own z. Done
@@ -114,7 +79,11 @@ template <int P, bool Julia, bool Derivative = false>
         // pixel stopped by the limit keeps its difference for a longer
         // reference to carry on with.
         if (m == M) {
-            d = CAdd(Z[m], d);
+            const TComplex sum = CAdd(Z[m], d);
+            // The sum's error is a rounding of the larger part.
+            error = RaisedError(error, n - errorAt, std::sqrt(double(std::max(Norm(Z[m]), Norm(d)) / Norm(sum))));
+            errorAt = n;
+            d = sum;
             m = 0;
             if constexpr (Julia) toCritical();
         }
@@ -145,7 +114,11 @@ template <int P, bool Julia, bool Derivative = false>
             stop = zn >= kDoubtAbove ? TStop::Escaped : TStop::Doubt;
             break;
         }
-        if (zn < Norm(d)) {
+        const long double dn = Norm(d);
+        if (zn < dn) {
+            // z is d's size or smaller: d's error grows by |d| / |z|.
+            error = RaisedError(error, n - errorAt, std::sqrt(double(dn / zn)));
+            errorAt = n;
             d = z;
             m = 0;
             if constexpr (Julia) toCritical();
@@ -163,6 +136,8 @@ template <int P, bool Julia, bool Derivative = false>
     s.passes = passes;
     s.OnCritical = onCritical;
     s.Watch = watch;
+    s.Error = error;
+    s.ErrorAt = errorAt;
     return stop;
 }
 
@@ -175,18 +150,31 @@ template <int P, bool Julia, bool Derivative>
 TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex dc, int64_t last, TPerturbedState& s,
                                             long double h)
 {
+    // With more bits from the start, where the 80-bit run lost too many.
+    auto precise = [&] {
+        s.Precise = true;
+        TPerturbedEnd end = PreciseRun<P, Julia, Derivative>(orbits, dc, last, h, s.passes);
+        s.n = last;
+        return end;
+    };
+    if (s.Precise) return precise();
     for (;;) {
         const TStop stop = RunSteps<P, Julia, Derivative>(orbits, dc, last, s, h);
-        if (stop == TStop::Limit) return TPerturbedEnd{};
         if (stop == TStop::Inside) return TPerturbedEnd::ProvenInside();
+        const bool trusted = !(EndError(s) > kExtendedErrorLimit) || !HasLowParts(orbits);
+        if (stop == TStop::Limit) return trusted ? TPerturbedEnd{} : precise();
         const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
         const TComplex Zm = ref.Z[size_t(s.m)];
         const TComplex z = CAdd(Zm, s.d);
         const long double zn = Norm(z);
-        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn))
+        if (stop == TStop::Escaped || EscapedInDoubt(ref, s.m, Zm, s.d, zn)) {
+            if (!trusted) return precise();
             return TPerturbedEnd{true, static_cast<uint32_t>(s.n - 1), z, false, s.dd};
+        }
         // In doubt and inside: the step ends as in the loop.
         if (zn < Norm(s.d)) {
+            s.Error = RaisedError(s.Error, s.n - s.ErrorAt, std::sqrt(double(Norm(s.d) / zn)));
+            s.ErrorAt = s.n;
             s.d = z;
             s.m = 0;
             if (Julia) s.OnCritical = true;
@@ -215,21 +203,21 @@ TPerturbedEnd ContinuePerturbedWithDerivative(const TReferenceOrbit& ref, TCompl
     return perturbation_detail::Continue<P, false, true>(TJuliaOrbits{&ref, bla, nullptr, nullptr}, dc, last, s, h);
 }
 
-// The same for a point of a Julia set: `s` starts with d = the point's
-// offset from the reference's start.
+// The same for a point of a Julia set at offset d0 from the reference's
+// start: a fresh `s` starts with d = d0.
 template <int P>
-TPerturbedEnd ContinuePerturbedJulia(const TJuliaOrbits& orbits, int64_t last, TPerturbedState& s)
+TPerturbedEnd ContinuePerturbedJulia(const TJuliaOrbits& orbits, TComplex d0, int64_t last, TPerturbedState& s)
 {
-    return perturbation_detail::Continue<P, true>(orbits, TComplex{0.0L, 0.0L}, last, s);
+    return perturbation_detail::Continue<P, true>(orbits, d0, last, s);
 }
 
 // The same tracking the derivative by the start, which a fresh state sets to
 // h (the start moves by h a pixel).
 template <int P>
-TPerturbedEnd ContinuePerturbedJuliaWithDerivative(const TJuliaOrbits& orbits, int64_t last, TPerturbedState& s,
-                                                   long double h)
+TPerturbedEnd ContinuePerturbedJuliaWithDerivative(const TJuliaOrbits& orbits, TComplex d0, int64_t last,
+                                                   TPerturbedState& s, long double h)
 {
-    return perturbation_detail::Continue<P, true, true>(orbits, TComplex{0.0L, 0.0L}, last, s, h);
+    return perturbation_detail::Continue<P, true, true>(orbits, d0, last, s, h);
 }
 
 // The Mandelbrot count of c = C + dc, C the reference's parameter. With a

@@ -54,6 +54,7 @@ struct TResult {
     int Wrong = 0;
     int WrongBla = 0;
     int WrongUnrebased = 0;
+    int WrongPrecise = 0;         // followed with more bits from the start
     std::set<uint32_t> Counts;    // the true counts seen
     int64_t ReferenceLength = 0;  // M: shorter than the limit when the reference escaped
 };
@@ -112,6 +113,10 @@ TResult Check(TTruthView v, bool unrebased)
             if (PerturbedMandelbrotValue<P>(ref, dc, v.MaxIter) != truthCount) ++r.Wrong;
             if (PerturbedMandelbrotValue<P>(ref, dc, v.MaxIter, &bla) != truthCount) ++r.WrongBla;
             if (unrebased && UnrebasedMandelbrotValue<P>(ref, dc, v.MaxIter) != truthCount) ++r.WrongUnrebased;
+            int64_t passes = 0;
+            const TPerturbedEnd precise = perturbation_detail::PreciseRun<P, false, false>(
+                TJuliaOrbits{&ref, nullptr, nullptr, nullptr}, dc, int64_t(v.MaxIter) + 1, 0.0L, passes);
+            if (precise.Count != truthCount) ++r.WrongPrecise;
         }
     return r;
 }
@@ -231,8 +236,10 @@ TEST(DeepNumbers, PerturbedCountsAreTheTrueCounts)
     for (const TTruthView& v : views) {
         SCOPED_TRACE(v.Name);
         const TResult r = CheckAny(v);
-        std::printf("%-64s %6d pixels, %d wrong, %d wrong with merged steps, reference length %lld\n", v.Name, r.Pixels,
-                    r.Wrong, r.WrongBla, (long long)r.ReferenceLength);
+        std::printf(
+            "%-64s %6d pixels, %d wrong, %d wrong with merged steps, %d with more bits, reference length %lld\n",
+            v.Name, r.Pixels, r.Wrong, r.WrongBla, r.WrongPrecise, (long long)r.ReferenceLength);
+        EXPECT_EQ(r.WrongPrecise, 0) << r.Pixels << " pixels";
         EXPECT_GE(r.Counts.size(), 8u) << "a view without detail shows nothing";
         if (std::string_view(v.Name).find("escaping early") != std::string_view::npos)
             EXPECT_LT(r.ReferenceLength, v.MaxIter) << "the reference was meant to escape";

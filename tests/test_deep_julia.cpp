@@ -152,7 +152,8 @@ struct TJuliaResult {
     int WrongBla = 0;
     int WrongUnrebased = 0;
     int WrongContinued = 0;
-    int Critical = 0;  // pixels that went over to the critical orbit
+    int WrongPrecise = 0;  // followed with more bits from the start
+    int Critical = 0;      // pixels that went over to the critical orbit
     std::set<uint32_t> Counts;
 };
 
@@ -239,6 +240,17 @@ TJuliaResult CheckJulia(const TJuliaCase& jc, long double width, int side, int32
             default: unrebased = UnrebasedJuliaValue<2>(plain->Reference, d0, maxIter); break;
             }
             r.WrongUnrebased += unrebased != count ? 1 : 0;
+            // With more bits from the start.
+            const TJuliaOrbits orbits{&plain->Reference, nullptr, &plain->Critical, nullptr};
+            const int64_t last = int64_t(maxIter) + 1;
+            int64_t passes = 0;
+            TPerturbedEnd precise;
+            switch (jc.Power) {
+            case 3: precise = perturbation_detail::PreciseRun<3, true, false>(orbits, d0, last, 0.0L, passes); break;
+            case 4: precise = perturbation_detail::PreciseRun<4, true, false>(orbits, d0, last, 0.0L, passes); break;
+            default: precise = perturbation_detail::PreciseRun<2, true, false>(orbits, d0, last, 0.0L, passes); break;
+            }
+            r.WrongPrecise += precise.Count != count ? 1 : 0;
         }
     return r;
 }
@@ -263,9 +275,12 @@ TEST(DeepJulia, PerturbedCountsAreTheTrueCounts)
             SCOPED_TRACE(jc.Name);
             SCOPED_TRACE(double(std::log10(d.Width)));
             const TJuliaResult r = CheckJulia(jc, d.Width, d.Side * scale, kLimit);
-            std::printf("%-40s 1e%-6.0f %5d pixels, %3zu counts, %4d on V, %d wrong, %d wrong with merged steps\n",
-                        jc.Name, double(std::log10(d.Width)), r.Pixels, r.Counts.size(), r.Critical, r.Wrong,
-                        r.WrongBla);
+            std::printf(
+                "%-40s 1e%-6.0f %5d pixels, %3zu counts, %4d on V, %d wrong, %d wrong with merged steps, %d with more "
+                "bits\n",
+                jc.Name, double(std::log10(d.Width)), r.Pixels, r.Counts.size(), r.Critical, r.Wrong, r.WrongBla,
+                r.WrongPrecise);
+            EXPECT_EQ(r.WrongPrecise, 0);
             EXPECT_GE(r.Counts.size(), 4u) << "a view without detail shows nothing";
             EXPECT_EQ(r.WrongContinued, r.Wrong) << "carrying on is starting over";
             pixels += r.Pixels;
@@ -291,6 +306,7 @@ TEST(DeepJulia, PixelsGoOnAlongTheCriticalOrbit)
     const TJuliaResult r = CheckJulia(rabbit, 1e-40L, 16, 2000, TLd{0.3L, 0.0L});
     EXPECT_EQ(r.Wrong, 0);
     EXPECT_EQ(r.WrongBla, 0);
+    EXPECT_EQ(r.WrongPrecise, 0);
     EXPECT_GT(r.Critical, r.Pixels / 4);
     EXPECT_GT(r.WrongUnrebased, r.Pixels / 20);
 }
@@ -319,6 +335,7 @@ TEST(DeepJulia, ViewsThatFoldAtTheCriticalPointAreExact)
         EXPECT_GE(r.Counts.size(), 6u) << "a view without detail shows nothing";
         EXPECT_EQ(r.Wrong, 0) << r.Pixels << " pixels";
         EXPECT_EQ(r.WrongBla, 0) << r.Pixels << " pixels";
+        EXPECT_EQ(r.WrongPrecise, 0) << r.Pixels << " pixels";
     }
 }
 
