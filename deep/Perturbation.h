@@ -161,8 +161,11 @@ TPerturbedEnd perturbation_detail::Continue(const TJuliaOrbits& orbits, TComplex
     for (;;) {
         const TStop stop = RunSteps<P, Julia, Derivative>(orbits, dc, last, s, h);
         if (stop == TStop::Inside) return TPerturbedEnd::ProvenInside();
+        // Only an escape's count is checked: a run to the limit carries on
+        // in 80 bits in the next round, and the wrong counts seen were all
+        // escapes, where the rerun costs what the 80-bit run did.
+        if (stop == TStop::Limit) return TPerturbedEnd{};
         const bool trusted = !(EndError(s) > kExtendedErrorLimit) || !HasLowParts(orbits);
-        if (stop == TStop::Limit) return trusted ? TPerturbedEnd{} : precise();
         const TReferenceOrbit& ref = s.OnCritical ? *orbits.Critical : *orbits.Reference;
         const TComplex Zm = ref.Z[size_t(s.m)];
         const TComplex z = CAdd(Zm, s.d);

@@ -37,7 +37,7 @@ struct TPerturbedState {
     bool Precise = false;
 };
 
-// The estimate above which an 80-bit run's count is not trusted and the
+// The estimate above which an 80-bit run's escape is not trusted and the
 // pixel is followed again with more bits. Of the 384 wrong counts among
 // the 320 000 pixels of two minibrot views (3e-32 and 1e-30, counts of
 // 33 000 to 98 000), the smallest estimate was 2^-36.1.

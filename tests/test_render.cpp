@@ -353,7 +353,7 @@ TEST_F(RenderTest, BadInputIsRefusedAndNothingIsWritten)
          "--max-iter 100000 は 1 から 65535 までの整数にしてください（80 ビットのビュー）"},
         {{"image", "--kind", "mandelbrot", "--centre", "-0.1,0.1", "--width", "1e-30", "--max-iter", "2000000000", "-o",
           out + ".png"},
-         "メモリが足りません。上限 2000000000 の参照軌道には 534058 MB が要ります"},
+         "メモリが足りません。上限 2000000000 の参照軌道には 595093 MB が要ります"},
         {{"image", text, "-o", out + ".png"}, "PNG"},
         {{"image", plain, "-o", out + ".png"}, "ビューの情報がありません"},
         {{"image", dir->filePath("missing.png"), "-o", out + ".png"}, "ファイルがありません"},
