@@ -96,6 +96,28 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
     return true;
 }
 
+bool DeepMovedView(const TDeepView& v, TComplex about, long double factor, TComplex shift, TDeepView& out,
+                   std::string& error)
+{
+    auto scaled = [&](TComplex o) { return TComplex{o.Re * factor, o.Im * factor}; };
+    TDeepView d;
+    d.Offsets = TView{scaled(v.Offsets.BottomLeft), scaled(v.Offsets.BottomRight), scaled(v.Offsets.TopLeft)};
+    d.MinBits = v.MinBits;
+    const long double width = ViewWidth(d.Offsets);
+    if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
+        error = "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）";
+        return false;
+    }
+    // The point at `about` stays: the centre moves by about (1 - factor).
+    const TComplex q = CAdd(TComplex{about.Re * (1.0L - factor), about.Im * (1.0L - factor)}, shift);
+    const mpfr_prec_t bits = CentrePrecision(width);
+    d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
+    d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
+    if (!CentreInRange(d, error)) return false;
+    out = std::move(d);
+    return true;
+}
+
 bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k, TDeepView& out,
                    std::string& error)
 {

@@ -69,6 +69,13 @@ TDeepView DeepFromView(const TView& view, int32_t w, int32_t h);
 bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, TDeepView& out,
                        std::string& error);
 
+// The view of `v` scaled by `factor` about the point at offset `about` from
+// its centre (factor < 1 zooms in; that point stays where it is), then moved
+// by `shift` in the plane: the offsets scale, the centre moves exactly. False
+// with a Japanese message when the width leaves the deep views' range.
+bool DeepMovedView(const TDeepView& v, TComplex about, long double factor, TComplex shift, TDeepView& out,
+                   std::string& error);
+
 // Frame k of n of a sequence from a w x h image of `v` with the selection
 // `s`: the frame's square opened as the zoom opens a selection.
 bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k, TDeepView& out,

@@ -1,7 +1,9 @@
 #include "fractal/Manderu.h"
+#include "fractal/Navigation.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -55,26 +57,49 @@ void TFractalPaintBox::SetImageSize(int w, int h)
 void TFractalPaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), FImage, event->rect());
+    // While a move's view is computed, the old picture moved with it.
+    const QImage& preview = FForm->Navigation()->Preview();
+    painter.drawImage(event->rect(), preview.isNull() ? FImage : preview, event->rect());
     FForm->DrawSelection(painter);
 }
 
 void TFractalPaintBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    TNavigation* navigation = FForm->Navigation();
+    switch (event->button()) {
+    case Qt::MiddleButton: Guarded([&] { navigation->PanStart(p); }); return;
+    case Qt::BackButton: Guarded([&] { navigation->Back(); }); return;
+    case Qt::ForwardButton: Guarded([&] { navigation->Forward(); }); return;
+    default: break;
+    }
     FForm->PaintBox1MouseDown(event->buttons(), p.x(), p.y());
 }
 
 void TFractalPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    FForm->PaintBox1MouseMove(event->buttons(), p.x(), p.y());
+    if (FForm->Navigation()->Panning()) FForm->Navigation()->PanMove(p);
+    FForm->PaintBox1MouseMove(event->buttons() & ~Qt::MiddleButton, p.x(), p.y());
 }
 
 void TFractalPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        Guarded([&] { FForm->Navigation()->PanEnd(p); });
+        return;
+    }
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) return;
     FForm->PaintBox1MouseUp(event->buttons(), p.x(), p.y());
+}
+
+void TFractalPaintBox::wheelEvent(QWheelEvent* event)
+{
+    const QPointF at = event->position();
+    const int angle = event->angleDelta().y();
+    Guarded([&] { FForm->Navigation()->Wheel(at, angle); });
+    event->accept();
 }
 
 void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
@@ -106,6 +131,16 @@ void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
     video->setObjectName(QStringLiteral("actZoomVideo"));
     video->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
     connect(video, &QAction::triggered, form, [form] { Guarded([form] { form->StartZoomVideo(); }); });
+    // The views the window has shown.
+    menu->addSeparator();
+    QAction* back = menu->addAction(QStringLiteral("戻る"));
+    back->setObjectName(QStringLiteral("actBack"));
+    back->setEnabled(form->Navigation()->CanGoBack());
+    connect(back, &QAction::triggered, form, [form] { Guarded([form] { form->Navigation()->Back(); }); });
+    QAction* forward = menu->addAction(QStringLiteral("進む"));
+    forward->setObjectName(QStringLiteral("actForward"));
+    forward->setEnabled(form->Navigation()->CanGoForward());
+    connect(forward, &QAction::triggered, form, [form] { Guarded([form] { form->Navigation()->Forward(); }); });
     menu->popup(event->globalPos());
 }
 
@@ -194,6 +229,7 @@ void TfrmManderu::Construct(QObject* source, const QString& formName)
     connect(calc, &TCalculation::finished, this, [this] { Guarded([this] { CalcThreadDone(); }); });
     connect(calc, &TCalculation::startFailed, this, [](const QString& message) { ShowError(message); });
     BuildForm();
+    FNavigation = new TNavigation(this);
     AddChildForm(this);
     ShowChildForm(this);
 
@@ -394,6 +430,12 @@ void TfrmManderu::SetDeepView(const TDeepView& view, int32_t maxIter, std::vecto
     FImage.SetDeepLimit(maxIter, std::move(rounds));
 }
 
+void TfrmManderu::SetPlainView(const TView& view)
+{
+    CheckNotCalculating();
+    FImage.SetPlainView(view);
+}
+
 const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度の限界: 一部の点は不正確です");
 
 QString TfrmManderu::DeepStatusText() const
@@ -479,6 +521,15 @@ void TfrmManderu::CalcThreadDone()
         Guarded([&] { onDone(this); });
     }
     if (FLife.ShouldCloseNow()) Close();
+    else FNavigation->CalculationEnded();
+}
+
+void TfrmManderu::keyPressEvent(QKeyEvent* event)
+{
+    bool taken = false;
+    Guarded([&] { taken = FNavigation->Key(*event); });
+    if (taken) event->accept();
+    else QWidget::keyPressEvent(event);
 }
 
 void TfrmManderu::SetOnCalcDone(TCalcDoneHandler handler, const QObject* owner)

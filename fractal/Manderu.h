@@ -30,6 +30,7 @@ class TfrmManderu;
 class TPaintThread;
 class TReferenceThread;
 class TfrmJulia;
+class TNavigation;
 
 // The image surface: shows the backing image and the selection overlay.
 class TFractalPaintBox : public QWidget {
@@ -44,6 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -88,6 +90,9 @@ public:
     QScrollArea* ScrollBox1;
     TFractalPaintBox* PaintBox1;
     TStatusBar* StatusBar1;
+
+    // The window's moves in place and the views it has shown.
+    TNavigation* Navigation() const { return FNavigation; }
 
 private:
     TFractalImage FImage;  // what the image is; the names below read it
@@ -140,6 +145,8 @@ public:
     // Makes this a deep window of the view with the limit, or the rounds
     // of limits it was computed in (guarded as the other setters).
     void SetDeepView(const TDeepView& view, int32_t maxIter, std::vector<int32_t> rounds = {});
+    // An 80-bit view, a deep window turning 80-bit again (guarded).
+    void SetPlainView(const TView& view);
     bool Deep() const { return FImage.Deep(); }
 
     long double GetValue(int32_t x, int32_t y) const;
@@ -227,6 +234,8 @@ public:
     void SetSelAngle(long double v);
     // A saved square back, with the buttons a drawn square enables.
     void RestoreSelection(const TSelection& s);
+    // No square (the view moved under it), the buttons it enables off.
+    void ForgetSelection();
     TPointL GetSelBottomLeft() const { return SelBottomLeft(Selection()); }
     TPointL GetSelBottomRight() const { return SelBottomRight(Selection()); }
     TPointL GetSelTopLeft() const { return SelTopLeft(Selection()); }
@@ -265,6 +274,7 @@ public:
 protected:
     TfrmManderu(QObject* source, const QString& formName, TViewKind kind);
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void FormCloseQuery(bool& canClose);
     void MigrateTo(TfrmJulia* julia);
     // The guard of the setters: refuses while a calculation runs.
@@ -282,6 +292,7 @@ private:
     void UpdateSelectionArea();
 
     TPaintThread* FPaintThread = nullptr;
+    TNavigation* FNavigation = nullptr;
     TReferenceThread* FReference = nullptr;  // a deep image's orbit, before its bands
     TCalcDoneHandler FOnCalcDone;
     const QObject* FOnCalcDoneOwner = nullptr;

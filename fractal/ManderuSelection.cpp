@@ -110,6 +110,17 @@ void TfrmManderu::RestoreSelection(const TSelection& s)
     btnSequence->setEnabled(true);
 }
 
+void TfrmManderu::ForgetSelection()
+{
+    SetSelX(-1.0L);
+    SetSelY(-1.0L);
+    SetSelSize(-1.0L);
+    SetSelAngle(0.0L);
+    btnKakudai->setEnabled(false);
+    btnMig->setEnabled(false);
+    btnSequence->setEnabled(false);
+}
+
 void TfrmManderu::btnKakudaiClick()
 {
     if (FSelSize <= 0.0L) return;

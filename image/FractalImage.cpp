@@ -181,6 +181,13 @@ void TFractalImage::SetDeepView(const TDeepView& view)
     SetView(view.Offsets);
 }
 
+void TFractalImage::SetPlainView(const TView& view)
+{
+    FDeep.reset();
+    FFixedMaxIter = 0;
+    SetView(view);
+}
+
 TDeepFormula TFractalImage::DeepFormula() const { return DeepFormulaOf(FKind, FJuliaC); }
 
 std::shared_ptr<const TDeepJob> TFractalImage::PrepareDeep(const std::function<bool(int64_t)>& progress) const

@@ -150,6 +150,9 @@ public:
     // The deep view the sample grid is computed for (SampleView's offsets).
     TDeepView SampleDeepView() const;
     void SetDeepView(const TDeepView& view);
+    // An 80-bit view again, with the rule's limit (a deep image zoomed out
+    // to where 80 bits suffice).
+    void SetPlainView(const TView& view);
     // A limit of the image's own instead of the rule's (0: the rule again).
     void SetFixedMaxIter(int32_t limit);
     // A deep image computed again as it was: in the rounds whose limits

@@ -32,6 +32,16 @@ struct TAnyView {
 bool ZoomedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
                 const TSelection& s, TAnyView& out, std::string& error);
 
+// The view of a w x h image moved in place: scaled by `factor` about pixel
+// position (x, y) (that point stays under it; factor < 1 zooms in), then
+// shifted by (dx, dy) pixels (the picture follows a drag). An 80-bit view
+// turns deep past the wall with the limit `maxIter`, as the zoom does; a
+// deep one turns 80-bit again where 80 bits suffice. False with a Japanese
+// message (UTF-8) when the view would leave the range views go to.
+bool MovedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
+               long double x, long double y, long double factor, long double dx, long double dy, TAnyView& out,
+               std::string& error);
+
 // Frame k of n of the sequence from that image and square, by the same rule.
 // A deep image's frames take its limit; an 80-bit image's deep frames go on
 // with the rule its 80-bit frames follow, so the limit carries on across
