@@ -1,5 +1,6 @@
 #include "fractal/Manderu.h"
 #include "fractal/Navigation.h"
+#include "image/ImageProgressText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -375,6 +376,8 @@ TfrmManderu* TfrmManderu::NewSameKind(QObject* source) { return new TfrmManderu(
 void TfrmManderu::StartCalc()
 {
     if (FImage.Running() || FReference) return;
+    if (!FClock.isValid()) FClock.start();
+    BeginImageRound(FProgress, FImage, FClock.elapsed() / 1000.0);
     // The view is final once its calculation starts.
     StatusBar1->SetPanelText(2, LocationText(), LocationTip());
     if (FImage.Deep()) {
@@ -512,8 +515,9 @@ void TfrmManderu::CalcThreadDone()
     btnSave->setEnabled(true);
     if (FImage.Deep()) {
         StatusBar1->SetPanelText(1, DeepStatusText());
-    } else if (BeyondFaithful80(FImage.View(), FCalcWidth)) {
-        StatusBar1->SetPanelText(1, StatusBar1->PanelText(1) + QStringLiteral("  ") + kUnfaithfulNotice);
+    } else {
+        // The threads' progress gives way to what the finished image is.
+        StatusBar1->SetPanelText(1, BeyondFaithful80(FImage.View(), FCalcWidth) ? kUnfaithfulNotice : QString());
     }
     if (FOnCalcDone) {
         const TCalcDoneHandler onDone = FOnCalcDone;  // the handler may clear the field
@@ -544,7 +548,13 @@ void TfrmManderu::ClearOnCalcDone(const QObject* owner)
     if (FOnCalcDone && FOnCalcDoneOwner == owner) SetOnCalcDone(nullptr);
 }
 
-void TfrmManderu::ShowThreadProgress(const QString& text) { StatusBar1->SetPanelText(1, text); }
+void TfrmManderu::ShowThreadProgress(const QString& text)
+{
+    // The whole image's figure, then the design's per-thread one.
+    const TImageProgressFigure f = FProgress.At(FImage.Calculation()->Percent() / 100.0, FClock.elapsed() / 1000.0);
+    const QString line = ImageProgressText(f) + QStringLiteral("  ") + text;
+    StatusBar1->SetPanelText(1, line, line);
+}
 
 // ---------------------------------------------------------------- closing
 

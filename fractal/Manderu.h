@@ -1,6 +1,7 @@
 #pragma once
 // The fractal window: one image, its view, values, threads and selection.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "base/Memory.h"
 #include "base/WorkerThread.h"
 #include "core/ColorChannel.h"
+#include "core/ImageProgress.h"
 #include "core/ComplexType.h"
 #include "core/Selection.h"
 #include "core/View.h"
@@ -293,6 +295,8 @@ private:
 
     TPaintThread* FPaintThread = nullptr;
     TNavigation* FNavigation = nullptr;
+    TImageProgress FProgress;  // the whole image's, over its rounds
+    QElapsedTimer FClock;
     TReferenceThread* FReference = nullptr;  // a deep image's orbit, before its bands
     TCalcDoneHandler FOnCalcDone;
     const QObject* FOnCalcDoneOwner = nullptr;

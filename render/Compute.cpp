@@ -1,6 +1,7 @@
 #include "render/Compute.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
@@ -8,6 +9,7 @@
 
 #include "image/ComputeHere.h"
 #include "image/DeepJobBudget.h"
+#include "image/ImageProgressText.h"
 #include "image/ImageSaving.h"
 #include "image/KindThreads.h"
 #include "image/ViewDepth.h"
@@ -89,26 +91,36 @@ void ApplyColoring(const TRenderArgs& a, TSavedView& view)
 }
 
 namespace {
-bool ComputeOnce(TFractalImage& image, int threads, const QString& label);
+bool ComputeOnce(TFractalImage& image, int threads, const QString& label, TImageProgress& progress,
+                 const QElapsedTimer& clock);
 }  // namespace
 
 bool Compute(TFractalImage& image, int threads, const QString& label)
 {
-    if (!ComputeOnce(image, threads, label)) return false;
+    // One figure for the whole image, over every round of its limit.
+    TImageProgress progress;
+    QElapsedTimer clock;
+    clock.start();
+    if (!ComputeOnce(image, threads, label, progress, clock)) return false;
     while (const int32_t next = image.NextAutoLimit()) {
         image.SetFixedMaxIter(next);
-        if (!ComputeOnce(image, threads, label + QStringLiteral(" 上限 %1").arg(next))) return false;
+        if (!ComputeOnce(image, threads, label + QStringLiteral(" 上限 %1").arg(next), progress, clock)) return false;
     }
     return true;
 }
 
 namespace {
-bool ComputeOnce(TFractalImage& image, int threads, const QString& label)
+bool ComputeOnce(TFractalImage& image, int threads, const QString& label, TImageProgress& progress,
+                 const QElapsedTimer& clock)
 {
+    BeginImageRound(progress, image, clock.elapsed() / 1000.0);
     TComputeHooks hooks;
     hooks.KeepGoing = [] { return StopSignal() == 0; };
     hooks.Orbit = [&](int percent) { ShowProgress(label + QStringLiteral(" 参照軌道"), percent); };
-    hooks.Bands = [&](int percent) { ShowProgress(label, percent); };
+    hooks.Bands = [&](int percent) {
+        const TImageProgressFigure f = progress.At(percent / 100.0, clock.elapsed() / 1000.0);
+        ShowProgress(label + QStringLiteral("  ") + ImageProgressText(f), f.Percent);
+    };
     return ComputeHere(image, threads, hooks);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -326,6 +327,41 @@ TEST_F(AppTest, SmoothPartsThatDoNotFitEndTheCalculationWithAMessage)
     EXPECT_FALSE(tight->Image().HasSmooth());
     EXPECT_TRUE(tight->Close());
     EXPECT_TRUE(w->Close());
+}
+
+// The status bar's figure for the whole image goes on over the rounds of a
+// limit that finds itself: it never falls, counts the rounds, and its tip
+// holds the same text; the per-thread figures follow it.
+TEST_F(AppTest, OneProgressForTheWholeImageGoesOnOverItsRounds)
+{
+    TSavedView view;
+    std::string error;
+    ASSERT_TRUE(TypedView(TViewKind::Manderu, kNucleusRe, kNucleusIm, {-0.7436L, 0.1318L}, 1e-31L, 48, view, error))
+        << error;
+    TfrmManderu* w = OpenSavedView(view);
+    QStringList seen;
+    QObject::connect(w->Calculation(), &TCalculation::progressChanged, w, [&] {
+        const QString text = w->StatusBar1->PanelText(1);
+        if (text.startsWith(QStringLiteral("参照軌道"))) return;
+        seen << text;
+        EXPECT_EQ(w->StatusBar1->PanelTip(1), text);
+    });
+    ASSERT_TRUE(WaitIdle(w));
+    ASSERT_FALSE(seen.isEmpty());
+    const QRegularExpression figure(QStringLiteral("^全体 (\\d+)%(、(\\d+) 巡目)?(、残り \\d+:\\d\\d)?  "));
+    int last = 0, rounds = 1;
+    for (const QString& text : seen) {
+        const QRegularExpressionMatch m = figure.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        const int percent = m.captured(1).toInt();
+        EXPECT_GE(percent, last) << text.toStdString();
+        last = percent;
+        if (m.hasCaptured(3)) rounds = std::max(rounds, m.captured(3).toInt());
+    }
+    EXPECT_GE(rounds, 2) << seen.join('\n').toStdString();
+    EXPECT_EQ(size_t(rounds), w->Image().Saved(1).Rounds.size());
+    EXPECT_TRUE(w->StatusBar1->PanelText(1).startsWith(QStringLiteral("上限 "))) << "the finished image says its limit";
+    w->Close();
 }
 
 // A doubled limit stopped while its reference is being computed leaves the

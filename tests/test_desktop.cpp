@@ -335,7 +335,9 @@ TEST_F(DesktopTest, TheLastStatusPanelRunsToTheBarsEnd)
     QApplication::processEvents();
     EXPECT_EQ(w->width(), width);
     EXPECT_EQ(last->geometry().right(), w->StatusBar1->width() - 1);
-    EXPECT_EQ(progress->toolTip(), text);
+    // The whole image's figure first, then the threads'.
+    EXPECT_TRUE(progress->toolTip().startsWith(QStringLiteral("全体 "))) << progress->toolTip().toStdString();
+    EXPECT_TRUE(progress->toolTip().endsWith(QStringLiteral("  ") + text)) << progress->toolTip().toStdString();
 }
 
 // Esc stops the active image's calculation and keeps the window, its values
