@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/InsidePoint.h"
 #include "deep/ReferenceOrbit.h"
 
 void BenchOrbit(bool quick)
@@ -21,24 +22,7 @@ void BenchOrbit(bool quick)
     };
     for (const auto& v : views) {
         const mpfr_prec_t p = ReferencePrecision(1.0L, v.pixel);
-        TOrbitStart start;
-        start.Power = 2;
-        start.StartRe = TMpfr(p);
-        start.StartIm = TMpfr(p);
-        start.AddRe = TMpfr(p);
-        start.AddIm = TMpfr(p);
-        // Inside the main cardioid, every bit of the point used: the orbit
-        // never escapes and its values have full mantissas.
-        gmp_randstate_t random;
-        gmp_randinit_default(random);
-        mpfr_urandomb(start.AddRe.Get(), random);
-        mpfr_urandomb(start.AddIm.Get(), random);
-        gmp_randclear(random);
-        mpfr_div_ui(start.AddRe.Get(), start.AddRe.Get(), 10, MPFR_RNDN);
-        mpfr_div_ui(start.AddIm.Get(), start.AddIm.Get(), 10, MPFR_RNDN);
-        mpfr_sub_d(start.AddRe.Get(), start.AddRe.Get(), 0.5, MPFR_RNDN);
-        mpfr_add_d(start.AddIm.Get(), start.AddIm.Get(), 0.3, MPFR_RNDN);
-        start.Steps = v.steps;
+        const TOrbitStart start = InsidePoint(p, v.steps);
         auto t = Clock::now();
         const TReferenceOrbit orbit = ComputeOrbit(start);
         const double now = std::chrono::duration<double>(Clock::now() - t).count();

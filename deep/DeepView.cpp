@@ -68,6 +68,29 @@ TDeepView DeepFromView(const TView& view, int32_t w, int32_t h)
     return d;
 }
 
+namespace {
+// The view of `offsets` about v's centre moved by q; false with a message
+// when the width leaves the deep views' range (`out` untouched).
+bool AtMovedCentre(const TDeepView& v, const TView& offsets, TComplex q, TDeepView& out, std::string& error)
+{
+    TDeepView d;
+    d.Offsets = offsets;
+    const long double width = ViewWidth(d.Offsets);
+    if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
+        error = "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）";
+        return false;
+    }
+    // One correctly rounded sum at the new view's precision: every program
+    // that makes this view gets the same centre, and writes it as it holds it.
+    const mpfr_prec_t bits = CentrePrecision(width);
+    d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
+    d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
+    if (!CentreInRange(d, error)) return false;
+    out = std::move(d);
+    return true;
+}
+}  // namespace
+
 bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, TDeepView& out,
                        std::string& error)
 {
@@ -78,44 +101,19 @@ bool DeepSelectionView(const TDeepView& v, int32_t w, int32_t h, const TSelectio
         return TComplex{(delta.dx.Re * X) / w + (delta.dy.Re * Y) / h, (delta.dx.Im * X) / w + (delta.dy.Im * Y) / h};
     };
     const TPointL bl = SelBottomLeft(s), br = SelBottomRight(s), tl = SelTopLeft(s);
-    TDeepView d;
-    d.Offsets = TView{displace(bl.X, bl.Y), displace(br.X, br.Y), displace(tl.X, tl.Y)};
-    const long double width = ViewWidth(d.Offsets);
-    if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
-        error = "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）";
-        return false;
-    }
-    const TComplex q = PixelToPlaneOf(v.Offsets, w, h, s.X, s.Y);
-    // One correctly rounded sum at the new view's precision: every program
-    // that makes this view gets the same centre, and writes it as it holds it.
-    const mpfr_prec_t bits = CentrePrecision(width);
-    d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
-    d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
-    if (!CentreInRange(d, error)) return false;
-    out = std::move(d);
-    return true;
+    return AtMovedCentre(v, TView{displace(bl.X, bl.Y), displace(br.X, br.Y), displace(tl.X, tl.Y)},
+                         PixelToPlaneOf(v.Offsets, w, h, s.X, s.Y), out, error);
 }
 
 bool DeepMovedView(const TDeepView& v, TComplex about, long double factor, TComplex shift, TDeepView& out,
                    std::string& error)
 {
     auto scaled = [&](TComplex o) { return TComplex{o.Re * factor, o.Im * factor}; };
-    TDeepView d;
-    d.Offsets = TView{scaled(v.Offsets.BottomLeft), scaled(v.Offsets.BottomRight), scaled(v.Offsets.TopLeft)};
-    d.MinBits = v.MinBits;
-    const long double width = ViewWidth(d.Offsets);
-    if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
-        error = "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）";
-        return false;
-    }
     // The point at `about` stays: the centre moves by about (1 - factor).
     const TComplex q = CAdd(TComplex{about.Re * (1.0L - factor), about.Im * (1.0L - factor)}, shift);
-    const mpfr_prec_t bits = CentrePrecision(width);
-    d.CentreRe = AtPrecision(v.CentreRe, q.Re, bits);
-    d.CentreIm = AtPrecision(v.CentreIm, q.Im, bits);
-    if (!CentreInRange(d, error)) return false;
-    out = std::move(d);
-    return true;
+    return AtMovedCentre(v,
+                         TView{scaled(v.Offsets.BottomLeft), scaled(v.Offsets.BottomRight), scaled(v.Offsets.TopLeft)},
+                         q, out, error);
 }
 
 bool DeepFrameView(const TDeepView& v, int32_t w, int32_t h, const TSelection& s, int32_t n, int32_t k, TDeepView& out,

@@ -177,21 +177,19 @@ void TNavigation::Go(TPlace place)
 
 void TNavigation::Back()
 {
-    if (!CanGoBack()) return;
-    FForward.push_back(FPending ? std::move(*FPending) : Here());
-    FPending = std::move(FBack.back());
-    FBack.pop_back();
-    if (!FPending->Picture.isNull()) FPreview = FPending->Picture;
-    FWindow->PaintBox1->update();
-    Apply();
+    if (CanGoBack()) Step(FBack, FForward);
 }
 
 void TNavigation::Forward()
 {
-    if (!CanGoForward()) return;
-    FBack.push_back(FPending ? std::move(*FPending) : Here());
-    FPending = std::move(FForward.back());
-    FForward.pop_back();
+    if (CanGoForward()) Step(FForward, FBack);
+}
+
+void TNavigation::Step(std::vector<TPlace>& from, std::vector<TPlace>& to)
+{
+    to.push_back(FPending ? std::move(*FPending) : Here());
+    FPending = std::move(from.back());
+    from.pop_back();
     if (!FPending->Picture.isNull()) FPreview = FPending->Picture;
     FWindow->PaintBox1->update();
     Apply();

@@ -76,6 +76,8 @@ private:
     const TPlace& Target() const;
     void Move(long double x, long double y, long double factor, long double dx, long double dy, const QImage& preview);
     void Go(TPlace place);
+    // To the newest place of `from`, where the window is going to `to`.
+    void Step(std::vector<TPlace>& from, std::vector<TPlace>& to);
     void Apply();
     void KeepPictures();
     // The picture shown now: the preview while there is one, else the image.
