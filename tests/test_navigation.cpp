@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "deep/DeepView.h"
+#include "fractal/Julia.h"
 #include "fractal/Navigation.h"
 #include "tests/TestSupport.h"
 
@@ -134,4 +135,27 @@ TEST_F(NavigationTest, CrossingTheWallInPlaceTurnsTheWindowDeepAndBack)
     EXPECT_NEAR(double(ViewWidth(w->View()) / before), 1.0, 1e-9);
     EXPECT_LE(Distance(PointAt(w, 30, 40), point), before / 100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A Julia window zooms in place as the Mandelbrot windows do, keeping its
+// kind and its constant, and comes back exactly.
+TEST_F(NavigationTest, AJuliaWindowKeepsItsConstantInPlace)
+{
+    auto* julia = new TfrmJulia(nullptr);
+    julia->SetJuliaC(MakeComplex(-0.12L, 0.75L));
+    TfrmManderu* w = Computed(julia, 100);
+    const TView first = w->View();
+    const std::vector<uint32_t> firstValues = WindowValues(w);
+    const TComplex point = PointAt(w, 20, 70);
+    Turn(w, QPoint(20, 70), 120);
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(typeid(*w), typeid(TfrmJulia));
+    EXPECT_EQ(w->Image().JuliaC().Re, -0.12L);
+    EXPECT_EQ(w->Image().JuliaC().Im, 0.75L);
+    EXPECT_NEAR(double(ViewWidth(w->View()) / ViewWidth(first)), 0.5, 1e-12);
+    EXPECT_LE(Distance(PointAt(w, 20, 70), point), ViewWidth(w->View()) / 100);
+    EXPECT_NE(WindowValues(w), firstValues);
+    QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(WindowValues(w), firstValues);
 }
