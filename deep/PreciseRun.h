@@ -65,8 +65,7 @@ std::optional<TPerturbedEnd> PreciseRunIn(const TJuliaOrbits& orbits, TComplex d
     auto point = [&](int64_t k) { return ToPair<T>(ref->Z[size_t(k)], ref->Low[size_t(k)]); };
     TComplexPair<T> d = ToPair<T>(Julia ? dc : TComplex{0.0L, 0.0L});
     const TComplexPair<T> c = ToPair<T>(dc);
-    if constexpr (std::numeric_limits<T>::digits != 64)
-        if (!(std::fabs(dc.Re) + std::fabs(dc.Im) >= kPairSmallest)) return std::nullopt;
+    if (TooSmall(c)) return std::nullopt;
     TComplex dd{Julia ? h : 0.0L, 0.0L};
     int64_t m = 0, n = 0;
     TComplexPair<T> Zm = point(0);  // Z_m as a pair, kept from the step before
@@ -97,7 +96,7 @@ std::optional<TPerturbedEnd> PreciseRunIn(const TJuliaOrbits& orbits, TComplex d
         // The tests from the leading parts, the escape in doubt to the
         // pair's bits.
         const T zn = z.Re.Hi * z.Re.Hi + z.Im.Hi * z.Im.Hi;
-        if (zn > T(4) - T(0x1p-40) && (zn >= T(4) + T(0x1p-40) || PairAboveFour(CNorm(z))))
+        if (zn > T(kDoubtBelow) && (zn >= T(kDoubtAbove) || PairAboveFour(CNorm(z))))
             return TPerturbedEnd{true, static_cast<uint32_t>(n - 1), Rounded(z), false, dd};
         if (zn < d.Re.Hi * d.Re.Hi + d.Im.Hi * d.Im.Hi) {
             d = z;

@@ -39,7 +39,7 @@ bool TNavigation::Free() const
     return !FWindow->FeedsSequence() && !FWindow->TaskRunning() && FWindow->PaintEnabled() && !FWindow->CloseWhenIdle();
 }
 
-TNavigation::TPlace TNavigation::Here() const
+TNavigation::TPlace TNavigation::Here(bool picture) const
 {
     const TFractalImage& image = FWindow->Image();
     TPlace place;
@@ -52,18 +52,28 @@ TNavigation::TPlace TNavigation::Here() const
     }
     place.Coloring = image.Coloring();
     // Only a finished picture is the view's own.
-    if (!FWindow->Calculating() && FPreview.isNull()) place.Picture = FWindow->PaintBox1->Image().copy();
+    if (picture && !FWindow->Calculating() && FPreview.isNull()) place.Picture = FWindow->PaintBox1->Image().copy();
     return place;
 }
 
-const TNavigation::TPlace& TNavigation::Target() const
+QImage TNavigation::Shown() const { return FPreview.isNull() ? FWindow->PaintBox1->Image() : FPreview; }
+
+QImage TNavigation::Moved(const QImage& picture, const QTransform& move) const
 {
-    if (FPending) return *FPending;
-    FHere = Here();
-    return FHere;
+    QImage moved(picture.size(), QImage::Format_RGB32);
+    moved.fill(FWindow->PaintBox1->palette().color(QPalette::Window));
+    QPainter painter(&moved);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(move);
+    painter.drawImage(0, 0, picture);
+    return moved;
 }
 
-QImage TNavigation::Shown() const { return FPreview.isNull() ? FWindow->PaintBox1->Image() : FPreview; }
+void TNavigation::DropPreviewIfIdle()
+{
+    if (!FPending && !FWindow->Calculating()) FPreview = QImage();
+    FWindow->PaintBox1->update();
+}
 
 void TNavigation::Wheel(QPointF at, int angle)
 {
@@ -82,18 +92,10 @@ void TNavigation::ZoomAbout(QPointF at, long double factor)
 {
     if (!Free()) return;
     // The old picture, scaled about the point as the view is.
-    const QImage old = Shown();
-    QImage preview(old.size(), QImage::Format_RGB32);
-    preview.fill(FWindow->PaintBox1->palette().color(QPalette::Window));
-    {
-        QPainter painter(&preview);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(at);
-        painter.scale(double(1.0L / factor), double(1.0L / factor));
-        painter.translate(-at);
-        painter.drawImage(0, 0, old);
-    }
-    Move(at.x(), at.y(), factor, 0.0L, 0.0L, preview);
+    const double scale = double(1.0L / factor);
+    const QTransform about = QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(scale, scale) *
+                             QTransform::fromTranslate(at.x(), at.y());
+    Move(at.x(), at.y(), factor, 0.0L, 0.0L, Moved(Shown(), about));
 }
 
 void TNavigation::ZoomAboutCentre(long double factor)
@@ -112,10 +114,8 @@ void TNavigation::PanStart(QPoint at)
 void TNavigation::PanMove(QPoint at)
 {
     if (!FPanning) return;
-    QImage preview(FPanPicture.size(), QImage::Format_RGB32);
-    preview.fill(FWindow->PaintBox1->palette().color(QPalette::Window));
-    QPainter(&preview).drawImage(at - FPanFrom, FPanPicture);
-    FPreview = preview;
+    const QPoint d = at - FPanFrom;
+    FPreview = Moved(FPanPicture, QTransform::fromTranslate(d.x(), d.y()));
     FWindow->PaintBox1->update();
 }
 
@@ -126,8 +126,7 @@ void TNavigation::PanEnd(QPoint at)
     const QPoint d = at - FPanFrom;
     if (d.isNull()) {
         // Nothing moved: the picture the window had.
-        if (!FPending && !FWindow->Calculating()) FPreview = QImage();
-        FWindow->PaintBox1->update();
+        DropPreviewIfIdle();
         return;
     }
     PanMove(at);
@@ -137,17 +136,17 @@ void TNavigation::PanEnd(QPoint at)
 void TNavigation::Move(long double x, long double y, long double factor, long double dx, long double dy,
                        const QImage& preview)
 {
-    const TPlace& from = Target();
+    // From where the window is going; its picture is not needed here.
+    const TPlace from = FPending ? *FPending : Here(false);
     const TFractalImage& image = FWindow->Image();
-    // A deeper view starts with this one's limit, as the zoom's window does.
-    const int32_t limit = FPending || !image.Deep() ? from.View.MaxIter : image.LimitForDeeper();
+    // A deeper view starts with this one's limit, as the zoom's window does
+    // (a move still waiting has its own).
+    const int32_t limit = FPending && from.View.Deep ? from.View.MaxIter : image.LimitForDeeper();
     TAnyView out;
     std::string error;
-    if (!MovedView(image.Kind(), from.View.View, from.View.Deep ? &from.View.DeepView : nullptr,
-                   from.View.Deep ? limit : image.LimitForDeeper(), FWindow->FCalcWidth, FWindow->FCalcHeight, x, y,
-                   factor, dx, dy, out, error)) {
-        if (!FPending && !FWindow->Calculating()) FPreview = QImage();
-        FWindow->PaintBox1->update();
+    if (!MovedView(image.Kind(), from.View.View, from.View.Deep ? &from.View.DeepView : nullptr, limit,
+                   FWindow->FCalcWidth, FWindow->FCalcHeight, x, y, factor, dx, dy, out, error)) {
+        DropPreviewIfIdle();
         throw EFractalError(QString::fromStdString(error));
     }
     TPlace next;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QTransform>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -71,9 +72,8 @@ private:
     };
     // Whether the window may move now (not feeding a sequence, no task).
     bool Free() const;
-    TPlace Here() const;
-    // Where the window is going: the move waiting, else where it is.
-    const TPlace& Target() const;
+    // Where the window is, with its picture when asked and finished.
+    TPlace Here(bool picture = true) const;
     void Move(long double x, long double y, long double factor, long double dx, long double dy, const QImage& preview);
     void Go(TPlace place);
     // To the newest place of `from`, where the window is going to `to`.
@@ -82,11 +82,14 @@ private:
     void KeepPictures();
     // The picture shown now: the preview while there is one, else the image.
     QImage Shown() const;
+    // A picture moved as the view moves, the window's colour where it left.
+    QImage Moved(const QImage& picture, const QTransform& move) const;
+    // Back to the image's own picture, unless a move is still to show.
+    void DropPreviewIfIdle();
 
     TfrmManderu* FWindow;
     std::vector<TPlace> FBack, FForward;
     std::optional<TPlace> FPending;
-    mutable TPlace FHere;
     QImage FPreview;
     int FWheel = 0;
     bool FPanning = false;
