@@ -25,7 +25,9 @@ suite() {
   done
   [ "${1:-}" = "--" ] && shift
   echo "== tests in $dir"
-  (cd "$dir" && env QT_QPA_PLATFORM=offscreen "${vars[@]}" ctest --output-on-failure -j2 "$@")
+  # The tests read the program's own (Japanese) texts whatever the machine's
+  # locale; those that test the English translation choose it themselves.
+  (cd "$dir" && env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LC_MESSAGES= LANG=C.UTF-8 "${vars[@]}" ctest --output-on-failure -j2 "$@")
 }
 
 tools/setup.sh

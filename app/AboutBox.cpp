@@ -8,6 +8,7 @@
 #include "app/ProgramPicture.h"
 #include "widgets/Application.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 TfrmAboutBox* frmAboutBox = nullptr;
 
@@ -15,7 +16,7 @@ QImage MakeProgramIcon() { return MakeProgramPicture(64, 63, kSeahorseView); }
 
 TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmAboutBox"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 298, 170);
+    SetupDialog(this, QStringLiteral("frmAboutBox"), Tr("AboutBox", "ﾊﾞｰｼﾞｮﾝ情報"), 298, 170);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 8, 281, 121);
@@ -44,7 +45,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent)
     Version->setFont(FormFont(16, true));
     Version->setStyleSheet(QStringLiteral("color: black;"));
 
-    Comments = new QLabel(QStringLiteral("練002"), Panel1);
+    Comments = new QLabel(Tr("AboutBox", "練002"), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setGeometry(8, 96, 81, 17);
     Comments->setWordWrap(true);

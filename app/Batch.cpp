@@ -11,6 +11,7 @@
 #include "sequence/SequenceProgress.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 void TfrmMain::btnSpecialClick()
 {
@@ -41,7 +42,7 @@ void TfrmMain::StartNextSequence()
         try {
             sheet = TfrmSequenceProgress::PrepareSheet(w, FPicCnt);
         } catch (const EFractalError& e) {
-            ShowError(QStringLiteral("%1 の連続拡大を飛ばします: %2").arg(w->FBaseName, e.Message()));
+            ShowError(Tr("Batch", "%1 の連続拡大を飛ばします: %2").arg(w->FBaseName, e.Message()));
             continue;
         }
         auto* sequence = new TfrmSequenceProgress();
@@ -55,8 +56,8 @@ void TfrmMain::StartNextSequence()
     // The batch has ended: where every sheet went, in one box.
     if (FBatchWritten.isEmpty()) return;
     const QStringList files = std::exchange(FBatchWritten, {});
-    ShowInformation(QStringLiteral("連続拡大のシートを %1 枚保存しました。\n\n").arg(files.size()) + ListForBox(files),
-                    QStringLiteral("連続拡大"));
+    ShowInformation(Tr("Batch", "連続拡大のシートを %1 枚保存しました。\n\n").arg(files.size()) + ListForBox(files),
+                    Tr("Batch", "連続拡大"));
 }
 
 void TfrmMain::BatchSequenceDone(TfrmSequenceProgress* sender)

@@ -8,6 +8,7 @@
 
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 ERefusedEntry::ERefusedEntry(QLineEdit* field, const QString& message) : EFractalError(message), FField(field) {}
 
@@ -17,10 +18,10 @@ int32_t WholeEntry(QLineEdit* edit, const QString& name, int32_t max)
     try {
         value = StrToInt(edit->text());
     } catch (const EFractalError& e) {
-        throw ERefusedEntry(edit, name + QStringLiteral("：") + e.Message());
+        throw ERefusedEntry(edit, name + Tr("DialogEntry", "：") + e.Message());
     }
     if (value < 1 || value > max)
-        throw ERefusedEntry(edit, QStringLiteral("%1は 1 から %2 までの整数で指定してください（%3 は扱えません）")
+        throw ERefusedEntry(edit, Tr("DialogEntry", "%1は 1 から %2 までの整数で指定してください（%3 は扱えません）")
                                       .arg(name)
                                       .arg(max)
                                       .arg(value));

@@ -15,6 +15,7 @@
 #include "image/KindThreads.h"
 #include "image/TypedView.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 TfrmGoTo* frmGoTo = nullptr;
 
@@ -25,15 +26,15 @@ std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit
 {
     const QString text = edit->text().trimmed();
     if (text.size() > qsizetype(kMaxCentreText))
-        throw ERefusedEntry(edit, QStringLiteral("%1は %2 文字までにしてください").arg(name).arg(kMaxCentreText));
+        throw ERefusedEntry(edit, Tr("GoTo", "%1は %2 文字までにしてください").arg(name).arg(kMaxCentreText));
     const std::string digits = text.toStdString();
     // Decimal text beyond the 80-bit range ("1e-5000") is out of range, not bad text.
     const bool parsed = ParseDecimal(digits, value);
     if (!IsDecimalText(digits) || (parsed && positive && !(value > 0.0L)) || (!parsed && positive && digits[0] == '-'))
-        throw ERefusedEntry(edit, QStringLiteral("%1：'%2' は%3有限の十進数ではありません")
-                                      .arg(name, text.left(40), positive ? QStringLiteral("正の") : QString()));
+        throw ERefusedEntry(edit, Tr("GoTo", "%1：'%2' は%3有限の十進数ではありません")
+                                      .arg(name, text.left(40), positive ? Tr("GoTo", "正の") : QString()));
     if (!parsed || !(std::fabs(value) <= limit) || (positive && value < kDeepMinWidth))
-        throw ERefusedEntry(edit, QStringLiteral("%1は %2 から %3 までの数で指定してください（%4 は扱えません）")
+        throw ERefusedEntry(edit, Tr("GoTo", "%1は %2 から %3 までの数で指定してください（%4 は扱えません）")
                                       .arg(name, positive ? QStringLiteral("1e-4900") : QStringLiteral("-1000000"),
                                            QStringLiteral("1000000"), text.left(40)));
     return digits;
@@ -42,12 +43,12 @@ std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit
 
 TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmGoTo"), QStringLiteral("座標へ移動"), 531, 426);
-    const TKindButtons kinds = MakeKindButtons(
-        this, 177,
-        {QStringLiteral("マンデルブロー集合"), QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"),
-         QStringLiteral("マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）"), QStringLiteral("ジュリア集合"),
-         QStringLiteral("ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"), QStringLiteral("ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）")});
+    SetupDialog(this, QStringLiteral("frmGoTo"), Tr("GoTo", "座標へ移動"), 531, 426);
+    const TKindButtons kinds =
+        MakeKindButtons(this, 177,
+                        {Tr("GoTo", "マンデルブロー集合"), Tr("GoTo", "マンデルブロー集合（Ｚ←Ｚ＾３＋Ｃ）"),
+                         Tr("GoTo", "マンデルブロー集合（Ｚ←Ｚ＾４＋Ｃ）"), Tr("GoTo", "ジュリア集合"),
+                         Tr("GoTo", "ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）"), Tr("GoTo", "ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）")});
     GroupBox1 = kinds.Group;
     RadioButton1 = kinds.Buttons[0];
     RadioButton2 = kinds.Buttons[1];
@@ -64,15 +65,15 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
         edit->setGeometry(130, y, w, 20);
         return edit;
     };
-    edtRe = field("Label1", "edtRe", QStringLiteral("中心の実部"), 208, 385, QStringLiteral("-0.85"));
-    edtIm = field("Label2", "edtIm", QStringLiteral("中心の虚部"), 232, 385, QStringLiteral("0"));
-    edtJuliaRe = field("Label6", "edtJuliaRe", QStringLiteral("定数の実部"), 256, 385, QStringLiteral("0"));
-    edtJuliaIm = field("Label7", "edtJuliaIm", QStringLiteral("定数の虚部"), 280, 385, QStringLiteral("0"));
-    edtSpan = field("Label3", "edtSpan", QStringLiteral("表示の幅"), 304, 121, QStringLiteral("2.7"));
-    edtWidth = field("Label4", "edtWidth", QStringLiteral("画像の幅"), 328, 121, QStringLiteral("200"));
-    edtThread = field("Label5", "edtThread", QStringLiteral("スレッド数"), 352, 121, QStringLiteral("1"));
+    edtRe = field("Label1", "edtRe", Tr("GoTo", "中心の実部"), 208, 385, QStringLiteral("-0.85"));
+    edtIm = field("Label2", "edtIm", Tr("GoTo", "中心の虚部"), 232, 385, QStringLiteral("0"));
+    edtJuliaRe = field("Label6", "edtJuliaRe", Tr("GoTo", "定数の実部"), 256, 385, QStringLiteral("0"));
+    edtJuliaIm = field("Label7", "edtJuliaIm", Tr("GoTo", "定数の虚部"), 280, 385, QStringLiteral("0"));
+    edtSpan = field("Label3", "edtSpan", Tr("GoTo", "表示の幅"), 304, 121, QStringLiteral("2.7"));
+    edtWidth = field("Label4", "edtWidth", Tr("GoTo", "画像の幅"), 328, 121, QStringLiteral("200"));
+    edtThread = field("Label5", "edtThread", Tr("GoTo", "スレッド数"), 352, 121, QStringLiteral("1"));
     // Beside the image's width: n x n samples a pixel.
-    MakeLabel(this, "Label8", QStringLiteral("1 画素のサンプル（N × N）"), QPoint(290, 331));
+    MakeLabel(this, "Label8", Tr("GoTo", "1 画素のサンプル（N × N）"), QPoint(290, 331));
     edtSamples = new QLineEdit(QStringLiteral("1"), this);
     edtSamples->setObjectName(QStringLiteral("edtSamples"));
     edtSamples->setGeometry(455, 328, 60, 20);
@@ -85,7 +86,7 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent)
     for (QRadioButton* r : kinds.Buttons) connect(r, &QRadioButton::toggled, this, constantFor);
     constantFor();
 
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(360, 392, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", Tr("GoTo", "ｷｬﾝｾﾙ"), QRect(360, 392, 75, 25));
     SetCancelGlyph(BitBtn2);
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(448, 392, 75, 25));
     SetOkGlyph(BitBtn1);
@@ -135,17 +136,17 @@ TfrmManderu* TfrmGoTo::BitBtn1Click()
 {
     // Every text is checked before a window exists.
     long double re = 0.0L, im = 0.0L, span = 0.0L;
-    const std::string reText = DecimalEntry(edtRe, QStringLiteral("中心の実部"), kMaxCoordinate, false, re);
-    const std::string imText = DecimalEntry(edtIm, QStringLiteral("中心の虚部"), kMaxCoordinate, false, im);
-    DecimalEntry(edtSpan, QStringLiteral("表示の幅"), kMaxSpan, true, span);
-    const int32_t size = WholeEntry(edtWidth, QStringLiteral("画像の幅"), TfrmCalcSpec::kMaxWidth);
-    const int32_t samples = WholeEntry(edtSamples, QStringLiteral("1 画素のサンプル"), kMaxSamples);
-    const int32_t threads = WholeEntry(edtThread, QStringLiteral("スレッド数"), TfrmCalcSpec::kMaxThreads);
+    const std::string reText = DecimalEntry(edtRe, Tr("GoTo", "中心の実部"), kMaxCoordinate, false, re);
+    const std::string imText = DecimalEntry(edtIm, Tr("GoTo", "中心の虚部"), kMaxCoordinate, false, im);
+    DecimalEntry(edtSpan, Tr("GoTo", "表示の幅"), kMaxSpan, true, span);
+    const int32_t size = WholeEntry(edtWidth, Tr("GoTo", "画像の幅"), TfrmCalcSpec::kMaxWidth);
+    const int32_t samples = WholeEntry(edtSamples, Tr("GoTo", "1 画素のサンプル"), kMaxSamples);
+    const int32_t threads = WholeEntry(edtThread, Tr("GoTo", "スレッド数"), TfrmCalcSpec::kMaxThreads);
     const TViewKind kind = CheckedKind();
     TComplex constant{0.0L, 0.0L};
     if (IsJuliaKind(kind)) {
-        DecimalEntry(edtJuliaRe, QStringLiteral("定数の実部"), kMaxCoordinate, false, constant.Re);
-        DecimalEntry(edtJuliaIm, QStringLiteral("定数の虚部"), kMaxCoordinate, false, constant.Im);
+        DecimalEntry(edtJuliaRe, Tr("GoTo", "定数の実部"), kMaxCoordinate, false, constant.Re);
+        DecimalEntry(edtJuliaIm, Tr("GoTo", "定数の虚部"), kMaxCoordinate, false, constant.Im);
     }
     TSavedView view;
     std::string error;

@@ -22,6 +22,7 @@
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
 #include "widgets/OutermostLoop.h"
+#include "base/Translation.h"
 
 TfrmMain* frmMain = nullptr;
 
@@ -56,9 +57,9 @@ TfrmMain::TfrmMain()
         ToolBar1->addWidget(b);
         return b;
     };
-    btnNew = button("btnNew", QStringLiteral("新規"));
-    btnSpecial = button("btnSpecial", QStringLiteral("連続拡大"));
-    btnAni = button("btnAni", QStringLiteral("連続再生"));
+    btnNew = button("btnNew", Tr("Main", "新規"));
+    btnSpecial = button("btnSpecial", Tr("Main", "連続拡大"));
+    btnAni = button("btnAni", Tr("Main", "連続再生"));
     btnAbout = button("btnAbout", QStringLiteral("about"));
     setTabOrder(btnNew, btnSpecial);
     setTabOrder(btnSpecial, btnAbout);
@@ -187,9 +188,9 @@ void TfrmMain::AskQuit()
         return;
     }
     const int answer = AskQuestion(
-        this, QStringLiteral("QuitBox"), QStringLiteral("終了"),
-        QStringLiteral("次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") + ListForBox(unsaved),
-        {QStringLiteral("終了"), QStringLiteral("キャンセル")});
+        this, QStringLiteral("QuitBox"), Tr("Main", "終了"),
+        Tr("Main", "次の画像とシートはまだ保存されていません。終了すると失われます。\n\n") + ListForBox(unsaved),
+        {Tr("Main", "終了"), Tr("Main", "キャンセル")});
     if (!alive || answer != 0) return;
     FQuitConfirmed = true;
     close();

@@ -11,6 +11,7 @@
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 namespace {
 QStringList LocalPngFiles(const QMimeData* mime)
@@ -28,8 +29,8 @@ void TfrmMain::OpenViewClick()
 {
     const QPointer<TfrmMain> alive(this);
     const std::optional<TChosenFile> chosen =
-        RunFileDialog(this, QStringLiteral("OpenViewDialog"), QStringLiteral("ビューを開く"),
-                      {{QStringLiteral("PNG 画像 (*.png)"), QStringLiteral("png"), 0}}, QString(), TFileAccess::Open);
+        RunFileDialog(this, QStringLiteral("OpenViewDialog"), Tr("OpenView", "ビューを開く"),
+                      {{Tr("OpenView", "PNG 画像 (*.png)"), QStringLiteral("png"), 0}}, QString(), TFileAccess::Open);
     if (!alive || !chosen) return;
     OpenViewFiles({chosen->FileName});
 }
@@ -44,7 +45,7 @@ void TfrmMain::OpenViewFiles(const QStringList& fileNames)
             failures << error;
     if (failures.size() == 1) ShowError(failures.constFirst());
     else if (!failures.isEmpty())
-        ShowError(QStringLiteral("%1 個のファイルを開けませんでした:\n\n").arg(failures.size()) +
+        ShowError(Tr("OpenView", "%1 個のファイルを開けませんでした:\n\n").arg(failures.size()) +
                   failures.join(QLatin1Char('\n')));
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "fractal/Manderu.h"
+#include "base/Translation.h"
 
 void CascadeKeepingSizes(QMdiArea* area)
 {
@@ -44,11 +45,11 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
     menu->setObjectName(QStringLiteral("WindowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QMdiArea> host(area);
-    QAction* tile = menu->addAction(QStringLiteral("並べて表示"), area, [host] {
+    QAction* tile = menu->addAction(Tr("WindowMenu", "並べて表示"), area, [host] {
         if (host) host->tileSubWindows();
     });
     tile->setObjectName(QStringLiteral("mnuTile"));
-    QAction* cascade = menu->addAction(QStringLiteral("重ねて表示"), area, [host] {
+    QAction* cascade = menu->addAction(Tr("WindowMenu", "重ねて表示"), area, [host] {
         if (host) CascadeKeepingSizes(host);
     });
     cascade->setObjectName(QStringLiteral("mnuCascade"));
@@ -66,8 +67,8 @@ QMenu* MakeWindowMenu(QMdiArea* area, QWidget* parent)
         if (auto* image = dynamic_cast<TfrmManderu*>(sub->widget())) {
             const QString constant = image->JuliaConstantText();
             caption += constant.isEmpty()
-                           ? QStringLiteral("  (倍率 %1)").arg(image->MagnificationText())
-                           : QStringLiteral("  (倍率 %1  定数 %2)").arg(image->MagnificationText(), constant);
+                           ? Tr("WindowMenu", "  (倍率 %1)").arg(image->MagnificationText())
+                           : Tr("WindowMenu", "  (倍率 %1  定数 %2)").arg(image->MagnificationText(), constant);
         }
         const QPointer<QMdiSubWindow> target(sub);
         QAction* item = menu->addAction(caption, area, [host, target] {

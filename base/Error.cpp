@@ -1,4 +1,5 @@
 #include "base/Error.h"
+#include "base/Translation.h"
 
 bool TryStrToInt(const QString& text, int32_t& value)
 {
@@ -26,6 +27,6 @@ bool TryStrToInt(const QString& text, int32_t& value)
 int32_t StrToInt(const QString& text)
 {
     int32_t v = 0;
-    if (!TryStrToInt(text, v)) throw EFractalError(QStringLiteral("'%1' は整数ではありません").arg(text));
+    if (!TryStrToInt(text, v)) throw EFractalError(Tr("Error", "'%1' は整数ではありません").arg(text));
     return v;
 }

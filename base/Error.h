@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include "base/Translation.h"
 
 class EFractalError : public std::exception {
 public:
@@ -35,7 +36,7 @@ QString ErrorOf(F&& work)
     } catch (const EFractalError& e) {
         return e.Message();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません");
+        return Tr("Error", "メモリが足りません");
     }
     return QString();
 }

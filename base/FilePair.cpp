@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/Error.h"
+#include "base/Translation.h"
 
 namespace {
 QByteArray Encoded(const QString& name) { return QFile::encodeName(name); }
@@ -43,14 +44,14 @@ void ReplaceTogether(const QList<QPair<QString, QString>>& files)
             if (link(Encoded(target).constData(), Encoded(step.Old).constData()) != 0) {
                 const QString reason = Reason();
                 undo();
-                throw EFractalError(QStringLiteral("'%1' を置き換えられません: %2").arg(target, reason));
+                throw EFractalError(Tr("FilePair", "'%1' を置き換えられません: %2").arg(target, reason));
             }
         }
         if (std::rename(Encoded(temporary).constData(), Encoded(target).constData()) != 0) {
             const QString reason = Reason();
             if (!step.Old.isEmpty()) std::remove(Encoded(step.Old).constData());
             undo();
-            throw EFractalError(QStringLiteral("'%1' を置き換えられません: %2").arg(target, reason));
+            throw EFractalError(Tr("FilePair", "'%1' を置き換えられません: %2").arg(target, reason));
         }
         done.push_back(step);
     }

@@ -9,6 +9,7 @@
 #include "base/Bmp.h"
 #include "base/Error.h"
 #include "base/PngText.h"
+#include "base/Translation.h"
 
 void SaveBitmap(const QImage& source, const QString& fileName)
 {
@@ -16,7 +17,7 @@ void SaveBitmap(const QImage& source, const QString& fileName)
                              ? source
                              : source.convertToFormat(QImage::Format_RGB32);
     QSaveFile file(fileName);
-    const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
+    const QString failed = Tr("ImageFile", "ファイル '%1' を保存できませんでした").arg(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
     const bool written = WriteBmp24(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
                                     size_t(image.bytesPerLine() / 4), [&file](const void* data, size_t n) {
@@ -33,7 +34,7 @@ void SaveBitmap(const QImage& source, const QString& fileName)
 void SavePng(const QImage& image, const QString& fileName, const QList<QPair<QString, QString>>& texts)
 {
     QSaveFile file(fileName);
-    const QString failed = QStringLiteral("ファイル '%1' を保存できませんでした").arg(fileName);
+    const QString failed = Tr("ImageFile", "ファイル '%1' を保存できませんでした").arg(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw EFractalError(failed + QStringLiteral("\n") + file.errorString());
     // Set on the image rather than the writer, whose texts lose their line
     // breaks; on a second image over the same pixels, since setText() on a
@@ -79,11 +80,11 @@ public:
     TFileBytes(const QString& fileName, const QString& prefix) : FFile(fileName)
     {
         const QFileInfo info(fileName);
-        if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
-        if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
+        if (!info.exists()) throw EFractalError(prefix + Tr("ImageFile", "ファイルがありません"));
+        if (!info.isFile()) throw EFractalError(prefix + Tr("ImageFile", "ファイルではありません"));
         if (!FFile.open(QIODevice::ReadOnly)) throw EFractalError(prefix + FFile.errorString());
         const qint64 size = FFile.size();
-        if (size <= 0) throw EFractalError(prefix + QStringLiteral("空のファイルです"));
+        if (size <= 0) throw EFractalError(prefix + Tr("ImageFile", "空のファイルです"));
         FData = FFile.map(0, size);
         FSize = size_t(size);
         if (!FData) {  // not mappable (a pipe, say): read it instead, as far as it goes
@@ -112,9 +113,9 @@ bool LooksLikePng(const QString& fileName)
 QImage AllocateImage(int width, int height, TMemoryReservation* memory)
 {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
-        throw EFractalError(QStringLiteral("%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
+        throw EFractalError(Tr("ImageFile", "%1 × %2 ピクセルの画像は扱えません").arg(width).arg(height));
     const QString noMemory =
-        QStringLiteral("メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
+        Tr("ImageFile", "メモリが足りません。%1 × %2 ピクセルの画像を確保できません").arg(width).arg(height);
     std::optional<TMemoryReservation> share = ImageShare(uint64_t(width), uint64_t(height), memory);
     if (!share) throw EFractalError(noMemory);
     QImage image(width, height, QImage::Format_RGB32);
@@ -126,23 +127,23 @@ QImage AllocateImage(int width, int height, TMemoryReservation* memory)
 
 QImage LoadBitmap(const QString& fileName, TMemoryReservation* memory)
 {
-    const QString prefix = QStringLiteral("'%1' はビットマップとして読み込めません: ").arg(fileName);
+    const QString prefix = Tr("ImageFile", "'%1' はビットマップとして読み込めません: ").arg(fileName);
     const TFileBytes bytes(fileName, prefix);
     const uchar* data = bytes.Data();
     TBmpInfo bmp;
     switch (ParseBmp(data, bytes.Size(), bmp)) {
     case TBmpStatus::Ok: break;
-    case TBmpStatus::NotBmp: throw EFractalError(prefix + QStringLiteral("BMP 形式ではありません"));
-    case TBmpStatus::Unsupported: throw EFractalError(prefix + QStringLiteral("対応していない BMP 形式です"));
-    case TBmpStatus::BadHeader: throw EFractalError(prefix + QStringLiteral("ヘッダーが壊れています"));
-    case TBmpStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));
-    case TBmpStatus::TooLarge: throw EFractalError(prefix + QStringLiteral("画像が大きすぎます"));
+    case TBmpStatus::NotBmp: throw EFractalError(prefix + Tr("ImageFile", "BMP 形式ではありません"));
+    case TBmpStatus::Unsupported: throw EFractalError(prefix + Tr("ImageFile", "対応していない BMP 形式です"));
+    case TBmpStatus::BadHeader: throw EFractalError(prefix + Tr("ImageFile", "ヘッダーが壊れています"));
+    case TBmpStatus::Truncated: throw EFractalError(prefix + Tr("ImageFile", "ファイルが途中で切れています"));
+    case TBmpStatus::TooLarge: throw EFractalError(prefix + Tr("ImageFile", "画像が大きすぎます"));
     }
     QImage image;
     std::optional<TMemoryReservation> share = ImageShare(uint64_t(bmp.Width), uint64_t(bmp.Height), memory);
     if (share) image = QImage(bmp.Width, bmp.Height, QImage::Format_RGB32);
     if (image.isNull())
-        throw EFractalError(prefix + QStringLiteral("メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
+        throw EFractalError(prefix + Tr("ImageFile", "メモリが足りません (%1 × %2)").arg(bmp.Width).arg(bmp.Height));
     DecodeBmp(data, bmp, reinterpret_cast<uint32_t*>(image.bits()), size_t(image.bytesPerLine() / 4));
     if (memory) *memory = std::move(*share);
     return image;
@@ -156,23 +157,23 @@ QString ReadPngText(const QString& fileName, const QString& key, const QString& 
     std::string text;
     switch (ReadPngText(bytes.Data(), bytes.Size(), key.toStdString(), header, text)) {
     case TPngTextStatus::Ok: break;
-    case TPngTextStatus::NotPng: throw EFractalError(prefix + QStringLiteral("PNG 形式ではありません"));
-    case TPngTextStatus::Truncated: throw EFractalError(prefix + QStringLiteral("ファイルが途中で切れています"));
-    case TPngTextStatus::Broken: throw EFractalError(prefix + QStringLiteral("ファイルが壊れています"));
+    case TPngTextStatus::NotPng: throw EFractalError(prefix + Tr("ImageFile", "PNG 形式ではありません"));
+    case TPngTextStatus::Truncated: throw EFractalError(prefix + Tr("ImageFile", "ファイルが途中で切れています"));
+    case TPngTextStatus::Broken: throw EFractalError(prefix + Tr("ImageFile", "ファイルが壊れています"));
     }
     return QString::fromStdString(text);
 }
 
 QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemoryReservation* memory)
 {
-    const QString prefix = QStringLiteral("'%1' は PNG 画像として読み込めません: ").arg(fileName);
+    const QString prefix = Tr("ImageFile", "'%1' は PNG 画像として読み込めません: ").arg(fileName);
     QFileInfo info(fileName);
-    if (!info.exists()) throw EFractalError(prefix + QStringLiteral("ファイルがありません"));
-    if (!info.isFile()) throw EFractalError(prefix + QStringLiteral("ファイルではありません"));
-    if (!LooksLikePng(fileName)) throw EFractalError(prefix + QStringLiteral("PNG 形式ではありません"));
+    if (!info.exists()) throw EFractalError(prefix + Tr("ImageFile", "ファイルがありません"));
+    if (!info.isFile()) throw EFractalError(prefix + Tr("ImageFile", "ファイルではありません"));
+    if (!LooksLikePng(fileName)) throw EFractalError(prefix + Tr("ImageFile", "PNG 形式ではありません"));
     QImageReader reader(fileName, "png");
     const QSize size = reader.size();
-    if (!size.isValid()) throw EFractalError(prefix + QStringLiteral("ヘッダーが壊れています"));
+    if (!size.isValid()) throw EFractalError(prefix + Tr("ImageFile", "ヘッダーが壊れています"));
     // Charged as allocated: the image as the reader decodes it (8 bytes a
     // pixel for 16 bits a channel), and the copy it is then turned into.
     const QImage::Format decoded = reader.imageFormat();
@@ -181,11 +182,11 @@ QImage LoadPng(const QString& fileName, const QString& key, QString& text, TMemo
     std::optional<TMemoryReservation> share = ImageShare(peak, memory);
     if (!share)
         throw EFractalError(prefix +
-                            QStringLiteral("メモリが足りません (%1 × %2)").arg(size.width()).arg(size.height()));
+                            Tr("ImageFile", "メモリが足りません (%1 × %2)").arg(size.width()).arg(size.height()));
     // The budget above is the limit; the reader's own default is far lower.
     reader.setAllocationLimit(0);
     QImage image = reader.read();
-    if (image.isNull()) throw EFractalError(prefix + QStringLiteral("ファイルが壊れているか途中で切れています"));
+    if (image.isNull()) throw EFractalError(prefix + Tr("ImageFile", "ファイルが壊れているか途中で切れています"));
     // The image's own text keeps its line breaks; the reader's would not.
     const QString found = image.text(key);
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);

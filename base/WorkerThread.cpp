@@ -1,4 +1,5 @@
 #include "base/WorkerThread.h"
+#include "base/Translation.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,7 +49,7 @@ void TWorkerThread::run()
     try {
         Execute();
     } catch (const std::bad_alloc&) {
-        FFailure = QStringLiteral("メモリが足りません");
+        FFailure = Tr("WorkerThread", "メモリが足りません");
     } catch (const std::exception& e) {
         FFailure = QString::fromUtf8(e.what());
     }

@@ -12,12 +12,13 @@
 #include "color/UniColorDialog.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 TfrmColorDialog* frmColorDialog = nullptr;
 
 TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmColorDialog"), QStringLiteral("配色の調整"), 320, 343);
+    SetupDialog(this, QStringLiteral("frmColorDialog"), Tr("ColorDialog", "配色の調整"), 320, 343);
     auto strip = [this](const char* name, int y, std::function<TColor(long double)> colourAt) {
         auto* s = new TStripBox(QString::fromLatin1(name), this, std::move(colourAt));
         s->setGeometry(8, y, 225, 25);
@@ -32,15 +33,15 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     auto button = [this](const char* name, const QString& caption, int x, int y) {
         return MakeButton(this, name, caption, QRect(x, y, 75, 25));
     };
-    btnRed = button("btnRed", QStringLiteral("赤"), 240, 8);
-    btnGreen = button("btnGreen", QStringLiteral("緑"), 240, 40);
-    btnBlue = button("btnBlue", QStringLiteral("青"), 240, 72);
-    lblLevel = MakeLabel(this, "lblLevel", QStringLiteral("段階"), QPoint(8, 140));
+    btnRed = button("btnRed", Tr("ColorDialog", "赤"), 240, 8);
+    btnGreen = button("btnGreen", Tr("ColorDialog", "緑"), 240, 40);
+    btnBlue = button("btnBlue", Tr("ColorDialog", "青"), 240, 72);
+    lblLevel = MakeLabel(this, "lblLevel", Tr("ColorDialog", "段階"), QPoint(8, 140));
     cmbLevel = new QComboBox(this);
     cmbLevel->setObjectName(QStringLiteral("cmbLevel"));
-    cmbLevel->addItems({QStringLiteral("標準"), QStringLiteral("画像に合わせる"), QStringLiteral("周期")});
+    cmbLevel->addItems({Tr("ColorDialog", "標準"), Tr("ColorDialog", "画像に合わせる"), Tr("ColorDialog", "周期")});
     cmbLevel->setGeometry(48, 136, 121, 22);
-    lblPeriod = MakeLabel(this, "lblPeriod", QStringLiteral("周期"), QPoint(176, 140));
+    lblPeriod = MakeLabel(this, "lblPeriod", Tr("ColorDialog", "周期"), QPoint(176, 140));
     edtPeriod = new QDoubleSpinBox(this);
     edtPeriod->setObjectName(QStringLiteral("edtPeriod"));
     edtPeriod->setDecimals(4);
@@ -49,12 +50,13 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     edtPeriod->setGeometry(208, 136, 107, 22);
     // The cycle turns ln(count + offset) round: the period is how much it
     // grows over one turn (0.693: a turn each doubling of the count).
-    const QString cycleTip = QStringLiteral(
+    const QString cycleTip = Tr(
+        "ColorDialog",
         "周期: 色が 1 回りする間に ln(反復回数 + 足す数) が増える量（0.693 なら反復回数が 2 倍になるごとに 1 回り）\n"
         "足す数: 小さな反復回数の色の変わり方を緩める（ズーム動画は目標の最も小さな反復回数）\n"
         "位相: 色を何回り分ずらすか（0 から 1 未満）");
     edtPeriod->setToolTip(cycleTip);
-    lblOffset = MakeLabel(this, "lblOffset", QStringLiteral("足す数"), QPoint(8, 168));
+    lblOffset = MakeLabel(this, "lblOffset", Tr("ColorDialog", "足す数"), QPoint(8, 168));
     edtOffset = new QDoubleSpinBox(this);
     edtOffset->setObjectName(QStringLiteral("edtOffset"));
     edtOffset->setDecimals(1);
@@ -62,7 +64,7 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     edtOffset->setSingleStep(100.0);
     edtOffset->setGeometry(48, 164, 121, 22);
     edtOffset->setToolTip(cycleTip);
-    lblPhase = MakeLabel(this, "lblPhase", QStringLiteral("位相"), QPoint(176, 168));
+    lblPhase = MakeLabel(this, "lblPhase", Tr("ColorDialog", "位相"), QPoint(176, 168));
     edtPhase = new QDoubleSpinBox(this);
     edtPhase->setObjectName(QStringLiteral("edtPhase"));
     edtPhase->setDecimals(3);
@@ -71,7 +73,7 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     edtPhase->setWrapping(true);
     edtPhase->setGeometry(208, 164, 107, 22);
     edtPhase->setToolTip(cycleTip);
-    chkSmooth = new QCheckBox(QStringLiteral("滑らかな反復回数"), this);
+    chkSmooth = new QCheckBox(Tr("ColorDialog", "滑らかな反復回数"), this);
     chkSmooth->setObjectName(QStringLiteral("chkSmooth"));
     chkSmooth->setGeometry(8, 196, 225, 22);
     // Shading by the distance estimate, which the window computes with its
@@ -86,21 +88,21 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
         connect(e, &QDoubleSpinBox::valueChanged, this, [this] { ColoringChanged(); });
         return e;
     };
-    chkSlopes = new QCheckBox(QStringLiteral("斜面の陰影"), this);
+    chkSlopes = new QCheckBox(Tr("ColorDialog", "斜面の陰影"), this);
     chkSlopes->setObjectName(QStringLiteral("chkSlopes"));
     chkSlopes->setGeometry(8, 224, 120, 22);
-    MakeLabel(this, "lblStrength", QStringLiteral("強さ"), QPoint(176, 228));
+    MakeLabel(this, "lblStrength", Tr("ColorDialog", "強さ"), QPoint(176, 228));
     edtStrength = spin("edtStrength", 0.0, 1.0, 0.05, 2, QRect(208, 224, 107, 22));
-    MakeLabel(this, "lblAngle", QStringLiteral("光の向き"), QPoint(24, 256));
+    MakeLabel(this, "lblAngle", Tr("ColorDialog", "光の向き"), QPoint(24, 256));
     edtAngle = spin("edtAngle", -360.0, 360.0, 15.0, 0, QRect(80, 252, 89, 22));
-    MakeLabel(this, "lblElevation", QStringLiteral("高さ"), QPoint(176, 256));
+    MakeLabel(this, "lblElevation", Tr("ColorDialog", "高さ"), QPoint(176, 256));
     edtElevation = spin("edtElevation", 0.0, 90.0, 5.0, 0, QRect(208, 252, 107, 22));
-    chkGlow = new QCheckBox(QStringLiteral("縁の陰影"), this);
+    chkGlow = new QCheckBox(Tr("ColorDialog", "縁の陰影"), this);
     chkGlow->setObjectName(QStringLiteral("chkGlow"));
     chkGlow->setGeometry(8, 280, 80, 22);
-    MakeLabel(this, "lblGlowStrength", QStringLiteral("濃さ"), QPoint(90, 284));
+    MakeLabel(this, "lblGlowStrength", Tr("ColorDialog", "濃さ"), QPoint(90, 284));
     edtGlowStrength = spin("edtGlowStrength", 0.0, 1.0, 0.05, 2, QRect(120, 280, 60, 22));
-    MakeLabel(this, "lblGlowWidth", QStringLiteral("幅"), QPoint(188, 284));
+    MakeLabel(this, "lblGlowWidth", Tr("ColorDialog", "幅"), QPoint(188, 284));
     edtGlowWidth = spin("edtGlowWidth", 0.1, 1000.0, 0.5, 1, QRect(208, 280, 107, 22));
     connect(cmbLevel, &QComboBox::currentIndexChanged, this, [this] { ColoringChanged(); });
     // A number is taken only when its own box changes: the boxes show it
@@ -122,7 +124,7 @@ TfrmColorDialog::TfrmColorDialog(QWidget* parent) : QDialog(parent)
     connect(chkGlow, &QCheckBox::toggled, this, [this] { ColoringChanged(); });
     BitBtn1 = button("BitBtn1", QStringLiteral("OK"), 240, 312);
     SetOkGlyph(BitBtn1);
-    BitBtn2 = button("BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), 152, 312);
+    BitBtn2 = button("BitBtn2", Tr("ColorDialog", "ｷｬﾝｾﾙ"), 152, 312);
     SetCancelGlyph(BitBtn2);
     BitBtn1->setDefault(true);
     connect(btnRed, &QPushButton::clicked, this, [this] { Guarded([this] { btnRedClick(); }); });

@@ -11,12 +11,13 @@
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
 #include "widgets/UpDown.h"
+#include "base/Translation.h"
 
 TfrmUniColorDialog* frmUniColorDialog = nullptr;
 
 TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmUniColorDialog"), QStringLiteral("配色の調整２"), 393, 248);
+    SetupDialog(this, QStringLiteral("frmUniColorDialog"), Tr("UniColorDialog", "配色の調整２"), 393, 248);
     PaintBox1 =
         new TStripBox(QStringLiteral("PaintBox1"), this, [this](long double l) { return ChannelValue(FChannel, l); });
     PaintBox1->setGeometry(8, 8, 297, 33);
@@ -45,9 +46,9 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     }
     rbLeft[0]->setChecked(true);
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("上限(%)"), QPoint(216, 64));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("下限(%)"), QPoint(216, 88));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("周波数"), QPoint(216, 112));
+    Label1 = MakeLabel(this, "Label1", Tr("UniColorDialog", "上限(%)"), QPoint(216, 64));
+    Label2 = MakeLabel(this, "Label2", Tr("UniColorDialog", "下限(%)"), QPoint(216, 88));
+    Label3 = MakeLabel(this, "Label3", Tr("UniColorDialog", "周波数"), QPoint(216, 112));
     const TEditUpDown max =
         MakeEditUpDown(this, QStringLiteral("edtMax"), QStringLiteral("UpDown1"), 256, 64, 33, 20, 0, 100, 10, 100);
     const TEditUpDown min =
@@ -64,7 +65,7 @@ TfrmUniColorDialog::TfrmUniColorDialog(QWidget* parent) : QDialog(parent)
     connect(edtMin, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtMinChange(); }); });
     connect(edtFreq, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtFreqChange(); }); });
 
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(312, 184, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", Tr("UniColorDialog", "ｷｬﾝｾﾙ"), QRect(312, 184, 75, 25));
     SetCancelGlyph(BitBtn2);
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(312, 216, 75, 25));
     SetOkGlyph(BitBtn1);

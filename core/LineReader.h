@@ -2,13 +2,16 @@
 // Reads the small line-based texts that PNGs carry (a window's view, a
 // sheet's description): lines "key field field ...\n" in a fixed order,
 // fields separated by one space. Each read checks what it reads and keeps
-// the first complaint, in Japanese (UTF-8). Qt-free, header only.
+// the first complaint, in the program's language (UTF-8). Qt-free, header
+// only.
 
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/Translate.h"
 
 class TLineReader {
 public:
@@ -22,15 +25,18 @@ public:
     // exactly `count` of them (any number for kAnyCount).
     bool Line(const char* key, size_t count, std::vector<std::string_view>& fields)
     {
-        if (FPos >= FText.size()) return Fail(Quote(key) + " の行がありません");
+        if (FPos >= FText.size()) return Fail(Args(TrText("LineReader", "%1 の行がありません"), Quote(key)));
         const size_t eol = FText.find('\n', FPos);
-        if (eol == std::string_view::npos) return Fail(Quote(key) + " の行が改行で終わっていません");
+        if (eol == std::string_view::npos)
+            return Fail(Args(TrText("LineReader", "%1 の行が改行で終わっていません"), Quote(key)));
         fields = Split(FText.substr(FPos, eol - FPos));
-        if (fields[0] != key) return Fail(Quote(key) + " の行がありません（" + Quote(fields[0]) + " があります）");
+        if (fields[0] != key)
+            return Fail(
+                Args(TrText("LineReader", "%1 の行がありません（%2 があります）"), Quote(key), Quote(fields[0])));
         fields.erase(fields.begin());
         if (count != kAnyCount && fields.size() != count)
-            return Fail(Quote(key) + " の値は " + std::to_string(count) + " 個のはずですが " +
-                        std::to_string(fields.size()) + " 個あります");
+            return Fail(Args(TrText("LineReader", "%1 の値は %2 個のはずですが %3 個あります"), Quote(key), count,
+                             fields.size()));
         FPos = eol + 1;
         return true;
     }
@@ -49,10 +55,10 @@ public:
         const char* end = field.data() + field.size();
         const auto result = std::from_chars(field.data(), end, value);
         if (field.empty() || result.ec != std::errc() || result.ptr != end)
-            return Fail(Quote(key) + " の値 " + Quote(field) + " は整数ではありません");
+            return Fail(Args(TrText("LineReader", "%1 の値 %2 は整数ではありません"), Quote(key), Quote(field)));
         if (value < lo || value > hi)
-            return Fail(Quote(key) + " の値 " + std::to_string(value) + " は " + std::to_string(lo) + " から " +
-                        std::to_string(hi) + " の範囲にありません");
+            return Fail(
+                Args(TrText("LineReader", "%1 の値 %2 は %3 から %4 の範囲にありません"), Quote(key), value, lo, hi));
         return true;
     }
 
@@ -67,7 +73,7 @@ public:
     }
 
     // Nothing may follow the last line; `complaint` says so otherwise.
-    bool AtEnd(const char* complaint)
+    bool AtEnd(const std::string& complaint)
     {
         if (FPos != FText.size()) return Fail(complaint);
         return true;

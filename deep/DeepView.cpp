@@ -1,6 +1,7 @@
 #include "deep/DeepView.h"
 
 #include "core/SequenceMath.h"
+#include "core/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,14 @@ bool CentreInRange(const TDeepView& d, std::string& error)
     if (std::fabs(d.CentreRe.ToLongDouble()) <= kMaxCentreMagnitude &&
         std::fabs(d.CentreIm.ToLongDouble()) <= kMaxCentreMagnitude)
         return true;
-    error = "中心の実部と虚部は -1e6 から 1e6 までにしてください";
+    error = TrText("DeepView", "中心の実部と虚部は -1e6 から 1e6 までにしてください");
     return false;
 }
 
 bool WidthInRange(long double width, std::string& error)
 {
     if (std::isfinite(width) && width >= kDeepMinWidth) return true;
-    error = "幅は 1e-4900 以上の有限の数にしてください";
+    error = TrText("DeepView", "幅は 1e-4900 以上の有限の数にしてください");
     return false;
 }
 }  // namespace
@@ -77,7 +78,7 @@ bool AtMovedCentre(const TDeepView& v, const TView& offsets, TComplex q, TDeepVi
     d.Offsets = offsets;
     const long double width = ViewWidth(d.Offsets);
     if (!(width >= kDeepMinWidth) || !std::isfinite(width)) {
-        error = "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）";
+        error = TrText("DeepView", "これ以上は拡大できません（幅 1e-4900 より細かいビューは扱えません）");
         return false;
     }
     // One correctly rounded sum at the new view's precision: every program
@@ -129,7 +130,7 @@ bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& o
     const long double width = ViewWidth(offsets);
     if (!WidthInRange(width, error)) return false;
     if (re.size() > kMaxCentreDigits || im.size() > kMaxCentreDigits) {
-        error = "中心の桁数が多すぎます（" + std::to_string(kMaxCentreDigits) + " 文字まで）";
+        error = Args(TrText("DeepView", "中心の桁数が多すぎます（%1 文字まで）"), kMaxCentreDigits);
         return false;
     }
     TDeepView d;
@@ -139,7 +140,7 @@ bool DeepCentreFromText(std::string_view re, std::string_view im, const TView& o
     d.CentreRe = TMpfr(bits);
     d.CentreIm = TMpfr(bits);
     if (!d.CentreRe.SetDecimal(re) || !d.CentreIm.SetDecimal(im)) {
-        error = "中心は有限の十進数で書いてください";
+        error = TrText("DeepView", "中心は有限の十進数で書いてください");
         return false;
     }
     if (!CentreInRange(d, error)) return false;

@@ -1,5 +1,7 @@
 #include "deep/Location.h"
 
+#include "core/Translate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -85,8 +87,8 @@ std::string ShortPointText(const std::string& point)
     if (rePoint == std::string::npos || imPoint == std::string::npos) return point;
     const size_t decimals = re.size() - rePoint - 1;
     if (decimals <= kMost || im.size() - imPoint - 1 != decimals) return point;
-    return ShortPart(re, rePoint, kHead, kTail) + ShortPart(im, imPoint, kHead, kTail) + "i（小数 " +
-           std::to_string(decimals) + " 桁）";
+    return Args(TrText("Location", "%1%2i（小数 %3 桁）"), ShortPart(re, rePoint, kHead, kTail),
+                ShortPart(im, imPoint, kHead, kTail), decimals);
 }
 
 std::string PointText(const TView& view, int32_t w, int32_t h, long double x, long double y)

@@ -29,9 +29,10 @@
 #include "widgets/Application.h"
 #include "widgets/Errors.h"
 #include "widgets/OutermostLoop.h"
+#include "base/Translation.h"
 
 namespace {
-const QString kBusyMessage = QStringLiteral("計算中のプロパティ変更は許可されません");
+QString BusyMessage() { return Tr("Manderu", "計算中のプロパティ変更は許可されません"); }
 std::function<void(TfrmManderu*)> g_sequenceStarter;
 std::function<void(TfrmManderu*)> g_zoomVideoStarter;
 
@@ -112,13 +113,13 @@ void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
     TfrmManderu* form = FForm;
     // A deep window's limit can be raised from its image.
     if (FForm->Deep()) {
-        QAction* raise = menu->addAction(QStringLiteral("反復の上限を 2 倍にして再計算"));
+        QAction* raise = menu->addAction(Tr("Manderu", "反復の上限を 2 倍にして再計算"));
         raise->setObjectName(QStringLiteral("actRaiseLimit"));
         raise->setEnabled(!FForm->Calculating());
         connect(raise, &QAction::triggered, form, [form] { Guarded([form] { form->RaiseLimit(); }); });
     }
     // Samples a pixel: the colours of n x n points averaged, computed again.
-    QMenu* samples = menu->addMenu(QStringLiteral("1 画素のサンプル"));
+    QMenu* samples = menu->addMenu(Tr("Manderu", "1 画素のサンプル"));
     samples->setObjectName(QStringLiteral("mnuSamples"));
     samples->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
     for (const int32_t n : {1, 2, 3, 4, 8}) {
@@ -128,17 +129,17 @@ void TFractalPaintBox::contextMenuEvent(QContextMenuEvent* event)
         choice->setChecked(FForm->Image().Samples() == n);
         connect(choice, &QAction::triggered, form, [form, n] { Guarded([form, n] { form->ChooseSamples(n); }); });
     }
-    QAction* video = menu->addAction(QStringLiteral("ズーム動画…"));
+    QAction* video = menu->addAction(Tr("Manderu", "ズーム動画…"));
     video->setObjectName(QStringLiteral("actZoomVideo"));
     video->setEnabled(!FForm->Calculating() && !FForm->TaskRunning());
     connect(video, &QAction::triggered, form, [form] { Guarded([form] { form->StartZoomVideo(); }); });
     // The views the window has shown.
     menu->addSeparator();
-    QAction* back = menu->addAction(QStringLiteral("戻る"));
+    QAction* back = menu->addAction(Tr("Manderu", "戻る"));
     back->setObjectName(QStringLiteral("actBack"));
     back->setEnabled(form->Navigation()->CanGoBack());
     connect(back, &QAction::triggered, form, [form] { Guarded([form] { form->Navigation()->Back(); }); });
-    QAction* forward = menu->addAction(QStringLiteral("進む"));
+    QAction* forward = menu->addAction(Tr("Manderu", "進む"));
     forward->setObjectName(QStringLiteral("actForward"));
     forward->setEnabled(form->Navigation()->CanGoForward());
     connect(forward, &QAction::triggered, form, [form] { Guarded([form] { form->Navigation()->Forward(); }); });
@@ -268,11 +269,11 @@ void TfrmManderu::BuildForm()
         b->setEnabled(enabled);
         return b;
     };
-    btnKakudai = button("btnKakudai", QStringLiteral("拡大"), 0, 0, 57, false);
-    btnMig = button("btnMig", QStringLiteral("ジュリア集合へ移行"), 56, 0, 129, false);
-    btnColoring = button("btnColoring", QStringLiteral("配色"), 0, 24, 57, true);
-    btnSequence = button("btnSequence", QStringLiteral("連続拡大"), 56, 24, 73, false);
-    btnSave = button("btnSave", QStringLiteral("ｾｰﾌﾞ"), 128, 24, 57, false);
+    btnKakudai = button("btnKakudai", Tr("Manderu", "拡大"), 0, 0, 57, false);
+    btnMig = button("btnMig", Tr("Manderu", "ジュリア集合へ移行"), 56, 0, 129, false);
+    btnColoring = button("btnColoring", Tr("Manderu", "配色"), 0, 24, 57, true);
+    btnSequence = button("btnSequence", Tr("Manderu", "連続拡大"), 56, 24, 73, false);
+    btnSave = button("btnSave", Tr("Manderu", "ｾｰﾌﾞ"), 128, 24, 57, false);
     connect(btnKakudai, &QPushButton::clicked, this, [this] { Guarded([this] { btnKakudaiClick(); }); });
     connect(btnMig, &QPushButton::clicked, this, [this] { Guarded([this] { btnMigClick(); }); });
     connect(btnColoring, &QPushButton::clicked, this, [this] { Guarded([this] { btnColoringClick(); }); });
@@ -306,7 +307,7 @@ void TfrmManderu::SetBaseName(const QString& s)
 
 void TfrmManderu::CheckNotCalculating() const
 {
-    if (FLife.Calculating()) throw EFractalError(kBusyMessage);
+    if (FLife.Calculating()) throw EFractalError(BusyMessage());
 }
 
 void TfrmManderu::SetCalcWidth(int32_t value)
@@ -385,11 +386,11 @@ void TfrmManderu::StartCalc()
         auto* thread = new TReferenceThread(FImage.SampleDeepView(), FImage.SampleWidth(), FImage.SampleHeight(),
                                             FMaxIter, FImage.DeepFormula(), FImage.ContinuedReference());
         connect(thread, &TReferenceThread::stepped, this,
-                [this, thread] { StatusBar1->SetPanelText(1, QStringLiteral("参照軌道 %1%").arg(thread->Percent())); });
+                [this, thread] { StatusBar1->SetPanelText(1, Tr("Manderu", "参照軌道 %1%").arg(thread->Percent())); });
         connect(thread, &TWorkerThread::Ended, this, [this, thread] { Guarded([&] { ReferenceDone(thread); }); });
         if (!thread->Resume()) {
             delete thread;
-            ShowError(QStringLiteral("システムが新しいスレッドを開始できないため、計算を始められませんでした"));
+            ShowError(Tr("Manderu", "システムが新しいスレッドを開始できないため、計算を始められませんでした"));
             return;
         }
         FReference = thread;
@@ -439,18 +440,18 @@ void TfrmManderu::SetPlainView(const TView& view)
     FImage.SetPlainView(view);
 }
 
-const QString TfrmManderu::kUnfaithfulNotice = QStringLiteral("80ビット精度の限界: 一部の点は不正確です");
+QString TfrmManderu::UnfaithfulNotice() { return Tr("Manderu", "80ビット精度の限界: 一部の点は不正確です"); }
 
 QString TfrmManderu::DeepStatusText() const
 {
-    QString text = QStringLiteral("上限 %1").arg(FMaxIter);
-    if (FImage.AutoLimit()) text += QStringLiteral("（自動）");
+    QString text = Tr("Manderu", "上限 %1").arg(FMaxIter);
+    if (FImage.AutoLimit()) text += Tr("Manderu", "（自動）");
     // Pixels that never escaped: inside the set, or stopped by the limit.
     int64_t stopped = 0;
     const int64_t count = FImage.SampleCount();
     for (int64_t i = 0; i < count; ++i) stopped += FImage.Cells()[i] == 0 ? 1 : 0;
     const int64_t percent = count > 0 ? stopped * 100 / count : 0;
-    if (percent > 0) text += QStringLiteral("  上限で止まった点 %1%").arg(percent);
+    if (percent > 0) text += Tr("Manderu", "  上限で止まった点 %1%").arg(percent);
     return text;
 }
 
@@ -470,14 +471,14 @@ QString TfrmManderu::PointText(long double x, long double y) const
 QString TfrmManderu::LocationText() const
 {
     const std::string centre = PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L).toStdString();
-    return QStringLiteral("倍率 %1  中心 %2").arg(MagnificationText(), QString::fromStdString(ShortPointText(centre)));
+    return Tr("Manderu", "倍率 %1  中心 %2").arg(MagnificationText(), QString::fromStdString(ShortPointText(centre)));
 }
 
 QString TfrmManderu::LocationTip() const
 {
     QString tip =
-        QStringLiteral("倍率 %1  中心 %2").arg(MagnificationText(), PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L));
-    if (const QString c = JuliaConstantText(); !c.isEmpty()) tip += QStringLiteral("\n定数 ") + c;
+        Tr("Manderu", "倍率 %1  中心 %2").arg(MagnificationText(), PointText(FCalcWidth * 0.5L, FCalcHeight * 0.5L));
+    if (const QString c = JuliaConstantText(); !c.isEmpty()) tip += Tr("Manderu", "\n定数 ") + c;
     return tip;
 }
 
@@ -517,7 +518,7 @@ void TfrmManderu::CalcThreadDone()
         StatusBar1->SetPanelText(1, DeepStatusText());
     } else {
         // The threads' progress gives way to what the finished image is.
-        StatusBar1->SetPanelText(1, BeyondFaithful80(FImage.View(), FCalcWidth) ? kUnfaithfulNotice : QString());
+        StatusBar1->SetPanelText(1, BeyondFaithful80(FImage.View(), FCalcWidth) ? UnfaithfulNotice() : QString());
     }
     if (FOnCalcDone) {
         const TCalcDoneHandler onDone = FOnCalcDone;  // the handler may clear the field
@@ -572,8 +573,7 @@ void TfrmManderu::FormCloseQuery(bool& canClose)
     if (answer.StopCalc) StopCalc();
     if (answer.StopPaint && FPaintThread) FPaintThread->Terminate();
     if (answer.WarnFeeding)
-        ShowWarning(QStringLiteral("連続拡大の途中です、このウインドウは閉じることができません"),
-                    QStringLiteral("警告"));
+        ShowWarning(Tr("Manderu", "連続拡大の途中です、このウインドウは閉じることができません"), Tr("Manderu", "警告"));
 }
 
 bool TfrmManderu::CloseQuery()
@@ -619,8 +619,8 @@ void TfrmManderu::closeEvent(QCloseEvent* event)
 
 QString TfrmManderu::DestroyRefusal() const
 {
-    if (FLife.Calculating()) return QStringLiteral("計算中です。ウインドウを閉じてはいけません");
-    if (FLife.Painting()) return QStringLiteral("再描画中です。ウインドウを閉じてはいけません");
+    if (FLife.Calculating()) return Tr("Manderu", "計算中です。ウインドウを閉じてはいけません");
+    if (FLife.Painting()) return Tr("Manderu", "再描画中です。ウインドウを閉じてはいけません");
     return QString();
 }
 
@@ -683,10 +683,10 @@ void TfrmManderu::AskCloseTask()
         return;
     }
     const QPointer<TfrmManderu> alive(this);
-    const int answer = AskQuestion(
-        this, QStringLiteral("CloseVideoBox"), QStringLiteral("ズーム動画"),
-        QStringLiteral("%1 はズーム動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName),
-        {QStringLiteral("閉じる"), QStringLiteral("キャンセル")});
+    const int answer =
+        AskQuestion(this, QStringLiteral("CloseVideoBox"), Tr("Manderu", "ズーム動画"),
+                    Tr("Manderu", "%1 はズーム動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName),
+                    {Tr("Manderu", "閉じる"), Tr("Manderu", "キャンセル")});
     if (!alive || answer != 0) return;
     FCloseConfirmed = true;
     Close();

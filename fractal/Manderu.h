@@ -80,7 +80,7 @@ public:
     static constexpr int kPanelHeight = 49;
     static constexpr int kStatusHeight = 19;
     // Added to the status bar of an 80-bit image too narrow for 80 bits.
-    static const QString kUnfaithfulNotice;
+    static QString UnfaithfulNotice();
 
     // Controls.
     QWidget* Panel1;

@@ -10,6 +10,7 @@
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 namespace {
 constexpr int kRowsPerBatch = 10;
@@ -36,8 +37,8 @@ void TfrmManderu::PaintBox1Paint()
         delete thread;
         FPaintThread = nullptr;
         FLife.SetPainting(false);
-        ShowError(QStringLiteral(
-            "システムが新しいスレッドを開始できないため、画像を描けませんでした。次の再描画でやり直します"));
+        ShowError(Tr("ManderuPaint",
+                     "システムが新しいスレッドを開始できないため、画像を描けませんでした。次の再描画でやり直します"));
     }
 }
 
@@ -110,7 +111,7 @@ void TfrmManderu::SaveImage(const QString& fileName, bool png)
 
 QString TfrmManderu::UnsavedWork() const
 {
-    if (TaskRunning()) return FBaseName + QStringLiteral("（") + FTask->Doing() + QStringLiteral("）");
+    if (TaskRunning()) return FBaseName + Tr("ManderuPaint", "（") + FTask->Doing() + Tr("ManderuPaint", "）");
     // A sequence's frame windows are its own business, not the user's.
     if (FSaved || !FPaintEnabled || !FImage.Cells() || FLife.Accepted()) return QString();
     return FBaseName;

@@ -12,6 +12,7 @@
 #include "image/KindThreads.h"
 #include "widgets/Errors.h"
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 #include <optional>
 
@@ -32,7 +33,7 @@ TfrmManderu* OpenSavedView(const TSavedView& v)
     // The values and the image painted from them, as the window will hold them.
     if (!FitsInMemory(uint64_t(v.Width) * uint64_t(v.Height) * (4 + 4 * uint64_t(v.Samples) * uint64_t(v.Samples))))
         throw EFractalError(
-            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(v.Width).arg(v.Height));
+            Tr("WindowView", "メモリが足りません。%1 × %2 の画像を確保できません").arg(v.Width).arg(v.Height));
     TfrmManderu* w = nullptr;
     switch (v.Kind) {
     case TViewKind::Manderu: w = new TfrmManderu(nullptr); break;

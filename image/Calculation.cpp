@@ -1,6 +1,7 @@
 #include "image/Calculation.h"
 
 #include "base/Error.h"
+#include "base/Translation.h"
 
 TManderuThread::TManderuThread(bool) { ++FLive; }
 
@@ -28,7 +29,7 @@ TCalculation::~TCalculation()
 void TCalculation::Start(const TCalcJob& job, int32_t threadCount, const TThreadFactory& newThread)
 {
     if (FCalcThreads) return;
-    if (threadCount < 1) throw EFractalError(QStringLiteral("スレッド数 %1 では計算できません").arg(threadCount));
+    if (threadCount < 1) throw EFractalError(Tr("Calculation", "スレッド数 %1 では計算できません").arg(threadCount));
     std::vector<TBand> bands;
     for (int32_t i = 0; i < threadCount; ++i) bands.push_back(BandOf(job.Height, threadCount, i));
     const auto share = std::make_shared<TColumnShare>(bands, job.Width);
@@ -63,7 +64,7 @@ void TCalculation::StartFailed(TManderuThread* thread)
     Stop();
     if (FCalcThreads->empty()) QMetaObject::invokeMethod(this, &TCalculation::EndIfNoThreads, Qt::QueuedConnection);
     emit startFailed(
-        QStringLiteral("システムが新しいスレッドを開始できないため、計算を中止しました。計算済みの部分は残ります"));
+        Tr("Calculation", "システムが新しいスレッドを開始できないため、計算を中止しました。計算済みの部分は残ります"));
 }
 
 void TCalculation::Stop()
@@ -79,7 +80,7 @@ QString TCalculation::ProgressText() const
     const auto& list = *FCalcThreads;
     for (size_t i = 0; i < list.size(); ++i) {
         const int32_t p = list[i]->Progress();
-        if (p < 100) text += QStringLiteral("スレッド%1:%2%  ").arg(i + 1).arg(p);
+        if (p < 100) text += Tr("Calculation", "スレッド%1:%2%  ").arg(i + 1).arg(p);
     }
     return text;
 }
@@ -103,7 +104,7 @@ void TCalculation::ThreadDone(TManderuThread* thread)
     if (!thread->Failure().isEmpty() && !FFailureSaid) {
         FFailureSaid = true;
         Stop();
-        emit startFailed(thread->Failure() + QStringLiteral("。計算を中止しました。計算済みの部分は残ります"));
+        emit startFailed(thread->Failure() + Tr("Calculation", "。計算を中止しました。計算済みの部分は残ります"));
     }
     auto& list = *FCalcThreads;
     list.erase(std::remove(list.begin(), list.end(), thread), list.end());

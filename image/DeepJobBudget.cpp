@@ -6,12 +6,15 @@
 #include "base/Error.h"
 #include "base/Memory.h"
 #include "deep/DeepRound.h"
+#include "base/Translation.h"
 
 namespace {
 QString RefusalText(int32_t maxIter, bool julia)
 {
     const uint64_t megabytes = (DeepJobBytes(maxIter, julia) + (uint64_t(1) << 20) - 1) >> 20;
-    return QStringLiteral("メモリが足りません。上限 %1 の参照軌道には %2 MB が要ります").arg(maxIter).arg(megabytes);
+    return Tr("DeepJobBudget", "メモリが足りません。上限 %1 の参照軌道には %2 MB が要ります")
+        .arg(maxIter)
+        .arg(megabytes);
 }
 
 // The job and its share of the budget, freed together.
@@ -43,18 +46,19 @@ QString FrameMemoryRefusal(int32_t w, int32_t h, int32_t maxIter, bool julia, bo
     if (FitsInMemory(bytes)) return QString();
     const uint64_t megabytes = (bytes + (uint64_t(1) << 20) - 1) >> 20;
     if (samples > 1)
-        return QStringLiteral("メモリが足りません。1 画素 %1 × %1 のサンプルの %2 × %3 の画像には %4 MB が要ります")
+        return Tr("DeepJobBudget",
+                  "メモリが足りません。1 画素 %1 × %1 のサンプルの %2 × %3 の画像には %4 MB が要ります")
             .arg(samples)
             .arg(w)
             .arg(h)
             .arg(megabytes);
     if (maxIter > 0)
-        return QStringLiteral("メモリが足りません。上限 %1 の深いコマ（%2 × %3）には %4 MB が要ります")
+        return Tr("DeepJobBudget", "メモリが足りません。上限 %1 の深いコマ（%2 × %3）には %4 MB が要ります")
             .arg(maxIter)
             .arg(w)
             .arg(h)
             .arg(megabytes);
-    return QStringLiteral("メモリが足りません。%1 × %2 のコマには %3 MB が要ります").arg(w).arg(h).arg(megabytes);
+    return Tr("DeepJobBudget", "メモリが足りません。%1 × %2 のコマには %3 MB が要ります").arg(w).arg(h).arg(megabytes);
 }
 
 std::shared_ptr<const TDeepJob> PrepareDeepJobInBudget(const TDeepView& view, int32_t w, int32_t h, int32_t maxIter,

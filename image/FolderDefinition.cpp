@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Translate.h"
 #include "core/LineReader.h"
 
 namespace {
@@ -53,20 +54,22 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
     bool autoLimit = false;
     const bool ok = [&] {
         if (text.substr(0, text.find('\n')) != kHeader)
-            return r.Fail("コマのフォルダーの定義ではありません（先頭は " + TLineReader::Quote(kHeader) +
-                          " のはずです）");
+            return r.Fail(
+                Args(TrText("FolderDefinition", "コマのフォルダーの定義ではありません（先頭は %1 のはずです）"),
+                     TLineReader::Quote(kHeader)));
         r.Line("Spirelle", 2, f);
         if (!r.Line("command", 1, f)) return false;
         if (f[0] == "zoom") d.Command = TFolderCommand::Zoom;
         else if (f[0] == "sequence") d.Command = TFolderCommand::Sequence;
-        else return r.Fail("知らないコマンド " + TLineReader::Quote(f[0]) + " です");
+        else return r.Fail(Args(TrText("FolderDefinition", "知らないコマンド %1 です"), TLineReader::Quote(f[0])));
         if (!r.Line("frames", 1, f) || !r.Int("frames", f[0], 2, kMaxFrames, n)) return false;
         d.Frames = int32_t(n);
         if (!r.Line("fps", 1, f) || !r.Int("fps", f[0], 1, kMaxFps, n)) return false;
         d.Fps = int32_t(n);
         if (!r.Line("from-width", 1, f)) return false;
         if (!ParseExact(f[0], d.FromWidth) || d.FromWidth < 0.0L)
-            return r.Fail("'from-width' の値 " + TLineReader::Quote(f[0]) + " は 0 以上の値ではありません");
+            return r.Fail(Args(TrText("FolderDefinition", "'from-width' の値 %1 は 0 以上の値ではありません"),
+                               TLineReader::Quote(f[0])));
         if (!r.Line("max-iter", 1, f) || !r.Int("max-iter", f[0], 0, kMaxDeepIter, n)) return false;
         d.DeepMaxIter = int32_t(n);
         if (!r.Line("auto-limit", 1, f) || !r.Int("auto-limit", f[0], 0, 2, n)) return false;
@@ -77,7 +80,9 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
             if (f[0] == "in") d.Ease = TZoomEase::In;
             else if (f[0] == "out") d.Ease = TZoomEase::Out;
             else if (f[0] == "both") d.Ease = TZoomEase::Both;
-            else return r.Fail("'ease' の値 " + TLineReader::Quote(f[0]) + " は in, out, both のどれでもありません");
+            else
+                return r.Fail(Args(TrText("FolderDefinition", "'ease' の値 %1 は in, out, both のどれでもありません"),
+                                   TLineReader::Quote(f[0])));
         }
         if (r.NextIs("hold")) {
             if (!r.Line("hold", 1, f) || !r.Int("hold", f[0], 1, d.Frames - 2, n)) return false;
@@ -85,7 +90,7 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
         }
         if (r.NextIs("colours")) {
             if (!r.Line("colours", 1, f)) return false;
-            if (f[0] != "target") return r.Fail("'colours' の値は target のはずです");
+            if (f[0] != "target") return r.Fail(TrText("FolderDefinition", "'colours' の値は target のはずです"));
             d.ColoursFromTarget = true;
         }
         if (!r.Line("view", 0, f)) return false;
@@ -98,7 +103,7 @@ bool ParseFolderDefinition(std::string_view text, TFolderDefinition& definition,
     const size_t viewStart = text.find("\nview\n") + 6;
     std::string viewError;
     if (!ParseSavedView(text.substr(viewStart), d.View, viewError)) {
-        error = "定義のビューが壊れています: " + viewError;
+        error = TrText("FolderDefinition", "定義のビューが壊れています: ") + viewError;
         return false;
     }
     d.View.AutoLimit = autoLimit;

@@ -10,6 +10,7 @@
 #include "core/Shading.h"
 #include "image/DeepJobBudget.h"
 #include "image/KindThreads.h"
+#include "base/Translation.h"
 
 namespace {
 TView Square(long double left, long double bottom, long double right, long double top)
@@ -128,13 +129,14 @@ void TFractalImage::Allocate()
     if (FWidth == 0 || FHeight == 0) return;
     const int64_t pixels = int64_t(FWidth) * FHeight, count = pixels * FSamples * FSamples;
     if (FWidth < 0 || FHeight < 0 || count > (int64_t(1) << 32))
-        throw EFractalError(QStringLiteral("画像の大きさ %1 × %2 は扱えません").arg(FWidth).arg(FHeight));
+        throw EFractalError(Tr("FractalImage", "画像の大きさ %1 × %2 は扱えません").arg(FWidth).arg(FHeight));
     const QString noMemory =
-        FSamples == 1 ? QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight)
-                      : QStringLiteral("メモリが足りません。%1 × %2 の画像の 1 画素 %3 × %3 のサンプルを確保できません")
-                            .arg(FWidth)
-                            .arg(FHeight)
-                            .arg(FSamples);
+        FSamples == 1
+            ? Tr("FractalImage", "メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight)
+            : Tr("FractalImage", "メモリが足りません。%1 × %2 の画像の 1 画素 %3 × %3 のサンプルを確保できません")
+                  .arg(FWidth)
+                  .arg(FHeight)
+                  .arg(FSamples);
     // The values, four bytes a sample, and the image painted from them,
     // four bytes a pixel.
     std::optional<TMemoryReservation> share = TMemoryReservation::Take(uint64_t(count) * 4 + uint64_t(pixels) * 4);
@@ -336,7 +338,7 @@ void TFractalImage::AllocateFloats(int64_t count, std::unique_ptr<float[]>& part
     float* made = share ? new (std::nothrow) float[static_cast<size_t>(count)]() : nullptr;
     if (!made)
         throw EFractalError(
-            QStringLiteral("メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
+            Tr("FractalImage", "メモリが足りません。%1 × %2 の画像を確保できません").arg(FWidth).arg(FHeight));
     parts.reset(made);
     memory = std::move(*share);
 }

@@ -1,4 +1,5 @@
 #include "image/ImageProgressText.h"
+#include "base/Translation.h"
 
 #include <cmath>
 
@@ -15,9 +16,9 @@ QString Clock(double seconds)
 
 QString ImageProgressText(const TImageProgressFigure& f)
 {
-    QString text = QStringLiteral("全体 %1%").arg(f.Percent);
-    if (f.Round > 1) text += QStringLiteral("、%1 巡目").arg(f.Round);
-    if (f.SecondsLeft >= 0) text += QStringLiteral("、残り ") + Clock(f.SecondsLeft);
+    QString text = Tr("ImageProgressText", "全体 %1%").arg(f.Percent);
+    if (f.Round > 1) text += Tr("ImageProgressText", "、%1 巡目").arg(f.Round);
+    if (f.SecondsLeft >= 0) text += Tr("ImageProgressText", "、残り %1").arg(Clock(f.SecondsLeft));
     return text;
 }
 

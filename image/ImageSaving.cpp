@@ -8,6 +8,7 @@
 #include "image/DeepJobBudget.h"
 #include "image/FractalImage.h"
 #include "image/KindThreads.h"
+#include "base/Translation.h"
 
 TSavedView TFractalImage::Saved(int32_t threads, const TSelection* selection) const
 {
@@ -81,7 +82,7 @@ TDeepView DeepViewOf(const TSavedView& v)
     TDeepView deep;
     std::string error;
     if (!DeepCentreFromText(v.CentreRe, v.CentreIm, v.View, deep, error, v.CentreBits))
-        throw EFractalError(QStringLiteral("ビューの中心が読めません: ") + QString::fromStdString(error));
+        throw EFractalError(Tr("ImageSaving", "ビューの中心が読めません: ") + QString::fromStdString(error));
     return deep;
 }
 
@@ -89,10 +90,10 @@ QString SavedViewText(const TSavedView& view) { return QString::fromStdString(Wr
 
 TSavedView ReadSavedView(const QString& fileName)
 {
-    const QString prefix = QStringLiteral("'%1' からビューを開けません: ").arg(fileName);
+    const QString prefix = Tr("ImageSaving", "'%1' からビューを開けません: ").arg(fileName);
     // Only the text: the image is never decoded, however large it says it is.
     const QString text = ReadPngText(fileName, QString::fromLatin1(kSavedViewKey), prefix);
-    if (text.isEmpty()) throw EFractalError(prefix + QStringLiteral("この PNG にはビューの情報がありません"));
+    if (text.isEmpty()) throw EFractalError(prefix + Tr("ImageSaving", "この PNG にはビューの情報がありません"));
     TSavedView view;
     std::string error;
     if (!ParseSavedView(text.toStdString(), view, error)) throw EFractalError(prefix + QString::fromStdString(error));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/DecimalText.h"
 #include "core/LineReader.h"
 #include "deep/DeepView.h"
@@ -94,7 +95,7 @@ public:
         if (!Line(key, count, f)) return false;
         for (size_t i = 0; i < count; ++i)
             if (!ParseExact(f[i], values[i]))
-                return Fail(Quote(key) + " の値 " + Quote(f[i]) + " は有限の数ではありません");
+                return Fail(Args(TrText("SavedView", "%1 の値 %2 は有限の数ではありません"), Quote(key), Quote(f[i])));
         return true;
     }
 
@@ -123,9 +124,10 @@ public:
     {
         std::vector<std::string_view> f;
         if (!Line("level", kAnyCount, f)) return false;
-        const char* bad =
-            "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
-            "まで）[<足す数>（0 から 1e10）<位相>（0 ≦ 位相 < 1）] のはずです";
+        const std::string bad =
+            TrText("SavedView",
+                   "'level' の値は standard、fit <下> <上>（0 ≦ 下 < 上 ≦ 1）か cycle <周期>（0 より大きく 1e6 "
+                   "まで）[<足す数>（0 から 1e10）<位相>（0 ≦ 位相 < 1）] のはずです");
         double a = 0.0, b = 0.0, o = 0.0, p = 0.0;
         if (f.size() == 1 && f[0] == "standard") {
             c.Mode = TLevelMode::Standard;
@@ -156,13 +158,15 @@ public:
         if (!Line("shading", 7, f)) return false;
         double n[7] = {};
         for (size_t i = 0; i < 7; ++i)
-            if (!ParseNumber(f[i], n[i])) return Fail("'shading' の値 " + Quote(f[i]) + " は数ではありません");
+            if (!ParseNumber(f[i], n[i]))
+                return Fail(Args(TrText("SavedView", "'shading' の値 %1 は数ではありません"), Quote(f[i])));
         const auto flag = [](double x) { return x == 0.0 || x == 1.0; };
         if (!flag(n[0]) || !flag(n[4]) || !(std::fabs(n[1]) <= 360.0) || !(n[2] >= 0.0 && n[2] <= 90.0) ||
             !(n[3] >= 0.0 && n[3] <= 1.0) || !(n[5] >= 0.0 && n[5] <= 1.0) || !(n[6] > 0.0 && n[6] <= 1e6))
             return Fail(
-                "'shading' の値は <斜面 0|1> <光の向き -360〜360> <高さ 0〜90> <強さ 0〜1> <縁 0|1> <濃さ 0〜1> "
-                "<幅 0 より大きく 1e6 まで> のはずです");
+                TrText("SavedView",
+                       "'shading' の値は <斜面 0|1> <光の向き -360〜360> <高さ 0〜90> <強さ 0〜1> <縁 0|1> <濃さ 0〜1> "
+                       "<幅 0 より大きく 1e6 まで> のはずです"));
         h = TShading{n[0] == 1.0, n[1], n[2], n[3], n[4] == 1.0, n[5], n[6]};
         return true;
     }
@@ -171,7 +175,8 @@ public:
     {
         std::vector<std::string_view> f;
         if (!Line("rounds", kAnyCount, f)) return false;
-        const char* bad = "'rounds' の値は 2 個から 32 個の、1 から 2147483646 まで増えていく上限のはずです";
+        const std::string bad =
+            TrText("SavedView", "'rounds' の値は 2 個から 32 個の、1 から 2147483646 まで増えていく上限のはずです");
         if (f.size() < 2 || f.size() > kMaxLimitRounds) return Fail(bad);
         std::vector<int32_t> limits;
         for (const std::string_view text : f) {
@@ -287,15 +292,16 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
     const bool ok = [&] {
         const std::string_view header = text.substr(0, text.find('\n'));
         if (header != kHeader && header != kHeader2 && header != kHeader3 && header != kHeader4)
-            return r.Fail("ビューの形式が違います（先頭は " + TLineReader::Quote(kHeader) + "、" +
-                          TLineReader::Quote(kHeader2) + "、" + TLineReader::Quote(kHeader3) + " か " +
-                          TLineReader::Quote(kHeader4) + " のはずです）");
+            return r.Fail(Args(TrText("SavedView", "ビューの形式が違います（先頭は %1、%2、%3 か %4 のはずです）"),
+                               TLineReader::Quote(kHeader), TLineReader::Quote(kHeader2), TLineReader::Quote(kHeader3),
+                               TLineReader::Quote(kHeader4)));
         const bool coloured = header == kHeader4;
         v.HasSelection = header == kHeader2;
         v.Deep = header == kHeader3;
         r.Line("Spirelle", 2, f);  // the header just checked
         if (!r.Line("kind", 1, f)) return false;
-        if (!ViewKindFromName(f[0], v.Kind)) return r.Fail("知らない種類 " + TLineReader::Quote(f[0]) + " です");
+        if (!ViewKindFromName(f[0], v.Kind))
+            return r.Fail(Args(TrText("SavedView", "知らない種類 %1 です"), TLineReader::Quote(f[0])));
         if (!r.Line("size", 2, f) || !r.Int("size", f[0], 1, kMaxSavedSide, n[0]) ||
             !r.Int("size", f[1], 1, kMaxSavedSide, n[1]))
             return false;
@@ -312,8 +318,9 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
                 long double value = 0.0L;
                 if (part.size() > kMaxCentreText || !ParseDecimal(part, value) ||
                     !(std::fabs(value) <= kMaxCentreMagnitude))
-                    return r.Fail("'centre' の値は " + std::to_string(kMaxCentreText) +
-                                  " 文字までの -1e6 から 1e6 までの十進数のはずです");
+                    return r.Fail(
+                        Args(TrText("SavedView", "'centre' の値は %1 文字までの -1e6 から 1e6 までの十進数のはずです"),
+                             kMaxCentreText));
             }
             v.CentreRe = std::string(f[0]);
             v.CentreIm = std::string(f[1]);
@@ -331,18 +338,19 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
                 v.HasSelection = false;
             } else {
                 long double s[4];
-                if (f.size() != 4) return r.Fail("'selection' の値は none か 4 個のはずです");
+                if (f.size() != 4) return r.Fail(TrText("SavedView", "'selection' の値は none か 4 個のはずです"));
                 for (size_t i = 0; i < 4; ++i)
                     if (!ParseExact(f[i], s[i]))
-                        return r.Fail("'selection' の値 " + TLineReader::Quote(f[i]) + " は有限の数ではありません");
-                if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+                        return r.Fail(Args(TrText("SavedView", "'selection' の値 %1 は有限の数ではありません"),
+                                           TLineReader::Quote(f[i])));
+                if (!(s[2] > 0.0L)) return r.Fail(TrText("SavedView", "'selection' の大きさは 0 より大きいはずです"));
                 v.HasSelection = true;
                 v.Selection = TSelection{s[0], s[1], s[2], s[3]};
             }
         } else if (v.HasSelection) {
             long double s[4];
             if (!r.Exacts("selection", 4, s)) return false;
-            if (!(s[2] > 0.0L)) return r.Fail("'selection' の大きさは 0 より大きいはずです");
+            if (!(s[2] > 0.0L)) return r.Fail(TrText("SavedView", "'selection' の大きさは 0 より大きいはずです"));
             v.Selection = TSelection{s[0], s[1], s[2], s[3]};
         }
         if (!r.Channel("red", v.Red) || !r.Channel("green", v.Green) || !r.Channel("blue", v.Blue)) return false;
@@ -358,8 +366,8 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
             return false;
         v.MaxIter = int32_t(n[0]);
         if (!v.Rounds.empty() && v.Rounds.back() != v.MaxIter)
-            return r.Fail("'rounds' の最後の上限は 'max-iter' と同じはずです");
-        if (!r.AtEnd("ビューの終わりに余分な行があります")) return false;
+            return r.Fail(TrText("SavedView", "'rounds' の最後の上限は 'max-iter' と同じはずです"));
+        if (!r.AtEnd(TrText("SavedView", "ビューの終わりに余分な行があります"))) return false;
         // The corners must span an area: on a line, every pixel would be
         // the same point and the image meaningless. Each edge is scaled to
         // a length near 1 first, so that the test holds at any depth (the
@@ -368,18 +376,18 @@ bool ParseSavedView(std::string_view text, TSavedView& view, std::string& error)
         const TComplex dy = CSub(v.View.TopLeft, v.View.BottomLeft);
         if (!std::isfinite(dx.Re) || !std::isfinite(dx.Im) || !std::isfinite(dy.Re) || !std::isfinite(dy.Im) ||
             !SpanArea(dx, dy))
-            return r.Fail("ビューの三つの角が一直線上にあるか、大きすぎます");
+            return r.Fail(TrText("SavedView", "ビューの三つの角が一直線上にあるか、大きすぎます"));
         // The ranges every other way in takes.
         if (!(CHypot(CSub(v.View.BottomRight, v.View.BottomLeft)) <= kMaxViewWidth))
-            return r.Fail("ビューの幅は 1e6 までのはずです");
+            return r.Fail(TrText("SavedView", "ビューの幅は 1e6 までのはずです"));
         if (!v.Deep) {
             const TComplex sum = CAdd(v.View.BottomRight, v.View.TopLeft);
             const TComplex centre{sum.Re * 0.5L, sum.Im * 0.5L};
             if (!(std::fabs(centre.Re) <= kMaxCentreMagnitude && std::fabs(centre.Im) <= kMaxCentreMagnitude))
-                return r.Fail("ビューの中心の実部と虚部は -1e6 から 1e6 までのはずです");
+                return r.Fail(TrText("SavedView", "ビューの中心の実部と虚部は -1e6 から 1e6 までのはずです"));
         }
         if (!(std::fabs(v.JuliaC.Re) <= kMaxJuliaMagnitude && std::fabs(v.JuliaC.Im) <= kMaxJuliaMagnitude))
-            return r.Fail("'julia' の値は -1e6 から 1e6 までのはずです");
+            return r.Fail(TrText("SavedView", "'julia' の値は -1e6 から 1e6 までのはずです"));
         return true;
     }();
     if (!ok) {

@@ -1,5 +1,6 @@
 #include "image/ViewDepth.h"
 
+#include "core/Translate.h"
 #include "core/SequenceMath.h"
 
 bool ZoomedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t maxIter, int32_t w, int32_t h,
@@ -42,7 +43,7 @@ bool MovedView(TViewKind kind, const TView& view, const TDeepView* deep, int32_t
         };
         const TView next{moved(view.BottomLeft), moved(view.BottomRight), moved(view.TopLeft)};
         if (!(ViewWidth(next) <= kMaxViewWidth) || !std::isfinite(ViewWidth(next))) {
-            error = "これ以上は縮小できません";
+            error = TrText("ViewDepth", "これ以上は縮小できません");
             return false;
         }
         if (!TurnsDeep(kind, next, w)) {
@@ -86,6 +87,6 @@ bool SequenceReachable(TViewKind kind, const TView& view, const TDeepView* deep,
 {
     TAnyView last;
     if (SequenceFrameView(kind, view, deep, 0, w, h, s, n, n - 1, last, error)) return true;
-    error = "連続拡大の最後のコマが細かすぎます: " + error;
+    error = TrText("ViewDepth", "連続拡大の最後のコマが細かすぎます: ") + error;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Translate.h"
 #include "core/ZoomMath.h"
 #include "deep/DeepView.h"
 #include "image/ViewDepth.h"
@@ -44,13 +45,13 @@ bool Centred(const TSavedView& t, TCentred& out, std::string& error)
 bool CheckZoom(const TZoom& zoom, std::string& error)
 {
     if (zoom.Frames < 2 || zoom.HoldFrames < 0 || ZoomMovingFrames(zoom) < 2) {
-        error =
-            zoom.HoldFrames ? "ズームには止めるコマのほかに 2 コマ以上が要ります" : "ズームには 2 コマ以上が要ります";
+        error = zoom.HoldFrames ? TrText("ZoomFrames", "ズームには止めるコマのほかに 2 コマ以上が要ります")
+                                : TrText("ZoomFrames", "ズームには 2 コマ以上が要ります");
         return false;
     }
     const long double target = ViewWidth(zoom.Target.View);
     if (!(std::isfinite(zoom.FromWidth) && zoom.FromWidth > target && zoom.FromWidth <= 1e6L)) {
-        error = "最初のコマの幅は目標の幅より大きく 1e6 までにしてください";
+        error = TrText("ZoomFrames", "最初のコマの幅は目標の幅より大きく 1e6 までにしてください");
         return false;
     }
     TCentred c;

@@ -17,12 +17,13 @@
 #include "widgets/FileDialog.h"
 #include "widgets/Forms.h"
 #include "widgets/UpDown.h"
+#include "base/Translation.h"
 
 TfrmLoadSequence* frmLoadSequence = nullptr;
 
 TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
 {
-    SetupDialog(this, QStringLiteral("frmLoadSequence"), QStringLiteral("連続再生"), kClientSize.width(),
+    SetupDialog(this, QStringLiteral("frmLoadSequence"), Tr("LoadSequence", "連続再生"), kClientSize.width(),
                 kClientSize.height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,12 +40,12 @@ TfrmLoadSequence::TfrmLoadSequence(QWidget* parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(kPanelHeight);
     layout->addWidget(panel);
-    btnLoad = MakeButton(panel, "btnLoad", QStringLiteral("ロード"), QRect(0, 8, 121, 25));
-    btnStartStop = MakeButton(panel, "btnStartStop", QStringLiteral("アニメーション開始"), QRect(272, 8, 121, 25));
-    btnClose = MakeButton(panel, "btnClose", QStringLiteral("閉じる"), QRect(272, 40, 121, 25));
-    MakeLabel(panel, "Label1", QStringLiteral("幅"), QPoint(128, 8));
-    MakeLabel(panel, "Label2", QStringLiteral("コマ数"), QPoint(128, 32));
-    MakeLabel(panel, "Label3", QStringLiteral("コマ送りミリ秒"), QPoint(128, 56));
+    btnLoad = MakeButton(panel, "btnLoad", Tr("LoadSequence", "ロード"), QRect(0, 8, 121, 25));
+    btnStartStop = MakeButton(panel, "btnStartStop", Tr("LoadSequence", "アニメーション開始"), QRect(272, 8, 121, 25));
+    btnClose = MakeButton(panel, "btnClose", Tr("LoadSequence", "閉じる"), QRect(272, 40, 121, 25));
+    MakeLabel(panel, "Label1", Tr("LoadSequence", "幅"), QPoint(128, 8));
+    MakeLabel(panel, "Label2", Tr("LoadSequence", "コマ数"), QPoint(128, 32));
+    MakeLabel(panel, "Label3", Tr("LoadSequence", "コマ送りミリ秒"), QPoint(128, 56));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -212,11 +213,11 @@ void TfrmLoadSequence::edtSecChange()
 void TfrmLoadSequence::btnStartStopClick()
 {
     if (Timer1->isActive()) {
-        btnStartStop->setText(QStringLiteral("アニメーション開始"));
+        btnStartStop->setText(Tr("LoadSequence", "アニメーション開始"));
         PaintBox1->hide();
         Timer1->stop();
     } else {
-        btnStartStop->setText(QStringLiteral("アニメーション終了"));
+        btnStartStop->setText(Tr("LoadSequence", "アニメーション終了"));
         PaintBox1->resize(FPicWidth, FPicWidth);
         PaintBox1->move(0, 0);
         PaintBox1->show();

@@ -5,6 +5,7 @@
 
 #include "render/Console.h"
 #include "render/RenderError.h"
+#include "base/Translation.h"
 
 int RunRenderCommand(const TRenderArgs& a)
 {
@@ -16,7 +17,7 @@ int RunRenderCommand(const TRenderArgs& a)
         case TRenderCommand::Video: return AssembleVideo(a);
         case TRenderCommand::Sheet: return BuildSheet(a);
         case TRenderCommand::Resume: return ResumeFrames(a);
-        case TRenderCommand::Help: std::fputs(RenderUsage(), stdout); return 0;
+        case TRenderCommand::Help: std::fputs(RenderUsage().c_str(), stdout); return 0;
         }
     } catch (const EUsageError& e) {
         SayError(e.Message());
@@ -25,7 +26,7 @@ int RunRenderCommand(const TRenderArgs& a)
         SayError(e.Message());
         return 1;
     } catch (const std::bad_alloc&) {
-        SayError(QStringLiteral("メモリが足りません"));
+        SayError(Tr("Commands", "メモリが足りません"));
         return 1;
     }
     return 0;

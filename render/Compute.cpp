@@ -16,6 +16,7 @@
 #include "render/Console.h"
 #include "render/RenderArgs.h"
 #include "render/StopSignal.h"
+#include "base/Translation.h"
 
 QString Native(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
@@ -63,10 +64,10 @@ void CheckOutputFile(const std::string& fileName)
     const QFileInfo info(Native(fileName));
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' がありません").arg(folder.filePath()));
+        throw EUsageError(Tr("Compute", "出力先のフォルダー '%1' がありません").arg(folder.filePath()));
     if (!folder.isWritable())
-        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' に書き込めません").arg(folder.filePath()));
-    if (info.isDir()) throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーです").arg(info.filePath()));
+        throw EUsageError(Tr("Compute", "出力先のフォルダー '%1' に書き込めません").arg(folder.filePath()));
+    if (info.isDir()) throw EUsageError(Tr("Compute", "出力先 '%1' はフォルダーです").arg(info.filePath()));
 }
 
 void ApplyColoring(const TRenderArgs& a, TSavedView& view)
@@ -104,7 +105,7 @@ bool Compute(TFractalImage& image, int threads, const QString& label)
     if (!ComputeOnce(image, threads, label, progress, clock)) return false;
     while (const int32_t next = image.NextAutoLimit()) {
         image.SetFixedMaxIter(next);
-        if (!ComputeOnce(image, threads, label + QStringLiteral(" 上限 %1").arg(next), progress, clock)) return false;
+        if (!ComputeOnce(image, threads, label + Tr("Compute", " 上限 %1").arg(next), progress, clock)) return false;
     }
     return true;
 }
@@ -116,7 +117,7 @@ bool ComputeOnce(TFractalImage& image, int threads, const QString& label, TImage
     BeginImageRound(progress, image, clock.elapsed() / 1000.0);
     TComputeHooks hooks;
     hooks.KeepGoing = [] { return StopSignal() == 0; };
-    hooks.Orbit = [&](int percent) { ShowProgress(label + QStringLiteral(" 参照軌道"), percent); };
+    hooks.Orbit = [&](int percent) { ShowProgress(label + Tr("Compute", " 参照軌道"), percent); };
     hooks.Bands = [&](int percent) {
         const TImageProgressFigure f = progress.At(percent / 100.0, clock.elapsed() / 1000.0);
         ShowProgress(label + QStringLiteral("  ") + ImageProgressText(f), f.Percent);
@@ -127,6 +128,6 @@ bool ComputeOnce(TFractalImage& image, int threads, const QString& label, TImage
 
 int Stopped()
 {
-    SayError(QStringLiteral("中断しました（シグナル %1）。書きかけのファイルは残していません").arg(StopSignal()));
+    SayError(Tr("Compute", "中断しました（シグナル %1）。書きかけのファイルは残していません").arg(StopSignal()));
     return StopStatus(StopSignal());
 }

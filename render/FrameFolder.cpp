@@ -17,6 +17,7 @@
 #include "image/ImageSaving.h"
 #include "image/SavedView.h"
 #include "render/RenderError.h"
+#include "base/Translation.h"
 
 QString FrameFileName(int index) { return QStringLiteral("frame-%1.png").arg(index, 5, 10, QLatin1Char('0')); }
 
@@ -61,11 +62,11 @@ std::optional<TSavedView> FrameViewOf(const QString& path, const QString& digest
 }
 
 namespace {
-QString StartAnotherFolder() { return QStringLiteral("別のフォルダーを -o で指定してください"); }
+QString StartAnotherFolder() { return Tr("FrameFolder", "別のフォルダーを -o で指定してください"); }
 
 QString ForeignFrame(const QString& folder, const QString& path)
 {
-    return QStringLiteral("フォルダー '%1' のコマ '%2' はこの定義のコマではありません（上書きしません）。%3")
+    return Tr("FrameFolder", "フォルダー '%1' のコマ '%2' はこの定義のコマではありません（上書きしません）。%3")
         .arg(folder, path, StartAnotherFolder());
 }
 
@@ -73,7 +74,7 @@ QString DefinitionText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EUsageError(QStringLiteral("定義 '%1' を読めません: %2").arg(path, file.errorString()));
+        throw EUsageError(Tr("FrameFolder", "定義 '%1' を読めません: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.read(1 << 20);
     return QString::fromUtf8(bytes);
 }
@@ -86,7 +87,7 @@ std::optional<TFolderDefinition> FolderDefinitionOf(const QString& folder)
     TFolderDefinition definition;
     std::string error;
     if (!ParseFolderDefinition(DefinitionText(path).toStdString(), definition, error))
-        throw EUsageError(QStringLiteral("定義 '%1' が壊れています: %2").arg(path, QString::fromStdString(error)));
+        throw EUsageError(Tr("FrameFolder", "定義 '%1' が壊れています: %2").arg(path, QString::fromStdString(error)));
     return definition;
 }
 
@@ -106,9 +107,10 @@ QString ClaimFrameFolder(const QString& folder, const TFolderDefinition& definit
         std::string heldLine, mineLine;
         if (!FirstDifference(held, mine, heldLine, mineLine)) return;
         throw EUsageError(
-            QStringLiteral("フォルダー '%1' には別のコマがあります（最初の違い: フォルダーは '%2'、"
-                           "この実行は '%3'）。何も書いていません。%4（このフォルダーを続けるには "
-                           "spirelle-render resume %1）")
+            Tr("FrameFolder",
+               "フォルダー '%1' には別のコマがあります（最初の違い: フォルダーは '%2'、"
+               "この実行は '%3'）。何も書いていません。%4（このフォルダーを続けるには "
+               "spirelle-render resume %1）")
                 .arg(folder, QString::fromStdString(heldLine), QString::fromStdString(mineLine), StartAnotherFolder()));
     };
     const bool known = QFileInfo(path).exists();
@@ -123,11 +125,11 @@ QString ClaimFrameFolder(const QString& folder, const TFolderDefinition& definit
     QTemporaryFile temp(dir.filePath(QStringLiteral(".spirelle-frames-XXXXXX")));
     const QByteArray bytes = QByteArray::fromStdString(mine);
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || fsync(temp.handle()) != 0)
-        throw EFractalError(QStringLiteral("定義 '%1' を書けません: %2").arg(path, temp.errorString()));
+        throw EFractalError(Tr("FrameFolder", "定義 '%1' を書けません: %2").arg(path, temp.errorString()));
     if (link(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         if (errno != EEXIST)
             throw EFractalError(
-                QStringLiteral("定義 '%1' を書けません: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+                Tr("FrameFolder", "定義 '%1' を書けません: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
         compare();
     }
     return digest;
@@ -136,38 +138,38 @@ QString ClaimFrameFolder(const QString& folder, const TFolderDefinition& definit
 TFrameList ListFrames(const QString& folder)
 {
     const QDir dir(folder);
-    if (!dir.exists()) throw EUsageError(QStringLiteral("フォルダー '%1' がありません").arg(folder));
+    if (!dir.exists()) throw EUsageError(Tr("FrameFolder", "フォルダー '%1' がありません").arg(folder));
     const std::map<int, QString> found = FrameFiles(dir);
     const std::optional<TFolderDefinition> definition = FolderDefinitionOf(folder);
     if (definition) {
         const QString digest = DefinitionDigest(*definition);
         for (int k = 0; k < definition->Frames; ++k)
             if (!found.count(k))
-                throw EUsageError(QStringLiteral("フォルダー '%1' にコマ %2 がありません（定義では %3 コマ）")
+                throw EUsageError(Tr("FrameFolder", "フォルダー '%1' にコマ %2 がありません（定義では %3 コマ）")
                                       .arg(folder, FrameFileName(k))
                                       .arg(definition->Frames));
         for (const auto& [index, file] : found)
             if (index >= definition->Frames || DigestOfFrame(file) != digest)
                 throw EUsageError(
-                    QStringLiteral("フォルダー '%1' のコマ '%2' はこのフォルダーの定義のコマではありません")
+                    Tr("FrameFolder", "フォルダー '%1' のコマ '%2' はこのフォルダーの定義のコマではありません")
                         .arg(folder, file));
     }
     if (found.empty())
-        throw EUsageError(QStringLiteral("フォルダー '%1' にコマ（frame-00000.png …）がありません").arg(folder));
+        throw EUsageError(Tr("FrameFolder", "フォルダー '%1' にコマ（frame-00000.png …）がありません").arg(folder));
     TFrameList list;
     int expected = 0;
     for (const auto& [index, path] : found) {
         if (index != expected)
             throw EUsageError(
-                QStringLiteral("フォルダー '%1' にコマ %2 がありません").arg(folder, FrameFileName(expected)));
+                Tr("FrameFolder", "フォルダー '%1' にコマ %2 がありません").arg(folder, FrameFileName(expected)));
         ++expected;
         // The header only: the pixels are read one frame at a time later.
         QImageReader reader(path, "png");
         const QSize size = reader.size();
-        if (!size.isValid()) throw EUsageError(QStringLiteral("コマ '%1' は PNG として読めません").arg(path));
+        if (!size.isValid()) throw EUsageError(Tr("FrameFolder", "コマ '%1' は PNG として読めません").arg(path));
         if (list.Files.isEmpty()) list.Size = size;
         else if (size != list.Size)
-            throw EUsageError(QStringLiteral("コマの大きさが揃っていません: '%1' は %2 × %3、最初のコマは %4 × %5")
+            throw EUsageError(Tr("FrameFolder", "コマの大きさが揃っていません: '%1' は %2 × %3、最初のコマは %4 × %5")
                                   .arg(path)
                                   .arg(size.width())
                                   .arg(size.height())

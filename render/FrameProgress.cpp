@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/Console.h"
+#include "base/Translation.h"
 
 QString Duration(qint64 seconds)
 {
@@ -17,13 +18,13 @@ QString TFrameProgress::Figures(bool done) const
 {
     // This process's own frames: the frame's number is on its line.
     const int at = std::min(FComputed + FSkipped + (done ? 0 : 1), FToCompute);
-    QString text = QStringLiteral("コマ %1/%2").arg(at).arg(FToCompute);
+    QString text = Tr("FrameProgress", "コマ %1/%2").arg(at).arg(FToCompute);
     // The rate of the frames computed, not of those found done.
     const qint64 ms = FComputeMs;
     if (FComputed > 0 && ms > 0) {
         const double rate = FComputed * 1000.0 / double(ms);
         const int left = FToCompute - FComputed - FSkipped;
-        text += QStringLiteral("、%1 コマ/秒、残り %2")
+        text += Tr("FrameProgress", "、%1 コマ/秒、残り %2")
                     .arg(rate, 0, 'f', rate < 10 ? 2 : 1)
                     .arg(Duration(qint64(double(left > 0 ? left : 0) / rate + 0.5)));
     }
@@ -43,5 +44,5 @@ void TFrameProgress::Done(bool computed, const QString& line)
     }
     FLastMs = now;
     if (OnTerminal()) ShowProgress(Figures(true), 100);
-    else SayLine(line + QStringLiteral("（") + Figures(true) + QStringLiteral("）"));
+    else SayLine(line + Tr("FrameProgress", "（") + Figures(true) + Tr("FrameProgress", "）"));
 }

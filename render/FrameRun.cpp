@@ -11,20 +11,21 @@
 #include "render/FrameFolder.h"
 #include "render/FrameProgress.h"
 #include "render/StopSignal.h"
+#include "base/Translation.h"
 
 QString FrameFolderOf(const std::string& output)
 {
     const QString folder = Native(output);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
-        throw EUsageError(QStringLiteral("出力先 '%1' はフォルダーではありません").arg(folder));
+        throw EUsageError(Tr("FrameRun", "出力先 '%1' はフォルダーではありません").arg(folder));
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
-        throw EUsageError(QStringLiteral("出力先のフォルダー '%1' を作れないか、書き込めません").arg(folder));
+        throw EUsageError(Tr("FrameRun", "出力先のフォルダー '%1' を作れないか、書き込めません").arg(folder));
     return folder;
 }
 
 QString FrameLine(const TRenderArgs& a, int k, const QString& what, qint64 ms, const QImage& picture)
 {
-    QString line = QStringLiteral("コマ %1 %2 %3 秒").arg(k, 5, 10, QLatin1Char('0')).arg(what, Seconds(ms));
+    QString line = Tr("FrameRun", "コマ %1 %2 %3 秒").arg(k, 5, 10, QLatin1Char('0')).arg(what, Seconds(ms));
     if (a.Verbose) line += QStringLiteral(" sha256 ") + PixelHash(picture);
     return line;
 }
@@ -48,7 +49,7 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
 {
     const int frames = definition.Frames;
     if (a.ShardCount > frames)
-        throw EUsageError(QStringLiteral("--shard %1/%2 は 0 ≤ I < S ≤ コマ数 (%3) の「I/S」ではありません")
+        throw EUsageError(Tr("FrameRun", "--shard %1/%2 は 0 ≤ I < S ≤ コマ数 (%3) の「I/S」ではありません")
                               .arg(a.ShardIndex)
                               .arg(a.ShardCount)
                               .arg(frames));
@@ -71,7 +72,7 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
         clock.start();
         TMemoryReservation doneMemory;
         if (const std::optional<QImage> done = FinishedFrame(path, viewText, digest, w, h, &doneMemory)) {
-            progress.Done(false, FrameLine(a, k, QStringLiteral("スキップ"), clock.elapsed(), *done));
+            progress.Done(false, FrameLine(a, k, Tr("FrameRun", "スキップ"), clock.elapsed(), *done));
             ++skipped;
             lastPath = path;
             lastView = viewText;
@@ -81,7 +82,7 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
             TMemoryReservation memory;
             const std::optional<QImage> copied = FinishedFrame(path, viewText, digest, w, h, &memory);
             if (copied) {
-                progress.Done(true, FrameLine(a, k, QStringLiteral("複製"), clock.elapsed(), *copied));
+                progress.Done(true, FrameLine(a, k, Tr("FrameRun", "複製"), clock.elapsed(), *copied));
                 ++rendered;
                 continue;
             }
@@ -90,12 +91,12 @@ int RenderFrames(const TRenderArgs& a, int threads, const TFolderDefinition& def
         TMemoryReservation memory;
         const QImage picture = image->Picture(&memory);
         image->SavePng(path, saved, belongs);
-        progress.Done(true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), picture));
+        progress.Done(true, FrameLine(a, k, Tr("FrameRun", "描画"), clock.elapsed(), picture));
         ++rendered;
         lastPath = path;
         lastView = viewText;
     }
-    SayLine(QStringLiteral("完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped) +
+    SayLine(Tr("FrameRun", "完了: 新たに %1 コマ、既にあった %2 コマ").arg(rendered).arg(skipped) +
             (summary ? summary() : QString()));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/StopSignal.h"
+#include "base/Translation.h"
 
 namespace {
 // The counts and smooth parts as OpenEXR, under the name given, with the
@@ -34,7 +35,7 @@ void WriteRaw(const TFractalImage& image, const TSavedView& saved, const QString
     std::string error;
     if (!WriteRawCounts(QFile::encodeName(fileName).toStdString(), raw, error)) {
         QFile::remove(fileName);
-        throw EFractalError(QStringLiteral("'%1' を書けません: %2").arg(target, QString::fromStdString(error)));
+        throw EFractalError(Tr("ImageCommand", "'%1' を書けません: %2").arg(target, QString::fromStdString(error)));
     }
 }
 
@@ -81,13 +82,14 @@ int RenderImage(const TRenderArgs& a)
     // The limit's range is the view's: deep views go far beyond 80-bit ones.
     const int32_t cap = view.Deep ? kMaxDeepIter : kMaxIterCap;
     if (a.MaxIter > cap)
-        throw EUsageError(QStringLiteral("--max-iter %1 は 1 から %2 までの整数にしてください（%3のビュー）")
+        throw EUsageError(Tr("ImageCommand", "--max-iter %1 は 1 から %2 までの整数にしてください（%3のビュー）")
                               .arg(a.MaxIter)
                               .arg(cap)
-                              .arg(view.Deep ? QStringLiteral("深い") : QStringLiteral("80 ビット")));
+                              .arg(view.Deep ? Tr("ImageCommand", "深い") : Tr("ImageCommand", "80 ビット")));
     if (a.MaxIter) view.MaxIter = a.MaxIter;
     else if (!view.Deep) view.MaxIter = ComputeMaxIter(view.View, view.Width, view.Height);
-    if (a.AutoIter && !view.Deep) throw EUsageError(QStringLiteral("--max-iter auto は深いビューにだけ指定できます"));
+    if (a.AutoIter && !view.Deep)
+        throw EUsageError(Tr("ImageCommand", "--max-iter auto は深いビューにだけ指定できます"));
     if (a.AutoIter || a.MaxIter) {
         // A limit of the user's own replaces the rounds a view was computed
         // in; finding it again starts where they started.
@@ -109,7 +111,7 @@ int RenderImage(const TRenderArgs& a)
     }
     QElapsedTimer clock;
     clock.start();
-    if (!Compute(*image, threads, QStringLiteral("画像"))) return Stopped();
+    if (!Compute(*image, threads, Tr("ImageCommand", "画像"))) return Stopped();
     TMemoryReservation memory;
     const QImage picture = image->Picture(&memory);
     const QString output = Native(a.Output);
@@ -120,12 +122,13 @@ int RenderImage(const TRenderArgs& a)
         SavePair(*image, image->Saved(threads, selection), output, Native(a.Raw));
         if (StopSignal()) return Stopped();
     }
-    SayLine(QStringLiteral("画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
+    SayLine(
+        Tr("ImageCommand", "画像 %1 描画 %2 秒 sha256 %3").arg(output, Seconds(clock.elapsed()), PixelHash(picture)));
     if (image->AutoLimit())
-        SayLine(QStringLiteral("上限 %1（自動）、上限で止まった点 %2 個")
+        SayLine(Tr("ImageCommand", "上限 %1（自動）、上限で止まった点 %2 個")
                     .arg(image->MaxIter())
                     .arg(std::max<int64_t>(image->PixelsAtLimit(), 0)));
     if (const std::vector<int32_t> rounds = image->LimitRounds(); !rounds.empty())
-        SayLine(QStringLiteral("上限の順: ") + RoundsText(rounds));
+        SayLine(Tr("ImageCommand", "上限の順: ") + RoundsText(rounds));
     return 0;
 }

@@ -105,4 +105,4 @@ inline constexpr int32_t kDefaultZoomSamples = 2;
 bool ParseRenderArgs(const std::vector<std::string>& args, TRenderArgs& out, std::string& error);
 
 // The usage text (UTF-8).
-const char* RenderUsage();
+std::string RenderUsage();

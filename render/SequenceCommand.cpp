@@ -11,6 +11,7 @@
 #include "image/ViewSize.h"
 #include "render/Compute.h"
 #include "render/FrameRun.h"
+#include "base/Translation.h"
 
 int RenderSequence(const TRenderArgs& a)
 {
@@ -32,10 +33,10 @@ int RenderSequenceFrames(const TRenderArgs& a, const TFolderDefinition& definiti
     const int32_t frames = definition.Frames;
     if (!source.HasSelection)
         throw EUsageError(
-            QStringLiteral("'%1' には選択範囲がありません（選択範囲のあるウインドウを PNG で保存してください）")
+            Tr("SequenceCommand", "'%1' には選択範囲がありません（選択範囲のあるウインドウを PNG で保存してください）")
                 .arg(Native(a.Input)));
     if (!SequencePossible(source.Width, source.Selection.Size, frames))
-        throw EUsageError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
+        throw EUsageError(Tr("SequenceCommand", "選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
     // Every frame's view is known before the first is written.
     std::optional<TDeepView> deep;
     if (source.Deep) deep = ToUsage([&] { return DeepViewOf(source); });

@@ -10,6 +10,7 @@
 #include "render/FrameFolder.h"
 #include "render/StopSignal.h"
 #include "video/VideoEncoder.h"
+#include "base/Translation.h"
 
 TVideoFormat VideoFormatOf(const std::string& fileName)
 {
@@ -23,7 +24,7 @@ TMemoryReservation EncoderReservation(TVideoFormat format, int w, int h)
 {
     std::optional<TMemoryReservation> encoder = TMemoryReservation::Take(EncoderMemory(format, w, h));
     if (!encoder)
-        throw EFractalError(QStringLiteral("メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
+        throw EFractalError(Tr("VideoCommand", "メモリが足りません。%1 × %2 のコマを動画にできません").arg(w).arg(h));
     return std::move(*encoder);
 }
 
@@ -52,12 +53,13 @@ int AssembleVideo(const TRenderArgs& a)
         const QString message = ErrorOf([&] { current = LoadFrame(frames.Files[index], &currentMemory); });
         if (!message.isEmpty()) throw EVideoError(message.toStdString());
         if (current.size() != frames.Size)
-            throw EVideoError(QStringLiteral("コマ '%1' の大きさが違います").arg(frames.Files[index]).toStdString());
+            throw EVideoError(
+                Tr("VideoCommand", "コマ '%1' の大きさが違います").arg(frames.Files[index]).toStdString());
         return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
     };
     const int steps = VideoSteps(job.FrameCount);
     job.Progress = [&](int done) {
-        ShowProgress(QStringLiteral("動画"), int(int64_t(done) * 100 / steps));
+        ShowProgress(Tr("VideoCommand", "動画"), int(int64_t(done) * 100 / steps));
         return StopSignal() == 0;
     };
     QElapsedTimer clock;
@@ -69,7 +71,7 @@ int AssembleVideo(const TRenderArgs& a)
         throw EFractalError(QString::fromUtf8(e.what()));
     }
     if (!finished) return Stopped();
-    SayLine(QStringLiteral("動画 %1: %2 コマ（%3 コマ/秒）、%4 秒")
+    SayLine(Tr("VideoCommand", "動画 %1: %2 コマ（%3 コマ/秒）、%4 秒")
                 .arg(Native(a.Output))
                 .arg(job.FrameCount)
                 .arg(fps)

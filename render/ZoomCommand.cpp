@@ -23,6 +23,7 @@
 #include "render/ZoomLimit.h"
 #include "core/ZoomMath.h"
 #include "video/VideoEncoder.h"
+#include "base/Translation.h"
 
 namespace {
 // A typed zoom's frames: a video size, and the thread count their views
@@ -71,27 +72,27 @@ TZoom ZoomOf(const TRenderArgs& a)
     ApplyColoring(a, target);
     if (!a.Samples && target.Samples < kDefaultZoomSamples) target.Samples = kDefaultZoomSamples;
     if (a.MaxIter && !target.Deep)
-        throw EUsageError(
-            QStringLiteral("--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
-                           "ビューで決まります）"));
+        throw EUsageError(Tr("ZoomCommand",
+                             "--max-iter は深いコマのあるズームにだけ指定できます（80 ビットのコマの上限は"
+                             "ビューで決まります）"));
     zoom.FromWidth = a.FromWidth > 0.0L ? a.FromWidth : ViewWidth(TFractalImage::DefaultView(target.Kind));
     // The moving frames, from the speed when they are not given; then the
     // held ones.
     int64_t moving = a.Frames;
     if (a.Speed > 0.0L) {
         const long double doublings = ZoomDoublings(zoom.FromWidth, ViewWidth(target.View));
-        if (!(doublings > 0.0L)) throw EUsageError(QStringLiteral("最初のコマの幅は目標の幅より大きくしてください"));
+        if (!(doublings > 0.0L)) throw EUsageError(Tr("ZoomCommand", "最初のコマの幅は目標の幅より大きくしてください"));
         moving = ZoomFramesForSpeed(doublings, a.Speed, a.Fps);
     }
     const int64_t hold = int64_t(std::llround(a.HoldSeconds * a.Fps));
     if (moving + hold > kMaxRenderFrames)
-        throw EUsageError(
-            QStringLiteral("ズームは %1 コマ（動くコマ %2、止めるコマ %3）になります。%4 コマまでにしてください"
-                           "（--speed を上げるか --frames か --seconds で長さを決めます）")
-                .arg(moving + hold)
-                .arg(moving)
-                .arg(hold)
-                .arg(kMaxRenderFrames));
+        throw EUsageError(Tr("ZoomCommand",
+                             "ズームは %1 コマ（動くコマ %2、止めるコマ %3）になります。%4 コマまでにしてください"
+                             "（--speed を上げるか --frames か --seconds で長さを決めます）")
+                              .arg(moving + hold)
+                              .arg(moving)
+                              .arg(hold)
+                              .arg(kMaxRenderFrames));
     zoom.Frames = int32_t(moving + hold);
     zoom.HoldFrames = int32_t(hold);
     zoom.Ease = a.Ease;
@@ -150,8 +151,9 @@ TSharedOrbit ReserveZoom(const TZoom& zoom)
     if (!memory || !FitsInMemory(frameBytes)) {
         auto mb = [](uint64_t bytes) { return (bytes + (uint64_t(1) << 20) - 1) >> 20; };
         if (!limit) throw EUsageError(FrameMemoryRefusal(t.Width, t.Height, 0, julia, t.Coloring.Smooth, t.Samples));
-        throw EUsageError(QStringLiteral("メモリが足りません。上限 %1 のいちばん深いコマには共有の参照軌道 %2 MB と"
-                                         "コマの %3 MB、合わせて %4 MB が要ります")
+        throw EUsageError(Tr("ZoomCommand",
+                             "メモリが足りません。上限 %1 のいちばん深いコマには共有の参照軌道 %2 MB と"
+                             "コマの %3 MB、合わせて %4 MB が要ります")
                               .arg(limit)
                               .arg(mb(orbitBytes))
                               .arg(mb(frameBytes))
@@ -206,7 +208,7 @@ int ZoomToFolder(const TRenderArgs& a, const TFolderDefinition& definition)
                 }
                 return FrameImage(zoom, k, orbit->Cache, saved);
             },
-            [&] { return QStringLiteral("（参照軌道 %1 本）").arg(orbit->Cache ? orbit->Cache->Computed() : 0); });
+            [&] { return Tr("ZoomCommand", "（参照軌道 %1 本）").arg(orbit->Cache ? orbit->Cache->Computed() : 0); });
     } catch (const TStopped&) {
         return Stopped();
     }
@@ -257,7 +259,7 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
             current = image->Picture(&currentMemory);
             if (current.format() != QImage::Format_RGB32) current = current.convertToFormat(QImage::Format_RGB32);
         }
-        progress.Done(true, FrameLine(a, k, QStringLiteral("描画"), clock.elapsed(), current));
+        progress.Done(true, FrameLine(a, k, Tr("ZoomCommand", "描画"), clock.elapsed(), current));
         return TVideoFrame{reinterpret_cast<const uint32_t*>(current.constBits()), size_t(current.bytesPerLine() / 4)};
     };
     job.Progress = [&](int) { return StopSignal() == 0; };
@@ -272,7 +274,7 @@ int ZoomToVideo(const TRenderArgs& a, TZoom zoom, int threads)
         throw EFractalError(QString::fromUtf8(e.what()));
     }
     if (!finished) return Stopped();
-    SayLine(QStringLiteral("動画 %1: %2 コマ、%3 秒（参照軌道 %4 本）")
+    SayLine(Tr("ZoomCommand", "動画 %1: %2 コマ、%3 秒（参照軌道 %4 本）")
                 .arg(Native(a.Output))
                 .arg(job.FrameCount)
                 .arg(Seconds(clock.elapsed()))

@@ -7,6 +7,7 @@
 #include "render/Compute.h"
 #include "render/Console.h"
 #include "render/FrameFolder.h"
+#include "base/Translation.h"
 
 namespace {
 // Frame k's view; the zoom was checked before.
@@ -44,8 +45,8 @@ std::unique_ptr<TFractalImage> FindZoomTarget(TZoom& zoom, int threads)
     if (limit) image->SetAutoLimit(true);
     QElapsedTimer clock;
     clock.start();
-    if (!Compute(*image, threads, limit ? QStringLiteral("目標の上限") : QStringLiteral("目標の色"))) return nullptr;
-    const QString took = QStringLiteral("（目標の画像から、%1 秒）").arg(Seconds(clock.elapsed()));
+    if (!Compute(*image, threads, limit ? Tr("ZoomLimit", "目標の上限") : Tr("ZoomLimit", "目標の色"))) return nullptr;
+    const QString took = Tr("ZoomLimit", "（目標の画像から、%1 秒）").arg(Seconds(clock.elapsed()));
     if (limit) {
         TakeLimit(zoom, image->LimitRounds(), image->MaxIter());
         SayLine(ZoomLimitText(zoom) + took);
@@ -69,12 +70,12 @@ bool ZoomTargetFromFolder(TZoom& zoom, const QString& folder, const QString& dig
         if (!view || (limit && !view->Deep)) continue;
         if (limit) {
             TakeLimit(zoom, view->Rounds, view->MaxIter);
-            SayLine(ZoomLimitText(zoom) + QStringLiteral("（仕上がったコマ %1 から）").arg(k));
+            SayLine(ZoomLimitText(zoom) + Tr("ZoomLimit", "（仕上がったコマ %1 から）").arg(k));
         }
         if (zoom.ColoursFromTarget) {
             zoom.Target.Coloring = view->Coloring;
             zoom.ColoursFromTarget = false;
-            SayLine(ZoomColoursText(zoom) + QStringLiteral("（仕上がったコマ %1 から）").arg(k));
+            SayLine(ZoomColoursText(zoom) + Tr("ZoomLimit", "（仕上がったコマ %1 から）").arg(k));
         }
         return true;
     }
@@ -84,7 +85,7 @@ bool ZoomTargetFromFolder(TZoom& zoom, const QString& folder, const QString& dig
 QString ZoomColoursText(const TZoom& zoom)
 {
     const TColoring& c = zoom.Target.Coloring;
-    return QStringLiteral("色の周期: ln(回数 + %1) が %2 増えるごとに 1 回り、位相 %3")
+    return Tr("ZoomLimit", "色の周期: ln(回数 + %1) が %2 増えるごとに 1 回り、位相 %3")
         .arg(c.Offset, 0, 'g', 6)
         .arg(c.Period, 0, 'g', 4)
         .arg(c.Phase, 0, 'g', 3);
@@ -94,6 +95,6 @@ QString ZoomLimitText(const TZoom& zoom)
 {
     const TSavedView last = FrameView(zoom, zoom.Frames - 1);
     if (!last.Deep) return {};
-    return QStringLiteral("深いコマの上限: ") +
+    return Tr("ZoomLimit", "深いコマの上限: ") +
            (last.Rounds.empty() ? QString::number(last.MaxIter) : RoundsText(last.Rounds));
 }

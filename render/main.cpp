@@ -4,9 +4,11 @@
 #include <clocale>
 
 #include "base/Memory.h"
+#include "base/Translation.h"
 #include "render/Commands.h"
 #include "render/Console.h"
 #include "render/StopSignal.h"
+#include "base/Translation.h"
 
 namespace {
 // The toolkit's own warnings (a damaged PNG that is about to be rendered
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     std::setlocale(LC_ALL, "");
     QCoreApplication app(argc, argv);
+    UseLanguage(LanguageFromEnvironment());
     ImageMemoryBudget();  // read the process's limits before any buffer is taken
     InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,7 +32,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseRenderArgs(args, parsed, error)) {
         SayError(QString::fromStdString(error));
-        SayLine(QStringLiteral("使い方は spirelle-render --help で表示します"));
+        SayLine(Tr("main", "使い方は spirelle-render --help で表示します"));
         return 2;
     }
     return RunRenderCommand(parsed);

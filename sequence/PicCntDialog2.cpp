@@ -6,6 +6,7 @@
 
 #include "widgets/Application.h"
 #include "widgets/UpDown.h"
+#include "base/Translation.h"
 
 TfrmPicCntDialog2* frmPicCntDialog2 = nullptr;
 
@@ -24,8 +25,8 @@ TfrmPicCntDialog2::TfrmPicCntDialog2(QWidget* parent)
     pal.setColor(QPalette::WindowText, QColor(55, 52, 107));
     Label2->setPalette(pal);
     Label2->setFont(FormFont(16));
-    Label2->setText(
-        QStringLiteral("　この機能は、現在表示されているウインドウ全てについて、連続拡大を行います。連続拡大終了後は自"
+    Label2->setText(Tr("PicCntDialog2",
+                       "　この機能は、現在表示されているウインドウ全てについて、連続拡大を行います。連続拡大終了後は自"
                        "動的に画像がセーブされます。"
                        "セーブされる場所はカレントディレクトリで、ファイル名は自動生成されますので注意してください。"));
     Label1->move(Label1->x(), 128);

@@ -23,6 +23,7 @@
 #include "widgets/Errors.h"
 #include "widgets/FileDialog.h"
 #include "widgets/OutermostLoop.h"
+#include "base/Translation.h"
 
 TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
 {
@@ -47,9 +48,9 @@ TfrmSequenceProgress::TfrmSequenceProgress() : QWidget(nullptr)
     ProgressBar1->setGeometry(8, 8, 321, 25);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    btnSave = MakeButton(Panel1, "btnSave", QStringLiteral("セーブ"), QRect(344, 8, 75, 25));
+    btnSave = MakeButton(Panel1, "btnSave", Tr("SequenceProgress", "セーブ"), QRect(344, 8, 75, 25));
     btnSave->setEnabled(false);
-    btnAni = MakeButton(Panel1, "btnAni", QStringLiteral("アニメーション開始"), QRect(424, 8, 129, 25));
+    btnAni = MakeButton(Panel1, "btnAni", Tr("SequenceProgress", "アニメーション開始"), QRect(424, 8, 129, 25));
     layout->addWidget(Panel1);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -78,7 +79,7 @@ void TfrmSequenceProgress::SetBaseName(const QString& s)
 void TfrmSequenceProgress::CheckFrameCount(int32_t count)
 {
     if (count < 2 || count > kMaxFrames)
-        throw EFractalError(QStringLiteral("コマ数は 2 から %1 までの整数で指定してください（%2 は扱えません）")
+        throw EFractalError(Tr("SequenceProgress", "コマ数は 2 から %1 までの整数で指定してください（%2 は扱えません）")
                                 .arg(kMaxFrames)
                                 .arg(count));
 }
@@ -87,11 +88,12 @@ TfrmSequenceProgress::TSheet TfrmSequenceProgress::PrepareSheet(const TfrmMander
 {
     CheckFrameCount(count);
     if (!source->MayFeedSequence())
-        throw EFractalError(
-            QStringLiteral("%1 は連続拡大の途中か閉じるところなので、連続拡大を始められません").arg(source->FBaseName));
-    if (!(source->FSelSize > 0.0L)) throw EFractalError(QStringLiteral("連続拡大には大きさのある選択範囲が必要です"));
+        throw EFractalError(Tr("SequenceProgress", "%1 は連続拡大の途中か閉じるところなので、連続拡大を始められません")
+                                .arg(source->FBaseName));
+    if (!(source->FSelSize > 0.0L))
+        throw EFractalError(Tr("SequenceProgress", "連続拡大には大きさのある選択範囲が必要です"));
     if (!SequencePossible(source->FCalcWidth, source->FSelSize, count))
-        throw EFractalError(QStringLiteral("選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
+        throw EFractalError(Tr("SequenceProgress", "選択範囲の大きさが画像の幅のちょうど半分なので連続拡大できません"));
     // Refused before any frame when its last frames cannot be made.
     std::string error;
     if (!SequenceReachable(source->Image().Kind(), source->View(), source->Image().DeepView(), source->FCalcWidth,
@@ -128,7 +130,7 @@ void TfrmSequenceProgress::NextFrame()
 {
     if (FState != TState::Generating) return;
     if (!FSource) {
-        Stop(QStringLiteral("連続拡大の元のウインドウがなくなったため連続拡大を続けられません"));
+        Stop(Tr("SequenceProgress", "連続拡大の元のウインドウがなくなったため連続拡大を続けられません"));
         return;
     }
     if (FNextPic >= FPicCnt) {
@@ -145,7 +147,7 @@ void TfrmSequenceProgress::StartFrame()
     // The selection is read afresh for every frame.
     const TSelection selection = source->Selection();
     if (!SequencePossible(source->FCalcWidth, selection.Size, FPicCnt))
-        throw EFractalError(QStringLiteral("選択範囲が変わったため連続拡大を続けられません"));
+        throw EFractalError(Tr("SequenceProgress", "選択範囲が変わったため連続拡大を続けられません"));
     // Every frame by the rule of the zoom: a deep source's frames are deep,
     // each from the source's centre; an 80-bit source's turn deep at the
     // first frame past the wall.
@@ -222,11 +224,11 @@ void TfrmSequenceProgress::Stop(const QString& reason)
 void TfrmSequenceProgress::btnAniClick()
 {
     if (Timer1->isActive()) {
-        btnAni->setText(QStringLiteral("アニメーション開始"));
+        btnAni->setText(Tr("SequenceProgress", "アニメーション開始"));
         PaintBox1->hide();
         Timer1->stop();
     } else {
-        btnAni->setText(QStringLiteral("アニメーション終了"));
+        btnAni->setText(Tr("SequenceProgress", "アニメーション終了"));
         PaintBox1->move(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value());
         PaintBox1->show();
         PaintBox1->raise();
@@ -283,8 +285,8 @@ QString TfrmSequenceProgress::UnsavedWork() const
 {
     switch (Loss()) {
     case TLoss::Nothing: return QString();
-    case TLoss::Export: return FBaseName + QStringLiteral("（動画を書き出し中）");
-    case TLoss::Sequence: return FBaseName + QStringLiteral("（連続拡大の途中）");
+    case TLoss::Export: return FBaseName + Tr("SequenceProgress", "（動画を書き出し中）");
+    case TLoss::Sequence: return FBaseName + Tr("SequenceProgress", "（連続拡大の途中）");
     case TLoss::Sheet: return FBaseName;
     }
     return QString();
@@ -309,18 +311,20 @@ void TfrmSequenceProgress::AskClose()
         if (!FClosed) Close();  // nothing to lose any more
         return;
     case TLoss::Export:
-        text = QStringLiteral("%1 は動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName);
+        text = Tr("SequenceProgress", "%1 は動画を書き出しています。閉じると書き出しを取り消します。").arg(FBaseName);
         break;
     case TLoss::Sequence:
-        text = QStringLiteral("%1 は連続拡大の途中です。閉じると計算を止め、シートは失われます。").arg(FBaseName);
+        text =
+            Tr("SequenceProgress", "%1 は連続拡大の途中です。閉じると計算を止め、シートは失われます。").arg(FBaseName);
         break;
     case TLoss::Sheet:
-        text = QStringLiteral("%1 のシートはまだ保存されていません。閉じるとシートは失われます。").arg(FBaseName);
+        text =
+            Tr("SequenceProgress", "%1 のシートはまだ保存されていません。閉じるとシートは失われます。").arg(FBaseName);
         break;
     }
     const QPointer<TfrmSequenceProgress> alive(this);
-    const int answer = AskQuestion(this, QStringLiteral("CloseSheetBox"), QStringLiteral("連続拡大"), text,
-                                   {QStringLiteral("閉じる"), QStringLiteral("キャンセル")});
+    const int answer = AskQuestion(this, QStringLiteral("CloseSheetBox"), Tr("SequenceProgress", "連続拡大"), text,
+                                   {Tr("SequenceProgress", "閉じる"), Tr("SequenceProgress", "キャンセル")});
     if (!alive || answer != 0) return;
     FCloseConfirmed = true;
     Close();

@@ -7,15 +7,16 @@
 #include "widgets/Errors.h"
 #include "widgets/OutermostLoop.h"
 #include "widgets/ProgressBox.h"
+#include "base/Translation.h"
 
 const QList<TFileType>& SheetFileTypes()
 {
     static const QList<TFileType> types{
         BitmapFileType(int(TSheetFormat::Bmp)),
         PngFileType(int(TSheetFormat::Png)),
-        {QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TSheetFormat::Mp4)},
-        {QStringLiteral("WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TSheetFormat::WebM)},
-        {QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TSheetFormat::Apng)}};
+        {Tr("SheetSaver", "MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TSheetFormat::Mp4)},
+        {Tr("SheetSaver", "WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TSheetFormat::WebM)},
+        {Tr("SheetSaver", "アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TSheetFormat::Apng)}};
     return types;
 }
 
@@ -73,7 +74,7 @@ TSheetSaver::~TSheetSaver()
 
 void TSheetSaver::Save(const TSheetFrames& frames, const QString& fileName, TSheetFormat format)
 {
-    if (Exporting()) throw EFractalError(QStringLiteral("動画の書き出し中は保存できません"));
+    if (Exporting()) throw EFractalError(Tr("SheetSaver", "動画の書き出し中は保存できません"));
     switch (format) {
     case TSheetFormat::Bmp: SaveBitmap(frames.Sheet, fileName); break;
     case TSheetFormat::Png: {
@@ -96,20 +97,20 @@ void TSheetSaver::StartExport(const TSheetFrames& frames, const QString& fileNam
     const uint64_t need = EncoderMemory(format, frames.FrameWidth, frames.FrameHeight);
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(need);
     if (!memory)
-        throw EFractalError(QStringLiteral("メモリが足りません。動画の書き出しには %1 MB 要ります").arg(need >> 20));
+        throw EFractalError(Tr("SheetSaver", "メモリが足りません。動画の書き出しには %1 MB 要ります").arg(need >> 20));
     auto* thread = new TVideoThread(frames, format, fileName);
     // The thread ends on its own even when this object is gone.
     connect(thread, &TWorkerThread::Ended, thread, &QObject::deleteLater);
     connect(thread, &TWorkerThread::Ended, this, &TSheetSaver::ExportEnded);
     if (!thread->Resume()) {
         delete thread;
-        throw EFractalError(QStringLiteral("システムが新しいスレッドを開始できないため、動画を書き出せません"));
+        throw EFractalError(Tr("SheetSaver", "システムが新しいスレッドを開始できないため、動画を書き出せません"));
     }
     FThread = thread;
     FExportName = fileName;
     FEncoderMemory = std::move(*memory);
-    FProgress = new TProgressBox(FWindow, QStringLiteral("VideoProgress"), QStringLiteral("動画の書き出し"),
-                                 QStringLiteral("動画を書き出しています…"), VideoSteps(frames.Count));
+    FProgress = new TProgressBox(FWindow, QStringLiteral("VideoProgress"), Tr("SheetSaver", "動画の書き出し"),
+                                 Tr("SheetSaver", "動画を書き出しています…"), VideoSteps(frames.Count));
     connect(FProgress, &TProgressBox::canceled, this, &TSheetSaver::CancelExport);
     FProgress->show();
     FPoll->start();
@@ -134,7 +135,7 @@ void TSheetSaver::ExportEnded()
         DeleteInOutermostLoop(FProgress);
         FProgress = nullptr;
     }
-    if (!error.isEmpty()) ShowError(QStringLiteral("動画を保存できませんでした: %1").arg(error));
+    if (!error.isEmpty()) ShowError(Tr("SheetSaver", "動画を保存できませんでした: %1").arg(error));
     if (written) emit saved(FExportName);
     emit exportEnded(written);
 }

@@ -18,6 +18,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/OutermostLoop.h"
 #include "widgets/ProgressBox.h"
+#include "base/Translation.h"
 
 namespace {
 // Thrown out of the encoder's frame callback when the export is cancelled.
@@ -32,9 +33,9 @@ QString Clock(qint64 seconds)
 const QList<TFileType>& ZoomVideoFileTypes()
 {
     static const QList<TFileType> types{
-        {QStringLiteral("MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TVideoFormat::Mp4)},
-        {QStringLiteral("WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TVideoFormat::WebM)},
-        {QStringLiteral("アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TVideoFormat::Apng)}};
+        {Tr("ZoomVideo", "MP4 動画 (*.mp4)"), QStringLiteral("mp4"), int(TVideoFormat::Mp4)},
+        {Tr("ZoomVideo", "WebM 動画 (*.webm)"), QStringLiteral("webm"), int(TVideoFormat::WebM)},
+        {Tr("ZoomVideo", "アニメーション PNG (*.apng)"), QStringLiteral("apng"), int(TVideoFormat::Apng)}};
     return types;
 }
 
@@ -106,7 +107,7 @@ void TZoomVideoThread::Execute()
     } catch (const EFractalError& e) {
         FError = e.Message();
     } catch (const std::bad_alloc&) {
-        FError = QStringLiteral("メモリが足りません");
+        FError = Tr("ZoomVideo", "メモリが足りません");
     }
 }
 
@@ -125,19 +126,19 @@ TZoomVideoExport::TZoomVideoExport(QWidget* window, const TZoom& zoom, const QSt
     std::optional<TMemoryReservation> memory = TMemoryReservation::Take(held);
     if (!memory || !FitsInMemory(frame))
         throw EFractalError(
-            QStringLiteral("メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20));
+            Tr("ZoomVideo", "メモリが足りません。ズーム動画には %1 MB 要ります").arg((held + frame) >> 20));
     auto* thread = new TZoomVideoThread(zoom, format, fileName, fps, threads);
     // The thread ends on its own even when this object is gone.
     connect(thread, &TWorkerThread::Ended, thread, &QObject::deleteLater);
     connect(thread, &TWorkerThread::Ended, this, &TZoomVideoExport::Ended);
     if (!thread->Resume()) {
         delete thread;
-        throw EFractalError(QStringLiteral("システムが新しいスレッドを開始できないため、ズーム動画を書き出せません"));
+        throw EFractalError(Tr("ZoomVideo", "システムが新しいスレッドを開始できないため、ズーム動画を書き出せません"));
     }
     FThread = thread;
     FMemory = std::move(*memory);
     FClock.start();
-    FProgress = new TProgressBox(window, QStringLiteral("ZoomVideoProgress"), QStringLiteral("ズーム動画"), QString(),
+    FProgress = new TProgressBox(window, QStringLiteral("ZoomVideoProgress"), Tr("ZoomVideo", "ズーム動画"), QString(),
                                  FFrames * 100);
     connect(FProgress, &TProgressBox::canceled, this, &TZoomVideoExport::Cancel);
     ShowProgress();
@@ -155,7 +156,7 @@ TZoomVideoExport::~TZoomVideoExport()
     delete FProgress;
 }
 
-QString TZoomVideoExport::Doing() const { return QStringLiteral("ズーム動画を書き出し中"); }
+QString TZoomVideoExport::Doing() const { return Tr("ZoomVideo", "ズーム動画を書き出し中"); }
 
 void TZoomVideoExport::Cancel()
 {
@@ -171,9 +172,9 @@ void TZoomVideoExport::ShowProgress()
     const qint64 spent = FClock.elapsed() / 1000;
     const double progress = done + percent / 100.0;
     QString text =
-        QStringLiteral("コマ %1 / %2　経過 %3").arg(std::min(done + 1, FFrames)).arg(FFrames).arg(Clock(spent));
+        Tr("ZoomVideo", "コマ %1 / %2　経過 %3").arg(std::min(done + 1, FFrames)).arg(FFrames).arg(Clock(spent));
     if (progress > 0.0)
-        text += QStringLiteral("　残り %1").arg(Clock(qint64(spent * (FFrames - progress) / progress + 0.5)));
+        text += Tr("ZoomVideo", "　残り %1").arg(Clock(qint64(spent * (FFrames - progress) / progress + 0.5)));
     FProgress->SetLabelText(text);
 }
 
@@ -194,16 +195,16 @@ void TZoomVideoExport::Ended()
     const qint64 seconds = FClock.elapsed() / 1000;
     QString said;
     if (!error.isEmpty()) {
-        said = QStringLiteral("ズーム動画を保存できませんでした: %1").arg(error);
+        said = Tr("ZoomVideo", "ズーム動画を保存できませんでした: %1").arg(error);
         ShowError(said);
     } else if (finished) {
-        said = QStringLiteral("ズーム動画 %1 ができました: %2 コマ、%3")
+        said = Tr("ZoomVideo", "ズーム動画 %1 ができました: %2 コマ、%3")
                    .arg(QFileInfo(FFileName).fileName())
                    .arg(FFrames)
                    .arg(Clock(seconds));
-        ShowInformation(said, QStringLiteral("ズーム動画"));
+        ShowInformation(said, Tr("ZoomVideo", "ズーム動画"));
     } else {
-        said = QStringLiteral("ズーム動画を取りやめました");
+        said = Tr("ZoomVideo", "ズーム動画を取りやめました");
     }
     if (auto* window = qobject_cast<TfrmManderu*>(FWindow.data())) window->StatusBar1->SetPanelText(1, said, said);
     emit ended();
@@ -245,19 +246,19 @@ void InstallZoomVideoStarter()
         if (result != QDialog::Accepted) return;
         const int moving = choice.MovingFrames(doublings), hold = choice.HoldFrames();
         if (moving < 2 || int64_t(moving) + hold > 99999)
-            throw EFractalError(
-                QStringLiteral("ズーム動画は %1 コマ（動く %2、止める %3）になります。動くコマを 2 以上、"
-                               "合わせて 99999 コマまでにしてください")
-                    .arg(int64_t(moving) + hold)
-                    .arg(moving)
-                    .arg(hold));
+            throw EFractalError(Tr("ZoomVideo",
+                                   "ズーム動画は %1 コマ（動く %2、止める %3）になります。動くコマを 2 以上、"
+                                   "合わせて 99999 コマまでにしてください")
+                                    .arg(int64_t(moving) + hold)
+                                    .arg(moving)
+                                    .arg(hold));
         const std::optional<TChosenFile> chosen =
             RunFileDialog(window, QStringLiteral("SaveZoomVideoDialog"), QString(), ZoomVideoFileTypes(),
                           window->BaseName() + QStringLiteral(".mp4"), TFileAccess::Save);
         // The window may have closed itself or started work meanwhile.
         if (!alive || !chosen) return;
         if (window->Calculating() || window->TaskRunning() || window->CloseAccepted())
-            throw EFractalError(QStringLiteral("%1 は計算中です。ズーム動画は計算が終わってから作ってください")
+            throw EFractalError(Tr("ZoomVideo", "%1 は計算中です。ズーム動画は計算が終わってから作ってください")
                                     .arg(window->BaseName()));
         const TZoom zoom = ZoomToWindow(window, moving, hold, choice.Ease, choice.Width, choice.Height, choice.Samples);
         std::string error;

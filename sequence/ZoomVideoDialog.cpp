@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "widgets/Forms.h"
+#include "base/Translation.h"
 
 namespace {
 // The frame sizes of video players, then the window's own.
@@ -28,9 +29,9 @@ int TZoomVideoChoice::HoldFrames() const { return int(std::lround(Hold * Fps)); 
 TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples, double doublings)
     : QDialog(parent), FSide(side), FDoublings(doublings)
 {
-    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), QStringLiteral("ズーム動画"), 320, 272);
+    SetupDialog(this, QStringLiteral("frmZoomVideoDialog"), Tr("ZoomVideoDialog", "ズーム動画"), 320, 272);
     // The length as seconds or as a speed; editing either picks it.
-    rbSeconds = new QRadioButton(QStringLiteral("長さ（秒）"), this);
+    rbSeconds = new QRadioButton(Tr("ZoomVideoDialog", "長さ（秒）"), this);
     rbSeconds->setObjectName(QStringLiteral("rbSeconds"));
     rbSeconds->setGeometry(12, 16, 120, 22);
     edtSeconds = new QDoubleSpinBox(this);
@@ -39,7 +40,7 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     edtSeconds->setRange(0.1, 3600.0);
     edtSeconds->setValue(20.0);
     edtSeconds->setGeometry(136, 16, 171, 22);
-    rbSpeed = new QRadioButton(QStringLiteral("速さ（2 倍/秒）"), this);
+    rbSpeed = new QRadioButton(Tr("ZoomVideoDialog", "速さ（2 倍/秒）"), this);
     rbSpeed->setObjectName(QStringLiteral("rbSpeed"));
     rbSpeed->setGeometry(12, 44, 120, 22);
     rbSpeed->setChecked(true);
@@ -50,46 +51,46 @@ TfrmZoomVideoDialog::TfrmZoomVideoDialog(QWidget* parent, int side, int samples,
     edtSpeed->setSingleStep(0.5);
     edtSpeed->setValue(3.0);
     edtSpeed->setGeometry(136, 44, 171, 22);
-    lblEase = MakeLabel(this, "lblEase", QStringLiteral("緩急"), QPoint(16, 76));
+    lblEase = MakeLabel(this, "lblEase", Tr("ZoomVideoDialog", "緩急"), QPoint(16, 76));
     cmbEase = new QComboBox(this);
     cmbEase->setObjectName(QStringLiteral("cmbEase"));
     // In TZoomEase's order.
-    cmbEase->addItems({QStringLiteral("なし（一定の速さ）"), QStringLiteral("ゆっくり始める"),
-                       QStringLiteral("ゆっくり終わる"), QStringLiteral("ゆっくり始めて終わる")});
+    cmbEase->addItems({Tr("ZoomVideoDialog", "なし（一定の速さ）"), Tr("ZoomVideoDialog", "ゆっくり始める"),
+                       Tr("ZoomVideoDialog", "ゆっくり終わる"), Tr("ZoomVideoDialog", "ゆっくり始めて終わる")});
     cmbEase->setCurrentIndex(int(TZoomEase::Both));
     cmbEase->setGeometry(136, 72, 171, 22);
-    lblHold = MakeLabel(this, "lblHold", QStringLiteral("終わりに止める（秒）"), QPoint(16, 104));
+    lblHold = MakeLabel(this, "lblHold", Tr("ZoomVideoDialog", "終わりに止める（秒）"), QPoint(16, 104));
     edtHold = new QDoubleSpinBox(this);
     edtHold->setObjectName(QStringLiteral("edtHold"));
     edtHold->setDecimals(1);
     edtHold->setRange(0.0, 600.0);
     edtHold->setValue(2.0);
     edtHold->setGeometry(136, 100, 171, 22);
-    lblFps = MakeLabel(this, "lblFps", QStringLiteral("コマ/秒"), QPoint(16, 132));
+    lblFps = MakeLabel(this, "lblFps", Tr("ZoomVideoDialog", "コマ/秒"), QPoint(16, 132));
     edtFps = new QSpinBox(this);
     edtFps->setObjectName(QStringLiteral("edtFps"));
     edtFps->setRange(1, 120);
     edtFps->setValue(30);
     edtFps->setGeometry(136, 128, 171, 22);
-    lblSize = MakeLabel(this, "lblSize", QStringLiteral("コマの大きさ"), QPoint(16, 160));
+    lblSize = MakeLabel(this, "lblSize", Tr("ZoomVideoDialog", "コマの大きさ"), QPoint(16, 160));
     cmbSize = new QComboBox(this);
     cmbSize->setObjectName(QStringLiteral("cmbSize"));
     for (const auto& s : kSizes) cmbSize->addItem(QStringLiteral("%1 × %2").arg(s[0]).arg(s[1]));
-    cmbSize->addItem(QStringLiteral("%1 × %1（ウインドウと同じ）").arg(side));
+    cmbSize->addItem(Tr("ZoomVideoDialog", "%1 × %1（ウインドウと同じ）").arg(side));
     cmbSize->setGeometry(136, 156, 171, 22);
-    lblSamples = MakeLabel(this, "lblSamples", QStringLiteral("1 画素のサンプル"), QPoint(16, 188));
+    lblSamples = MakeLabel(this, "lblSamples", Tr("ZoomVideoDialog", "1 画素のサンプル"), QPoint(16, 188));
     edtSamples = new QSpinBox(this);
     edtSamples->setObjectName(QStringLiteral("edtSamples"));
     edtSamples->setRange(1, 8);
     // Single samples shimmer from frame to frame: 2 x 2 at least.
     edtSamples->setValue(std::max(samples, 2));
-    edtSamples->setPrefix(QStringLiteral("N × N、N = "));
+    edtSamples->setPrefix(Tr("ZoomVideoDialog", "N × N、N = "));
     edtSamples->setGeometry(136, 184, 171, 22);
     lblFrames = MakeLabel(this, "lblFrames", QString(), QPoint(16, 212));
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QRect(232, 236, 75, 25));
     SetOkGlyph(BitBtn1);
     BitBtn1->setDefault(true);
-    BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("ｷｬﾝｾﾙ"), QRect(152, 236, 75, 25));
+    BitBtn2 = MakeButton(this, "BitBtn2", Tr("ZoomVideoDialog", "ｷｬﾝｾﾙ"), QRect(152, 236, 75, 25));
     SetCancelGlyph(BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -131,11 +132,12 @@ void TfrmZoomVideoDialog::ShowFrames()
 {
     const TZoomVideoChoice c = Choice();
     const int moving = c.MovingFrames(FDoublings), hold = c.HoldFrames();
-    lblFrames->setText(hold ? QStringLiteral("%1 コマ（動く %2、止める %3）、%4 秒")
-                                  .arg(moving + hold)
-                                  .arg(moving)
-                                  .arg(hold)
-                                  .arg(double(moving + hold) / c.Fps, 0, 'f', 1)
-                            : QStringLiteral("%1 コマ、%2 秒").arg(moving).arg(double(moving) / c.Fps, 0, 'f', 1));
+    lblFrames->setText(
+        hold ? Tr("ZoomVideoDialog", "%1 コマ（動く %2、止める %3）、%4 秒")
+                   .arg(moving + hold)
+                   .arg(moving)
+                   .arg(hold)
+                   .arg(double(moving + hold) / c.Fps, 0, 'f', 1)
+             : Tr("ZoomVideoDialog", "%1 コマ、%2 秒").arg(moving).arg(double(moving) / c.Fps, 0, 'f', 1));
     lblFrames->adjustSize();
 }

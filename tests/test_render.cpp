@@ -592,7 +592,7 @@ TEST_F(RenderTest, TheZoomButtonGoesPastTheWallToTenToTheMinusHundred)
             // Too narrow for 80 bits, and only then, the status bar says so.
             const bool beyond = BeyondFaithful80(next->View(), next->FCalcWidth);
             noticed += beyond ? 1 : 0;
-            EXPECT_EQ(next->StatusBar1->PanelText(1).endsWith(TfrmManderu::kUnfaithfulNotice), beyond) << steps;
+            EXPECT_EQ(next->StatusBar1->PanelText(1).endsWith(TfrmManderu::UnfaithfulNotice()), beyond) << steps;
         }
         EXPECT_TRUE(next->Deep() || !PastTheWall(next->View(), next->FCalcWidth)) << steps;
         EXPECT_GE(Colours(Picture(next)), 6) << "step " << steps << (next->Deep() ? " (deep)" : " (80-bit)");

@@ -8,7 +8,8 @@ PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-ipafont-gothic xvfb xauth clang-format
           qt6-translations-l10n desktop-file-utils file pkg-config
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-          lintian man-db zlib1g-dev slurm-wlm munge libmpfr-dev libopenexr-dev)
+          lintian man-db zlib1g-dev slurm-wlm munge libmpfr-dev libopenexr-dev
+          qt6-tools-dev qt6-l10n-tools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,7 @@
 #include "video/VideoEncoder.h"
 
+#include "core/Translate.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -110,12 +112,14 @@ public:
         FHeight = EncodedSide(job.Format, job.Height);
         AVFormatContext* out = nullptr;
         Check(avformat_alloc_output_context2(&out, nullptr, FInfo.Muxer, partName.c_str()),
-              "動画の形式を用意できません");
+              TrText("VideoEncoder", "動画の形式を用意できません"));
         FOutput.reset(out);
         const AVCodec* codec = avcodec_find_encoder_by_name(FInfo.Encoder);
-        if (!codec) throw EVideoError(std::string("この環境の FFmpeg には符号化器 ") + FInfo.Encoder + " がありません");
+        if (!codec)
+            throw EVideoError(
+                Args(TrText("VideoEncoder", "この環境の FFmpeg には符号化器 %1 がありません"), FInfo.Encoder));
         FContext.reset(avcodec_alloc_context3(codec));
-        if (!FContext) throw EVideoError("メモリが足りません");
+        if (!FContext) throw EVideoError(TrText("VideoEncoder", "メモリが足りません"));
         AVCodecContext* c = FContext.get();
         c->width = FWidth;
         c->height = FHeight;
@@ -133,31 +137,33 @@ public:
         c->gop_size = job.FramesPerSecond * 2;
         if (FOutput->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         Tune(job.Format, c);
-        Check(avcodec_open2(c, codec, nullptr), std::string("符号化器 ") + FInfo.Encoder + " を開けません");
+        Check(avcodec_open2(c, codec, nullptr),
+              Args(TrText("VideoEncoder", "符号化器 %1 を開けません"), FInfo.Encoder));
         FStream = avformat_new_stream(FOutput.get(), nullptr);
-        if (!FStream) throw EVideoError("メモリが足りません");
+        if (!FStream) throw EVideoError(TrText("VideoEncoder", "メモリが足りません"));
         FStream->time_base = c->time_base;
         FStream->avg_frame_rate = c->framerate;
-        Check(avcodec_parameters_from_context(FStream->codecpar, c), "動画の設定を書けません");
+        Check(avcodec_parameters_from_context(FStream->codecpar, c), TrText("VideoEncoder", "動画の設定を書けません"));
         if (job.Format == TVideoFormat::Apng) av_opt_set_int(FOutput->priv_data, "plays", 0, 0);  // loops forever
-        Check(avio_open(&FOutput->pb, partName.c_str(), AVIO_FLAG_WRITE), "ファイルを作れません");
-        Check(avformat_write_header(FOutput.get(), nullptr), "動画の書き出しを始められません");
+        Check(avio_open(&FOutput->pb, partName.c_str(), AVIO_FLAG_WRITE),
+              TrText("VideoEncoder", "ファイルを作れません"));
+        Check(avformat_write_header(FOutput.get(), nullptr), TrText("VideoEncoder", "動画の書き出しを始められません"));
 
         FFrame.reset(av_frame_alloc());
         FPacket.reset(av_packet_alloc());
-        if (!FFrame || !FPacket) throw EVideoError("メモリが足りません");
+        if (!FFrame || !FPacket) throw EVideoError(TrText("VideoEncoder", "メモリが足りません"));
         FFrame->format = c->pix_fmt;
         FFrame->width = FWidth;
         FFrame->height = FHeight;
-        Check(av_frame_get_buffer(FFrame.get(), 0), "メモリが足りません");
+        Check(av_frame_get_buffer(FFrame.get(), 0), TrText("VideoEncoder", "メモリが足りません"));
         FSws.reset(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGRA, FWidth, FHeight, c->pix_fmt,
                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
-        if (!FSws) throw EVideoError("色の変換を用意できません");
+        if (!FSws) throw EVideoError(TrText("VideoEncoder", "色の変換を用意できません"));
         if (FInfo.PixelFormat == AV_PIX_FMT_YUV420P) {
             // Full-range RGB in, BT.709 limited-range YUV out.
             const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
             if (sws_setColorspaceDetails(FSws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16) < 0)
-                throw EVideoError("色の変換を用意できません");
+                throw EVideoError(TrText("VideoEncoder", "色の変換を用意できません"));
         }
         FPadded.resize(size_t(FWidth) * size_t(FHeight));
     }
@@ -171,7 +177,7 @@ public:
             uint32_t* out = FPadded.data() + size_t(y) * size_t(FWidth);
             for (int x = 0; x < FWidth; ++x) out[x] = row[std::min(x, FJob.Width - 1)] | 0xFF000000u;
         }
-        Check(av_frame_make_writable(FFrame.get()), "メモリが足りません");
+        Check(av_frame_make_writable(FFrame.get()), TrText("VideoEncoder", "メモリが足りません"));
         const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(FPadded.data())};
         const int strides[1] = {FWidth * 4};
         sws_scale(FSws.get(), planes, strides, 0, FHeight, FFrame->data, FFrame->linesize);
@@ -182,21 +188,22 @@ public:
     void Finish()
     {
         Send(nullptr);
-        Check(av_write_trailer(FOutput.get()), "動画を書き終えられません");
-        Check(avio_closep(&FOutput->pb), "ファイルを閉じられません");
+        Check(av_write_trailer(FOutput.get()), TrText("VideoEncoder", "動画を書き終えられません"));
+        Check(avio_closep(&FOutput->pb), TrText("VideoEncoder", "ファイルを閉じられません"));
     }
 
 private:
     void Send(AVFrame* frame)
     {
-        Check(avcodec_send_frame(FContext.get(), frame), "コマを符号化できません");
+        Check(avcodec_send_frame(FContext.get(), frame), TrText("VideoEncoder", "コマを符号化できません"));
         for (;;) {
             const int got = avcodec_receive_packet(FContext.get(), FPacket.get());
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
-            Check(got, "コマを符号化できません");
+            Check(got, TrText("VideoEncoder", "コマを符号化できません"));
             av_packet_rescale_ts(FPacket.get(), FContext->time_base, FStream->time_base);
             FPacket->stream_index = FStream->index;
-            Check(av_interleaved_write_frame(FOutput.get(), FPacket.get()), "動画を書き込めません");
+            Check(av_interleaved_write_frame(FOutput.get(), FPacket.get()),
+                  TrText("VideoEncoder", "動画を書き込めません"));
             if (!FWritten()) throw TCancelled{};
         }
     }
@@ -230,7 +237,7 @@ int EncodedSide(TVideoFormat format, int side) { return format == TVideoFormat::
 bool EncodeVideo(const TVideoJob& job, const std::string& fileName)
 {
     if (job.Width <= 0 || job.Height <= 0 || job.FrameCount <= 0 || job.FramesPerSecond <= 0 || !job.Frame)
-        throw EVideoError("動画にするコマがありません");
+        throw EVideoError(TrText("VideoEncoder", "動画にするコマがありません"));
     av_log_set_level(AV_LOG_ERROR);
     TPartialFile part{fileName + ".part"};
     // Progress in steps: one for each frame handed to the encoder and one
@@ -257,7 +264,8 @@ bool EncodeVideo(const TVideoJob& job, const std::string& fileName)
     }
     std::error_code error;
     std::filesystem::rename(part.Name, fileName, error);
-    if (error) throw EVideoError("動画のファイル名を付けられません (" + error.message() + ")");
+    if (error)
+        throw EVideoError(Args(TrText("VideoEncoder", "動画のファイル名を付けられません (%1)"), error.message()));
     part.Kept = true;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "widgets/Errors.h"
 #include "widgets/OutermostLoop.h"
+#include "base/Translation.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -17,19 +18,34 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // drops the per-class fonts a desktop theme installs (push buttons, for
     // one), which would otherwise draw captions in a Latin-only face.
     QApplication::setFont(FormFont());
-    // The toolkit's own texts (file dialogs, the child windows' menu) and
-    // its formats (dates, numbers, file type names) in Japanese, like the
-    // program's.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+    SpeakLanguage(TLanguage::Japanese);
     // No settings file: the file dialogs keep their history for the run only.
     // A path under a device file can never be created, so nothing is written.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+void TApplication::SpeakLanguage(TLanguage language)
+{
+    if (FToolkitJapanese) {
+        removeTranslator(FToolkitJapanese);
+        delete FToolkitJapanese;
+        FToolkitJapanese = nullptr;
+    }
+    UseLanguage(language);
+    if (language == TLanguage::English) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return;  // the toolkit's own texts are English
+    }
+    // The toolkit's texts and formats (dates, numbers, file type names) in
+    // Japanese, like the program's.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    FToolkitJapanese = translator;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -41,7 +57,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
         Report(e.Message());
         return false;
     } catch (const std::exception& e) {
-        Report(QStringLiteral("予期しないエラーが起きました: %1").arg(QString::fromLocal8Bit(e.what())));
+        Report(Tr("Application", "予期しないエラーが起きました: %1").arg(QString::fromLocal8Bit(e.what())));
         return false;
     }
 }

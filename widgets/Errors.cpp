@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "widgets/OutermostLoop.h"
+#include "base/Translation.h"
 
 namespace {
 TQuestionSink g_questionSink;
@@ -81,7 +82,7 @@ QString ListForBox(const QStringList& items)
     constexpr int kListed = 20;
     const qsizetype more = items.size() - kListed;
     if (more <= 0) return items.join(QLatin1Char('\n'));
-    return (items.mid(0, kListed) << QStringLiteral("ほか %1 件").arg(more)).join(QLatin1Char('\n'));
+    return (items.mid(0, kListed) << Tr("Errors", "ほか %1 件").arg(more)).join(QLatin1Char('\n'));
 }
 
 void SetInformationSink(TMessageSink sink) { g_informationSink = std::move(sink); }

@@ -1,4 +1,5 @@
 #include "widgets/FileDialog.h"
+#include "base/Translation.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -31,7 +32,7 @@ void PrepareFileDialog(QFileDialog* dialog)
         const QFontMetrics metrics(view->font());
         const int padding = 2 * metrics.averageCharWidth() + view->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
         const QString widest[] = {
-            TJapaneseFileColumns::SizeText(99999999999), QStringLiteral("Windows BMP 画像"),
+            TJapaneseFileColumns::SizeText(99999999999), Tr("FileDialog", "Windows BMP 画像"),
             QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59)), QLocale::ShortFormat)};
         for (int column = 1; column <= 3; ++column)
             view->header()->resizeSection(column, metrics.horizontalAdvance(widest[column - 1]) + padding);
@@ -125,7 +126,7 @@ QVariant TJapaneseFileColumns::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case 1: return folder ? QString() : SizeText(files->size(source));
     // The model's own type is the MIME description, already in the default locale.
-    case 2: return folder ? QVariant(QStringLiteral("フォルダー")) : QIdentityProxyModel::data(index, role);
+    case 2: return folder ? QVariant(Tr("FileDialog", "フォルダー")) : QIdentityProxyModel::data(index, role);
     default: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     }
 }

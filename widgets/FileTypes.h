@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include "base/Translation.h"
 
 struct TFileType {
     QString Filter;  // as the dialog lists it: "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"
@@ -13,7 +14,7 @@ struct TFileType {
 };
 
 // The two image types several dialogs offer, under the caller's Id.
-inline TFileType BitmapFileType(int id) { return {QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), id}; }
+inline TFileType BitmapFileType(int id) { return {Tr("FileTypes", "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)"), QStringLiteral("bmp"), id}; }
 inline TFileType PngFileType(int id) { return {QStringLiteral("PNG (*.png)"), QStringLiteral("png"), id}; }
 
 struct TChosenFile {

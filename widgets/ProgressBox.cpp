@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/Application.h"
+#include "base/Translation.h"
 
 TProgressBox::TProgressBox(QWidget* parent, const QString& name, const QString& caption, const QString& label,
                            int maximum)
@@ -28,7 +29,7 @@ TProgressBox::TProgressBox(QWidget* parent, const QString& name, const QString& 
     layout->addWidget(FBar);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    FCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    FCancel = new QPushButton(Tr("ProgressBox", "ｷｬﾝｾﾙ"), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(FCancel);
     layout->addLayout(buttons);

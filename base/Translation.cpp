@@ -1,0 +1,44 @@
+#include "base/Translation.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <cstdlib>
+
+namespace {
+QTranslator* gTranslator = nullptr;
+TLanguage gLanguage = TLanguage::Japanese;
+
+std::string Translate(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text).toStdString();
+}
+}  // namespace
+
+TLanguage LanguageFromEnvironment()
+{
+    return LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool UseLanguage(TLanguage language)
+{
+    if (gTranslator) {
+        QCoreApplication::removeTranslator(gTranslator);
+        delete gTranslator;
+        gTranslator = nullptr;
+    }
+    gTextTranslator = nullptr;
+    gLanguage = TLanguage::Japanese;
+    if (language == TLanguage::Japanese) return true;
+    auto* translator = new QTranslator;
+    if (!translator->load(QStringLiteral(":/i18n/spirelle_en.qm")) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    gTranslator = translator;
+    gTextTranslator = Translate;
+    gLanguage = language;
+    return true;
+}
+
+TLanguage CurrentLanguage() { return gLanguage; }
