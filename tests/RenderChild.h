@@ -30,13 +30,26 @@ class TChild {
 public:
     // `inChild` runs in the child before the renderer starts (set a limit,
     // join a control group): system calls only, nothing that allocates.
-    explicit TChild(const QStringList& args, const std::function<void()>& inChild = {})
+    // `locale` ("LANG=en_US.UTF-8", ...) replaces the locale variables the
+    // child would inherit.
+    explicit TChild(const QStringList& args, const std::function<void()>& inChild = {}, const QStringList& locale = {})
     {
         std::vector<QByteArray> bytes{QByteArray(SPIRELLE_RENDER)};
         for (const QString& a : args) bytes.push_back(a.toUtf8());
         std::vector<char*> argv;
         for (QByteArray& b : bytes) argv.push_back(b.data());
         argv.push_back(nullptr);
+        std::vector<QByteArray> envBytes;
+        for (char** e = environ; *e; ++e) {
+            const QByteArray v(*e);
+            if (locale.isEmpty() || !(v.startsWith("LANG=") || v.startsWith("LC_ALL=") ||
+                                      v.startsWith("LC_MESSAGES=") || v.startsWith("LANGUAGE=")))
+                envBytes.push_back(v);
+        }
+        for (const QString& v : locale) envBytes.push_back(v.toUtf8());
+        std::vector<char*> envp;
+        for (QByteArray& b : envBytes) envp.push_back(b.data());
+        envp.push_back(nullptr);
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         FPid = fork();
@@ -45,7 +58,7 @@ public:
             close(fds[0]);
             close(fds[1]);
             if (inChild) inChild();
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         close(fds[1]);
@@ -92,9 +105,10 @@ private:
     QByteArray FText;
 };
 
-inline TRun Render(const QStringList& args, int timeoutMs = 180000, const std::function<void()>& inChild = {})
+inline TRun Render(const QStringList& args, int timeoutMs = 180000, const std::function<void()>& inChild = {},
+                   const QStringList& locale = {})
 {
-    TChild child(args, inChild);
+    TChild child(args, inChild, locale);
     TRun r;
     r.Status = child.Wait(timeoutMs);
     EXPECT_NE(r.Status, -1) << args.join(' ').toStdString();

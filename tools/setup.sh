@@ -9,7 +9,7 @@ PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           qt6-translations-l10n desktop-file-utils file pkg-config
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
           lintian man-db zlib1g-dev slurm-wlm munge libmpfr-dev libopenexr-dev
-          qt6-tools-dev qt6-l10n-tools)
+          qt6-tools-dev qt6-l10n-tools python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
