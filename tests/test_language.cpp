@@ -58,6 +58,47 @@ QStringList Texts(QWidget* top)
     return texts;
 }
 
+// Captions cut off on the screen: wider than the widget they were sized to,
+// or, on a widget that takes the size of its caption, running into a
+// neighbour or past the form's edge. The status panels shorten their texts
+// on purpose (the tip holds the whole).
+QStringList Clipped(QWidget* top)
+{
+    QStringList clipped;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (qobject_cast<TStatusBar*>(w->parentWidget())) continue;
+        QString text;
+        int frame = 0;  // what the widget draws besides its caption
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            text = l->text();
+            frame = 2 * l->margin();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            frame = qobject_cast<QPushButton*>(w) ? 8 : 20;  // a push button's frame, a check mark
+            if (!b->icon().isNull()) frame += b->iconSize().width() + 4;
+        }
+        if (text.isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+        const int needed = w->fontMetrics().horizontalAdvance(text) + frame;
+        QString why;
+        if (w->testAttribute(Qt::WA_Resized)) {
+            if (needed > w->width()) why = QStringLiteral("%1 > %2").arg(needed).arg(w->width());
+        } else if (QWidget* parent = w->parentWidget()) {
+            // Its line, and a neighbour to its right that shares it.
+            const QRect wants(w->pos(), QSize(needed, w->fontMetrics().height()));
+            if (parent->testAttribute(Qt::WA_Resized) && wants.right() >= parent->width())
+                why = QStringLiteral("past the edge");
+            for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QRect g = other->geometry();
+                if (other == w || other->isHidden() || g.x() <= w->x() || g.contains(wants)) continue;
+                if (g.intersected(wants).height() >= 4 && g.x() < wants.right())
+                    why = QStringLiteral("runs into %1").arg(other->objectName());
+            }
+        }
+        if (!why.isEmpty()) clipped << QStringLiteral("%1 \"%2\": %3").arg(w->objectName(), text, why);
+    }
+    return clipped;
+}
+
 QStringList JapaneseTexts(const QStringList& texts)
 {
     QStringList left;
@@ -85,15 +126,16 @@ QMenu* ImageMenu(TfrmManderu* w)
 }
 
 // Every form of the program, an image window with its menu and the zoom
-// video dialog.
-QStringList WalkWindows(TfrmManderu* image)
+// video dialog. The captions cut off go to `clipped`.
+QStringList WalkWindows(TfrmManderu* image, QStringList& clipped)
 {
     QStringList texts;
     for (QWidget* form :
          std::initializer_list<QWidget*>{frmMain, frmCalcSpec, frmColorDialog, frmUniColorDialog, frmPicCntDialog,
-                                         frmPicCntDialog2, frmAboutBox, frmLoadSequence, frmGoTo})
+                                         frmPicCntDialog2, frmAboutBox, frmLoadSequence, frmGoTo, image}) {
         texts << Texts(form);
-    texts << Texts(image);
+        clipped << Clipped(form);
+    }
     QMenu* menu = ImageMenu(image);
     EXPECT_NE(menu, nullptr);
     if (menu) {
@@ -104,6 +146,7 @@ QStringList WalkWindows(TfrmManderu* image)
     }
     TfrmZoomVideoDialog video(image, 200);
     texts << Texts(&video);
+    clipped << Clipped(&video);
     return texts;
 }
 
@@ -129,8 +172,10 @@ TEST_F(LanguageTest, EnglishReachesEveryWindowMenuAndStatusText)
     Start(TLanguage::English);
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
     TfrmManderu* w = ComputedWindow(64);
-    const QStringList texts = WalkWindows(w);
+    QStringList clipped;
+    const QStringList texts = WalkWindows(w, clipped);
     EXPECT_GT(texts.size(), 100);
+    EXPECT_TRUE(clipped.isEmpty()) << "cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
     const QStringList left = JapaneseTexts(texts);
     EXPECT_TRUE(left.isEmpty()) << "texts left in Japanese:\n" << left.join(QLatin1Char('\n')).toStdString();
     // A few that the windows are known by.
@@ -154,7 +199,9 @@ TEST_F(LanguageTest, JapaneseStaysTheProgramsOwnTexts)
     Start(TLanguage::Japanese);
     EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
     TfrmManderu* w = ComputedWindow(64);
-    const QStringList texts = WalkWindows(w);
+    QStringList clipped;
+    const QStringList texts = WalkWindows(w, clipped);
+    EXPECT_TRUE(clipped.isEmpty()) << "cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(frmMain->btnNew->text(), QStringLiteral("新規"));
     EXPECT_EQ(w->btnKakudai->text(), QStringLiteral("拡大"));
     EXPECT_EQ(frmGoTo->windowTitle(), QStringLiteral("座標へ移動"));

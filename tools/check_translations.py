@@ -5,7 +5,8 @@
   (or holds but the sources no longer have): run tools/update_translations.sh;
 - entries without a finished translation;
 - translations whose places (%1, %2, ...) differ from their source's;
-- translations that still hold Japanese;
+- translations that still hold Japanese, or an ampersand their source lacks
+  (on a button or a menu it marks a shortcut key and vanishes);
 - Japanese string literals in the code outside Tr()/TrText(), which no
   translation can reach.
 """
@@ -116,6 +117,8 @@ def main():
             continue
         if sorted(set(PLACE.findall(source))) != sorted(set(PLACE.findall(translation))):
             problems.append('places differ: %s -> %s' % (where, short(translation)))
+        if translation.count('&') != source.count('&'):
+            problems.append('a "&" the source lacks marks a shortcut key: %s -> %s' % (where, short(translation)))
         if JAPANESE.search(translation) and translation != source:
             problems.append('still Japanese: %s -> %s' % (where, short(translation)))
     for folder in FOLDERS:

@@ -46,15 +46,15 @@
     </message>
     <message>
         <source>マンデルブロー集合＆ジュリア集合</source>
-        <translation>Mandelbrot set &amp; Julia sets</translation>
+        <translation>Mandelbrot and Julia sets</translation>
     </message>
     <message>
         <source>マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾３＋Ｃ）</source>
-        <translation>Mandelbrot set &amp; Julia sets (Z←Z^3+C)</translation>
+        <translation>Mandelbrot and Julia sets (Z←Z^3+C)</translation>
     </message>
     <message>
         <source>マンデルブロー集合＆ジュリア集合（Ｚ←Ｚ＾４＋Ｃ）</source>
-        <translation>Mandelbrot set &amp; Julia sets (Z←Z^4+C)</translation>
+        <translation>Mandelbrot and Julia sets (Z←Z^4+C)</translation>
     </message>
     <message>
         <source>幅</source>
@@ -148,7 +148,7 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     </message>
     <message>
         <source>強さ</source>
-        <translation>Strength</translation>
+        <translation>Force</translation>
     </message>
     <message>
         <source>光の向き</source>
@@ -156,7 +156,7 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     </message>
     <message>
         <source>高さ</source>
-        <translation>Elevation</translation>
+        <translation>Elev.</translation>
     </message>
     <message>
         <source>縁の陰影</source>
@@ -164,11 +164,11 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     </message>
     <message>
         <source>濃さ</source>
-        <translation>Depth</translation>
+        <translation>Dark</translation>
     </message>
     <message>
         <source>幅</source>
-        <translation>Width</translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>ｷｬﾝｾﾙ</source>
@@ -504,19 +504,19 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     </message>
     <message>
         <source>中心の実部</source>
-        <translation>Centre, real part</translation>
+        <translation>Centre, real</translation>
     </message>
     <message>
         <source>中心の虚部</source>
-        <translation>Centre, imaginary part</translation>
+        <translation>Centre, imag.</translation>
     </message>
     <message>
         <source>定数の実部</source>
-        <translation>Constant, real part</translation>
+        <translation>Constant, real</translation>
     </message>
     <message>
         <source>定数の虚部</source>
-        <translation>Constant, imaginary part</translation>
+        <translation>Constant, imag.</translation>
     </message>
     <message>
         <source>表示の幅</source>
@@ -1524,15 +1524,15 @@ exit status: 0 success, 1 failure while working, 2 wrong usage or input, 130 SIG
     </message>
     <message>
         <source>上限(%)</source>
-        <translation>Upper (%)</translation>
+        <translation>Max %</translation>
     </message>
     <message>
         <source>下限(%)</source>
-        <translation>Lower (%)</translation>
+        <translation>Min %</translation>
     </message>
     <message>
         <source>周波数</source>
-        <translation>Frequency</translation>
+        <translation>Freq.</translation>
     </message>
     <message>
         <source>ｷｬﾝｾﾙ</source>
