@@ -48,7 +48,8 @@ if [ "$sanitizers" = 1 ]; then
   grep -q ' ./usr/bin/spirelle$' <<<"$contents"
   grep -q ' ./usr/bin/spirelle-render$' <<<"$contents"
   grep -q ' ./usr/share/man/man1/spirelle-render.1.gz$' <<<"$contents"
-  echo "the Debian package holds usr/bin/spirelle and usr/bin/spirelle-render with its manual page"
+  grep -q ' ./usr/share/man/en/man1/spirelle.1.gz$' <<<"$contents"
+  echo "the Debian package holds usr/bin/spirelle and usr/bin/spirelle-render with their manual pages, the English one too"
   # Debian's own checks: any error fails the run; warnings are listed.
   lintian --fail-on error build/spirelle_*.deb
   BUILD_DIR=build-asan EXTRA_CMAKE_ARGS="-DSPIRELLE_SANITIZE=address,undefined" tools/setup.sh
