@@ -26,7 +26,7 @@ bool UseLanguage(TLanguage language)
         delete gTranslator;
         gTranslator = nullptr;
     }
-    gTextTranslator = nullptr;
+    gTextTranslator.store(nullptr, std::memory_order_release);
     gLanguage = TLanguage::Japanese;
     if (language == TLanguage::Japanese) return true;
     auto* translator = new QTranslator;
@@ -36,7 +36,7 @@ bool UseLanguage(TLanguage language)
         return false;
     }
     gTranslator = translator;
-    gTextTranslator = Translate;
+    gTextTranslator.store(Translate, std::memory_order_release);
     gLanguage = language;
     return true;
 }

@@ -6,18 +6,21 @@
 // values where its grammar wants them. Qt-free, header only.
 
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <string>
 #include <string_view>
 
 using TTextTranslator = std::string (*)(const char* context, const char* text);
 
-// Set once at start-up, before any worker thread runs; read-only after.
-inline TTextTranslator gTextTranslator = nullptr;
+// Set at start-up, before any worker thread runs (tests switch it between
+// runs); read by every thread that words a message.
+inline std::atomic<TTextTranslator> gTextTranslator{nullptr};
 
 inline std::string TrText(const char* context, const char* text)
 {
-    return gTextTranslator ? gTextTranslator(context, text) : std::string(text);
+    const TTextTranslator translate = gTextTranslator.load(std::memory_order_acquire);
+    return translate ? translate(context, text) : std::string(text);
 }
 
 namespace TranslateDetail {

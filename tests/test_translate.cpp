@@ -61,9 +61,9 @@ TEST(Translate, ArgsFillsEachPlaceOnce)
 
 TEST(Translate, WithoutATranslatorTheTextIsTheProgramsOwn)
 {
-    ASSERT_EQ(gTextTranslator, nullptr);
+    ASSERT_EQ(gTextTranslator.load(), nullptr);
     EXPECT_EQ(TrText("Any", "戻る"), "戻る");
-    gTextTranslator = [](const char* context, const char* text) { return std::string(context) + ":" + text; };
+    gTextTranslator = +[](const char* context, const char* text) { return std::string(context) + ":" + text; };
     EXPECT_EQ(TrText("Manderu", "戻る"), "Manderu:戻る");
     gTextTranslator = nullptr;
 }
