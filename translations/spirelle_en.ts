@@ -309,27 +309,27 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     <name>FolderDefinition</name>
     <message>
         <source>コマのフォルダーの定義ではありません（先頭は %1 のはずです）</source>
-        <translation>Not a frame folder&apos;s definition (it should begin with %1)</translation>
+        <translation>not a frame folder&apos;s definition (it should begin with %1)</translation>
     </message>
     <message>
         <source>知らないコマンド %1 です</source>
-        <translation>Unknown command %1</translation>
+        <translation>unknown command %1</translation>
     </message>
     <message>
         <source>&apos;from-width&apos; の値 %1 は 0 以上の値ではありません</source>
-        <translation>The value %1 of &apos;from-width&apos; is not 0 or more</translation>
+        <translation>the value %1 of &apos;from-width&apos; is not 0 or more</translation>
     </message>
     <message>
         <source>&apos;ease&apos; の値 %1 は in, out, both のどれでもありません</source>
-        <translation>The value %1 of &apos;ease&apos; is not one of in, out, both</translation>
+        <translation>the value %1 of &apos;ease&apos; is not one of in, out, both</translation>
     </message>
     <message>
         <source>&apos;colours&apos; の値は target のはずです</source>
-        <translation>The value of &apos;colours&apos; should be target</translation>
+        <translation>the value of &apos;colours&apos; should be target</translation>
     </message>
     <message>
         <source>定義のビューが壊れています: </source>
-        <translation>The definition&apos;s view is damaged: </translation>
+        <translation>the definition&apos;s view is damaged: </translation>
     </message>
 </context>
 <context>
