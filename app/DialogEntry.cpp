@@ -18,7 +18,7 @@ int32_t WholeEntry(QLineEdit* edit, const QString& name, int32_t max)
     try {
         value = StrToInt(edit->text());
     } catch (const EFractalError& e) {
-        throw ERefusedEntry(edit, name + Tr("DialogEntry", "：") + e.Message());
+        throw ERefusedEntry(edit, Tr("DialogEntry", "%1：%2").arg(name, e.Message()));
     }
     if (value < 1 || value > max)
         throw ERefusedEntry(edit, Tr("DialogEntry", "%1は 1 から %2 までの整数で指定してください（%3 は扱えません）")

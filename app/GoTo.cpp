@@ -31,8 +31,9 @@ std::string DecimalEntry(QLineEdit* edit, const QString& name, long double limit
     // Decimal text beyond the 80-bit range ("1e-5000") is out of range, not bad text.
     const bool parsed = ParseDecimal(digits, value);
     if (!IsDecimalText(digits) || (parsed && positive && !(value > 0.0L)) || (!parsed && positive && digits[0] == '-'))
-        throw ERefusedEntry(edit, Tr("GoTo", "%1：'%2' は%3有限の十進数ではありません")
-                                      .arg(name, text.left(40), positive ? Tr("GoTo", "正の") : QString()));
+        throw ERefusedEntry(edit, (positive ? Tr("GoTo", "%1：'%2' は正の有限の十進数ではありません")
+                                            : Tr("GoTo", "%1：'%2' は有限の十進数ではありません"))
+                                      .arg(name, text.left(40)));
     if (!parsed || !(std::fabs(value) <= limit) || (positive && value < kDeepMinWidth))
         throw ERefusedEntry(edit, Tr("GoTo", "%1は %2 から %3 までの数で指定してください（%4 は扱えません）")
                                       .arg(name, positive ? QStringLiteral("1e-4900") : QStringLiteral("-1000000"),

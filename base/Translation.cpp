@@ -6,7 +6,6 @@
 
 namespace {
 QTranslator* gTranslator = nullptr;
-TLanguage gLanguage = TLanguage::Japanese;
 
 std::string Translate(const char* context, const char* text)
 {
@@ -27,7 +26,6 @@ bool UseLanguage(TLanguage language)
         gTranslator = nullptr;
     }
     gTextTranslator.store(nullptr, std::memory_order_release);
-    gLanguage = TLanguage::Japanese;
     if (language == TLanguage::Japanese) return true;
     auto* translator = new QTranslator;
     if (!translator->load(QStringLiteral(":/i18n/spirelle_en.qm")) ||
@@ -37,8 +35,7 @@ bool UseLanguage(TLanguage language)
     }
     gTranslator = translator;
     gTextTranslator.store(Translate, std::memory_order_release);
-    gLanguage = language;
     return true;
 }
 
-TLanguage CurrentLanguage() { return gLanguage; }
+TLanguage CurrentLanguage() { return gTranslator ? TLanguage::English : TLanguage::Japanese; }

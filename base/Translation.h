@@ -1,5 +1,6 @@
 #pragma once
 // The program's language, for Qt's texts and the Qt-free units' alike.
+#include <QCoreApplication>
 #include <QString>
 
 #include "core/Language.h"
@@ -17,4 +18,4 @@ TLanguage CurrentLanguage();
 
 // A text of the program in the chosen language; `context` groups texts as the
 // translation file does (one per unit).
-inline QString Tr(const char* context, const char* text) { return QString::fromStdString(TrText(context, text)); }
+inline QString Tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }

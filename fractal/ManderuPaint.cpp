@@ -111,7 +111,7 @@ void TfrmManderu::SaveImage(const QString& fileName, bool png)
 
 QString TfrmManderu::UnsavedWork() const
 {
-    if (TaskRunning()) return FBaseName + Tr("ManderuPaint", "（") + FTask->Doing() + Tr("ManderuPaint", "）");
+    if (TaskRunning()) return Tr("ManderuPaint", "%1（%2）").arg(FBaseName, FTask->Doing());
     // A sequence's frame windows are its own business, not the user's.
     if (FSaved || !FPaintEnabled || !FImage.Cells() || FLife.Accepted()) return QString();
     return FBaseName;

@@ -104,7 +104,7 @@ void TCalculation::ThreadDone(TManderuThread* thread)
     if (!thread->Failure().isEmpty() && !FFailureSaid) {
         FFailureSaid = true;
         Stop();
-        emit startFailed(thread->Failure() + Tr("Calculation", "。計算を中止しました。計算済みの部分は残ります"));
+        emit startFailed(Tr("Calculation", "%1。計算を中止しました。計算済みの部分は残ります").arg(thread->Failure()));
     }
     auto& list = *FCalcThreads;
     list.erase(std::remove(list.begin(), list.end(), thread), list.end());

@@ -44,5 +44,5 @@ void TFrameProgress::Done(bool computed, const QString& line)
     }
     FLastMs = now;
     if (OnTerminal()) ShowProgress(Figures(true), 100);
-    else SayLine(line + Tr("FrameProgress", "（") + Figures(true) + Tr("FrameProgress", "）"));
+    else SayLine(Tr("FrameProgress", "%1（%2）").arg(line, Figures(true)));
 }

@@ -84,8 +84,8 @@
         <translation>Thread %1: %2%  </translation>
     </message>
     <message>
-        <source>。計算を中止しました。計算済みの部分は残ります</source>
-        <translation>. The calculation was stopped. The part already calculated remains</translation>
+        <source>%1。計算を中止しました。計算済みの部分は残ります</source>
+        <translation>%1. The calculation was stopped. The part already calculated remains</translation>
     </message>
 </context>
 <context>
@@ -254,12 +254,12 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
 <context>
     <name>DialogEntry</name>
     <message>
-        <source>：</source>
-        <translation>: </translation>
-    </message>
-    <message>
         <source>%1は 1 から %2 までの整数で指定してください（%3 は扱えません）</source>
         <translation>%1 must be a whole number from 1 to %2 (%3 cannot be used)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -413,12 +413,8 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
         <translation>, %1 frames/s, %2 left</translation>
     </message>
     <message>
-        <source>（</source>
-        <translation> (</translation>
-    </message>
-    <message>
-        <source>）</source>
-        <translation>)</translation>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -461,14 +457,6 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     <message>
         <source>%1は %2 文字までにしてください</source>
         <translation>%1 may have at most %2 characters</translation>
-    </message>
-    <message>
-        <source>%1：&apos;%2&apos; は%3有限の十進数ではありません</source>
-        <translation>%1: &apos;%2&apos; is not a %3finite decimal number</translation>
-    </message>
-    <message>
-        <source>正の</source>
-        <translation>positive </translation>
     </message>
     <message>
         <source>%1は %2 から %3 までの数で指定してください（%4 は扱えません）</source>
@@ -541,6 +529,14 @@ Phase: how far round the colours are shifted (0 to less than 1)</translation>
     <message>
         <source>1 画素のサンプル</source>
         <translation>Samples a pixel</translation>
+    </message>
+    <message>
+        <source>%1：&apos;%2&apos; は正の有限の十進数ではありません</source>
+        <translation>%1: &apos;%2&apos; is not a positive finite decimal number</translation>
+    </message>
+    <message>
+        <source>%1：&apos;%2&apos; は有限の十進数ではありません</source>
+        <translation>%1: &apos;%2&apos; is not a finite decimal number</translation>
     </message>
 </context>
 <context>
@@ -903,12 +899,8 @@ constant </translation>
         <translation>The image could not be drawn because the system could not start a new thread. The next redraw tries again</translation>
     </message>
     <message>
-        <source>（</source>
-        <translation> (</translation>
-    </message>
-    <message>
-        <source>）</source>
-        <translation>)</translation>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
